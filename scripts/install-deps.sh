@@ -16,6 +16,7 @@ packages=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
+  libopencv-imgproc-dev
   g++-mingw-w64-x86-64-posix
 )
 
