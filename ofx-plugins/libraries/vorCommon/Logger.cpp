@@ -1,0 +1,206 @@
+#include "vorCommon/Logger.h"
+
+#include "ofxsLog.h"
+#include "platform/FileHelpers.h"
+#include "platform/LocalTime.h"
+#include "platform/NativePath.h"
+#include "platform/PathSeparator.h"
+#include "platform/SystemInfo.h"
+#include "platform/UserFolders.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <regex>
+#include <sstream>
+#include <system_error>
+
+namespace {
+
+// Shared by the whole process: every Logger writes to the newest file, from any thread.
+std::ofstream logStream;
+std::mutex logStreamMutex;
+constexpr char traceTag[] = "[ZOV] ";
+
+constexpr std::size_t kKeptRotatedLogs = 10;
+// The code for "nothing matched the listing": 2 on every system (ENOENT, ERROR_FILE_NOT_FOUND).
+constexpr int kNoMatchingFile = static_cast<int>(std::errc::no_such_file_or_directory);
+constexpr char kRule[] = "==================================================================";
+
+const char* levelPrefix(LogLevel level) {
+    switch (level) {
+    case LogLevel::warning:
+        return "[warning] ";
+    case LogLevel::error:
+        return "[error] ";
+    default:
+        return "[info] ";
+    }
+}
+
+// Two digits each of year, month, day, a hyphen, then hour, minute and second.
+std::string rotationStamp() {
+    const std::tm now = localTime(std::time(nullptr));
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%02d%02d%02d-%02d%02d%02d", now.tm_year % 100,
+                  now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
+    return stamp;
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(nativePath(path), error);
+}
+
+// The listing's file-name pattern: prefix + "_*.log".
+bool matchesListingPattern(const std::string& fileName, const std::string& namePrefix) {
+    const std::string extension = ".log";
+    return fileName.size() >= namePrefix.size() + extension.size() &&
+           fileName.compare(0, namePrefix.size(), namePrefix) == 0 &&
+           fileName.compare(fileName.size() - extension.size(), extension.size(), extension) == 0;
+}
+
+void logListingFailure(int errorCode) {
+    Logger::log("Looking for old log files routine failed with error: " + std::to_string(errorCode),
+                LogLevel::warning, false);
+}
+
+} // namespace
+
+Logger::Logger(const std::string& name, std::int32_t versionMajor, std::int32_t versionMinor,
+               std::int32_t versionPatch, const std::string& bundlePath)
+    : name(name), versionMajor(versionMajor), versionMinor(versionMinor),
+      versionPatch(versionPatch), bundlePath(bundlePath) {
+    const std::string folder = logFolder();
+    createDirectory(folder);
+    logFilePath = folder + logFilePrefix() + ".log";
+    const std::string movedAsidePath = folder + logFilePrefix() + "_" + rotationStamp() + ".log";
+    {
+        // The previous file is closed before it moves: Windows refuses to move an open file.
+        // Other threads wait for the fresh file rather than lose their lines.
+        std::lock_guard<std::mutex> lock(logStreamMutex);
+        logStream.close();
+        if (fileExists(logFilePath)) {
+            moveFileAside(logFilePath, movedAsidePath);
+        }
+        logStream.open(nativePath(logFilePath), std::ios::out | std::ios::trunc);
+    }
+    deleteOldLogs(logFilePrefix());
+    writeHeader();
+}
+
+void Logger::log(const std::string& message, LogLevel level, bool withTimestamp) {
+    const std::string stamp = withTimestamp ? currentTimestamp() + ": " : std::string();
+    std::lock_guard<std::mutex> lock(logStreamMutex);
+    if (!logStream.is_open()) {
+        return;
+    }
+    logStream << levelPrefix(level) << stamp << message << '\n';
+    logStream.flush();
+}
+
+std::string Logger::currentTimestamp() {
+    using namespace std::chrono;
+    const system_clock::time_point now = system_clock::now();
+    const auto wholeSeconds = floor<seconds>(now);
+    const auto millisecondsInSecond = duration_cast<milliseconds>(now - wholeSeconds).count();
+    const std::tm local = localTime(system_clock::to_time_t(wholeSeconds));
+    char dateTime[32];
+    std::strftime(dateTime, sizeof dateTime, "%Y-%m-%d %H:%M:%S", &local);
+    char fraction[8];
+    std::snprintf(fraction, sizeof fraction, ".%03d", static_cast<int>(millisecondsInSecond));
+    return std::string(dateTime) + fraction;
+}
+
+void Logger::trace(const std::string& message) {
+    const std::tm now = localTime(std::time(nullptr));
+    const std::string line = std::string(traceTag) + std::to_string(now.tm_year + 1900) + "-" +
+                             std::to_string(now.tm_mon + 1) + "-" + std::to_string(now.tm_mday) +
+                             " " + std::to_string(now.tm_hour) + ":" + std::to_string(now.tm_min) +
+                             ":" + std::to_string(now.tm_sec) + " : " + message;
+    OFX::Log::print("%s", line.c_str());
+}
+
+void Logger::writeHeader() {
+    std::ostringstream header;
+    header << kRule;
+    header << "\n\t\t" << name << " - Logging started";
+    header << "\n" << kRule;
+    header << "\n> Plugin Version\t\t: " << versionMajor << "." << versionMinor << "."
+           << versionPatch;
+    header << "\n> Timestamp\t\t\t: " << ctimeText(std::time(nullptr));
+    header << "\n> Host System Info: ";
+    header << "\n\t- OS: \n" << hostOperatingSystemText();
+    header << "\n\t- CPU: "
+           << "\n\t\t" << hostProcessorText();
+    header << "\n\t- Memory: "
+           << "\n\t\t" << hostMemoryText();
+    header << "\n\t- Plugin Bundle Path: "
+           << "\n\t\t" << bundlePath;
+    header << "\n"
+           << "\n"
+           << kRule;
+    header << "\n[info] Logging start\n";
+    std::lock_guard<std::mutex> lock(logStreamMutex);
+    if (!logStream.is_open()) {
+        return;
+    }
+    logStream << header.str();
+    logStream.flush();
+}
+
+std::vector<RotatedLog> Logger::listRotatedLogs(const std::string& prefix) {
+    static const std::regex stampAndExtension(R"((\d{6}-\d{6})\.log)");
+    const std::string folder = logFolder();
+    const std::string namePrefix = prefix + "_";
+    std::error_code error;
+    std::filesystem::directory_iterator entry(nativePath(folder), error);
+    if (error) {
+        logListingFailure(error.value());
+        return {};
+    }
+    std::vector<RotatedLog> found;
+    bool anyListed = false;
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        const std::string fileName = utf8PathText(entry->path().filename());
+        if (!matchesListingPattern(fileName, namePrefix)) {
+            continue;
+        }
+        anyListed = true;
+        // The prefix is compared as plain text, so a name with regex characters still matches.
+        std::smatch stamp;
+        const std::string rest = fileName.substr(namePrefix.size());
+        if (std::regex_match(rest, stamp, stampAndExtension)) {
+            found.push_back({folder + fileName, stamp[1].str()});
+        }
+    }
+    if (!anyListed) {
+        logListingFailure(error ? error.value() : kNoMatchingFile);
+    }
+    return found;
+}
+
+void Logger::deleteOldLogs(const std::string& prefix) {
+    std::vector<RotatedLog> rotated = listRotatedLogs(prefix);
+    // Within the years 2000 to 2099 the greatest stamp is the newest.
+    std::sort(rotated.begin(), rotated.end(),
+              [](const RotatedLog& a, const RotatedLog& b) { return a.stamp > b.stamp; });
+    for (std::size_t index = kKeptRotatedLogs; index < rotated.size(); ++index) {
+        std::error_code error;
+        if (!std::filesystem::remove(nativePath(rotated[index].path), error)) {
+            log("Failed to delete old log files", LogLevel::error, false);
+        }
+    }
+}
+
+std::string Logger::logFolder() const {
+    return getUserDataFolder() + name + kPathSeparator + "log" + kPathSeparator;
+}
+
+std::string Logger::logFilePrefix() const {
+    return "ZOV_" + name;
+}

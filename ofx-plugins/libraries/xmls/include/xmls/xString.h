@@ -1,0 +1,9 @@
+#pragma once
+
+#include "xmls/MemberBase.h"
+
+namespace xmls {
+
+class xString : public MemberBase {};
+
+} // namespace xmls
