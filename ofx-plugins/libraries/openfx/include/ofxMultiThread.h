@@ -17,7 +17,7 @@ typedef void(OfxThreadFunctionV1)(unsigned int threadIndex, unsigned int threadM
                                   void* customArg);
 
 typedef struct OfxMultiThreadSuiteV1 {
-    OfxStatus (*multiThread)(OfxThreadFunctionV1 func, unsigned int nThreads, void* customArg);
+    OfxStatus (*multiThread)(OfxThreadFunctionV1* func, unsigned int nThreads, void* customArg);
     OfxStatus (*multiThreadNumCPUs)(unsigned int* nCPUs);
     OfxStatus (*multiThreadIndex)(unsigned int* threadIndex);
     int (*multiThreadIsSpawnedThread)(void);
