@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the dialog entry points ask of the system's own dialogs, one implementation per system.
+
+enum class MessageButtons { Ok, YesNo };
+enum class MessageIcon { Info, Warning, Question };
+
+struct MessageBoxKind {
+    MessageButtons buttons;
+    MessageIcon icon;
+    bool yesIsDefault;
+};
+
+// What the user did with a dialog, or that no dialog could be shown.
+enum class DialogOutcome { Accepted, Declined, NotShown };
+
+enum class FileDialogKind { Open, Save };
+
+struct FileDialogRequest {
+    FileDialogKind kind;
+    std::string title;
+    std::string defaultPath;
+    std::vector<std::string> filterPatterns;
+    std::string filterDescription;
+};
+
+DialogOutcome showSystemMessageBox(const MessageBoxKind& kind, const std::string& title,
+                                   const std::string& message);
+
+// The chosen path, or empty text when the user cancels or no dialog can be shown.
+std::string showSystemFileDialog(const FileDialogRequest& request);
