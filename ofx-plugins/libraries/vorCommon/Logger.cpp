@@ -84,10 +84,12 @@ Logger::Logger(const std::string& name, std::int32_t versionMajor, std::int32_t 
         // Other threads wait for the fresh file rather than lose their lines.
         std::lock_guard<std::mutex> lock(logStreamMutex);
         logStream.close();
-        if (fileExists(logFilePath)) {
-            moveFileAside(logFilePath, movedAsidePath);
-        }
-        logStream.open(nativePath(logFilePath), std::ios::out | std::ios::trunc);
+        const bool previousLinesKept =
+            !fileExists(logFilePath) || moveFileAside(logFilePath, movedAsidePath);
+        // A file that cannot move aside is continued rather than emptied, so that no line of an
+        // earlier instance is lost.
+        const std::ios::openmode mode = previousLinesKept ? std::ios::trunc : std::ios::app;
+        logStream.open(nativePath(logFilePath), std::ios::out | mode);
     }
     deleteOldLogs(logFilePrefix());
     writeHeader();

@@ -1,0 +1,88 @@
+#include "vorCommon/BasePlugin.h"
+
+#include "platform/FileHelpers.h"
+#include "platform/PathSeparator.h"
+#include "platform/UserFolders.h"
+
+#include <cstdio>
+
+namespace VOR {
+
+BasePlugin::BasePlugin(OfxImageEffectHandle handle, const std::string& pluginName,
+                       std::int32_t versionMajor, std::int32_t versionMinor,
+                       std::int32_t versionPatch)
+    : OFX::ImageEffect(handle), pluginName(pluginName), versionMajor(versionMajor),
+      versionMinor(versionMinor), versionPatch(versionPatch) {
+    fetchStringParam("settings_bundleAbsPath")->getValue(bundlePath);
+
+    const std::string userDataFolder = getUserDataFolder();
+    userFolder = userDataFolder + pluginName + kPathSeparator;
+    createUserFolders(userDataFolder);
+
+    sourceClip = fetchClip(kOfxImageEffectSimpleSourceClipName);
+    outputClip = fetchClip(kOfxImageEffectOutputClipName);
+
+    presetGlobalParam = fetchStrChoiceParam("preset_global");
+    registerParam({presetGlobalParam, false, false, true, true});
+    lastPresetGlobalParam = fetchStringParam("last_preset_global");
+    registerParam({lastPresetGlobalParam, false, false, false, true});
+    recallPresetGlobalParam = fetchStrChoiceParam("recall_preset_global");
+    registerParam({recallPresetGlobalParam, false, false, false, true});
+    presetMemoryPathParam = fetchStringParam("preset_memoryPath");
+    registerParam({presetMemoryPathParam, false, false, false, true});
+    presetMemoryExternalPathParam = fetchStringParam("preset_memoryExternalPath");
+    registerParam({presetMemoryExternalPathParam, false, false, false, true});
+}
+
+BasePlugin::~BasePlugin() {
+    // The process-wide log stream outlives the logger, ready for the next instance.
+    globalPreset.reset();
+    logger.reset();
+    presetMap.clear();
+    moduleMap.clear();
+}
+
+void BasePlugin::createUserFolders(const std::string& userDataFolder) {
+    // createDirectory makes one level, so each folder comes after its parent.
+    const std::string folders[] = {
+        userDataFolder,
+        userFolder,
+        userFolder + "presets" + kPathSeparator,
+        userFolder + "log" + kPathSeparator,
+    };
+    for (const std::string& folder : folders) {
+        createDirectory(folder);
+    }
+    logger =
+        std::make_unique<Logger>(pluginName, versionMajor, versionMinor, versionPatch, bundlePath);
+}
+
+void BasePlugin::render(const OFX::RenderArguments& args) {
+    if (outputClip->getPixelDepth() != OFX::eBitDepthFloat ||
+        outputClip->getPixelComponents() != OFX::ePixelComponentRGBA) {
+        throw OFX::Exception::Suite(kOfxStatErrUnsupported);
+    }
+    renderImpl(args);
+}
+
+void BasePlugin::changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName) {
+    const auto registered = paramRegistry.find(paramName);
+    if (registered != paramRegistry.end() && !registered->second.evaluateOnChange) {
+        std::printf("paramName %s triggers render on change, skipping changedParam evaluation\n",
+                    paramName.c_str());
+        return;
+    }
+    if (isLoadingPreset) {
+        return;
+    }
+    if (paramName == "preset_save") {
+        exportRequested = true;
+    }
+    paramChangedImpl(args, paramName, isLoadingPreset);
+}
+
+void BasePlugin::registerParam(const ParamEntry& entry) {
+    paramRegistry[entry.param->getName()] = entry;
+}
+
+} // namespace VOR

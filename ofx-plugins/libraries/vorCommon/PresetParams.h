@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ofxsParamDescriptor.h"
+
+#include <string>
+
+// The preset trio of one preset owner: the choice `name` in parent, then "last_" + name (the
+// latest preset loaded, shown read-only; hidden when label is empty) and the hidden
+// "recall_" + name, both in childGroup, or in parent when childGroup is null. Returns the choice.
+OFX::StrChoiceParamDescriptor*
+addModulePresetParams(OFX::ParamSetDescriptor& desc, OFX::GroupParamDescriptor* parent,
+                      OFX::GroupParamDescriptor* childGroup, const std::string& label,
+                      const std::string& name, const std::string& choiceLabel,
+                      const std::string& hint);
+
+// The closed "LOOK PRESETS" group with the look's preset trio, the preset buttons and the two
+// remembered folders. Returns its open child group that gathers each module's latest preset.
+OFX::GroupParamDescriptor* addGlobalPresetGroup(OFX::ParamSetDescriptor& desc);

@@ -1,0 +1,4 @@
+#pragma once
+
+// One preset file known to an effect instance.
+struct PresetWrapper {};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ofxsImageEffect.h"
+#include "vorCommon/Module.h"
+
+namespace VOR {
+
+// Light diffusion with its halo and flare.
+class DiffusionModule : public Module {
+public:
+    // Its parameters; the latest-preset label and recall choice go into presetsGroup.
+    static void describe(OFX::ImageEffectDescriptor& desc, OFX::GroupParamDescriptor* presetsGroup);
+};
+
+} // namespace VOR

@@ -1,0 +1,7 @@
+#include "FreqSepModule.h"
+
+namespace VOR {
+
+void FreqSepModule::describe(OFX::ImageEffectDescriptor&, OFX::GroupParamDescriptor*) {}
+
+} // namespace VOR

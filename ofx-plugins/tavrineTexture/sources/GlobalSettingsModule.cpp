@@ -1,0 +1,7 @@
+#include "GlobalSettingsModule.h"
+
+namespace VOR {
+
+void GlobalSettingsModule::describe(OFX::ImageEffectDescriptor&) {}
+
+} // namespace VOR

@@ -1,0 +1,111 @@
+#include "tavrineTextureProcessor.h"
+
+#include "gpuRuntime/memorySpace.h"
+#include "ofxsLog.h"
+#include "processors/cuda/CudaKernel.h"
+#include "vorCommon/Logger.h"
+#include "vorCommon/processors/cuda/CudaErrorLog.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr std::int64_t kPixelBytes = 4 * sizeof(float);
+
+bool sameBounds(const OfxRectI& a, const OfxRectI& b) {
+    return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+}
+
+[[noreturn]] void refuseRender(OfxStatus status, const std::string& reason) {
+    Logger::log(reason, LogLevel::error, false);
+    throw OFX::Exception::Suite(status);
+}
+
+// The runtime answers an invalid handle for a stream it did not make; such a stream is never
+// used, so nothing is ever queued on memory the runtime does not own.
+void refuseUnknownStream(cudaStream_t stream) {
+    if (cudaStreamQuery(stream) == cudaErrorInvalidResourceHandle) {
+        cudaGetLastError();
+        refuseRender(kOfxStatErrUnsupported,
+                     "Render refused: the host's CUDA stream is unknown to the GPU runtime");
+    }
+}
+
+} // namespace
+
+tavrineTextureProcessor::tavrineTextureProcessor(OFX::ImageEffect& effect)
+    : OFX::ImageProcessor(effect) {}
+
+tavrineTextureProcessor::~tavrineTextureProcessor() = default;
+
+void tavrineTextureProcessor::setModule(VOR::Module* module, std::string name) {
+    if (name == "globalSettings") {
+        globalSettingsModule = dynamic_cast<VOR::GlobalSettingsModule*>(module);
+    } else if (name == "freqSep") {
+        freqSepModule = dynamic_cast<VOR::FreqSepModule*>(module);
+    } else if (name == "diffusion") {
+        diffusionModule = dynamic_cast<VOR::DiffusionModule*>(module);
+    } else if (name == "halation") {
+        halationModule = dynamic_cast<VOR::HalationModule*>(module);
+    } else if (name == "grain") {
+        grainModule = dynamic_cast<VOR::GrainModule*>(module);
+    }
+}
+
+void tavrineTextureProcessor::processImagesOpenCL() {
+    OFX::Log::print("processImagesOpenCL not implemented");
+    throw OFX::Exception::Suite(kOfxStatErrUnsupported);
+}
+
+void tavrineTextureProcessor::processImagesCUDA() {
+    const FrameBuffers frame = checkedFrameBuffers();
+    const auto stream = static_cast<cudaStream_t>(_pCudaStream);
+    refuseUnknownStream(stream);
+    runCudaPipeline(stream, frame.width, frame.height, frameSettings(), frame.src, frame.dst);
+}
+
+void tavrineTextureProcessor::multiThread(unsigned int) {
+    if (!gpuRuntime::kDeviceMemoryIsHostMemory) {
+        refuseRender(kOfxStatErrUnsupported, "Render refused: the host did not render with CUDA");
+    }
+    const FrameBuffers frame = checkedFrameBuffers();
+    const cudaStream_t defaultStream = nullptr;
+    runCudaPipeline(defaultStream, frame.width, frame.height, frameSettings(), frame.src,
+                    frame.dst);
+    // The host reads the output as soon as the render returns.
+    const cudaError_t finished = cudaStreamSynchronize(defaultStream);
+    if (finished != cudaSuccess) {
+        MORVELANE_CHECK_CUDA(finished);
+        throw OFX::Exception::Suite(kOfxStatFailed);
+    }
+}
+
+// The pipeline reads and writes packed rows of the source's width, frame pixel (x, y) at the same
+// place in both images.
+tavrineTextureProcessor::FrameBuffers tavrineTextureProcessor::checkedFrameBuffers() const {
+    const OfxRectI& bounds = srcImg->getBounds();
+    const std::int64_t width = static_cast<std::int64_t>(bounds.x2) - bounds.x1;
+    const std::int64_t height = static_cast<std::int64_t>(bounds.y2) - bounds.y1;
+    const std::int64_t packedRowBytes = width * kPixelBytes;
+    const void* srcPixels = srcImg->getPixelData();
+    void* dstPixels = _dstImg->getPixelData();
+    const bool hasPixels = width > 0 && height > 0 && height <= std::numeric_limits<int>::max() &&
+                           srcPixels != nullptr && dstPixels != nullptr;
+    if (!hasPixels || !sameBounds(_dstImg->getBounds(), bounds) ||
+        srcImg->getRowBytes() != packedRowBytes || _dstImg->getRowBytes() != packedRowBytes) {
+        throw OFX::Exception::Suite(kOfxStatErrValue);
+    }
+    return {static_cast<int>(width), static_cast<int>(height),
+            static_cast<const float4*>(srcPixels), static_cast<float4*>(dstPixels)};
+}
+
+VOR::MorvelaneModulesSettings tavrineTextureProcessor::frameSettings() const {
+    VOR::MorvelaneModulesSettings settings;
+    if (grainModule != nullptr) {
+        settings.grain.renderTime = static_cast<float>(time);
+    }
+    settings.renderScaleBelowOne = renderScaleBelowOne;
+    return settings;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "DiffusionModule.h"
+#include "FreqSepModule.h"
+#include "GlobalSettingsModule.h"
+#include "GrainModule.h"
+#include "HalationModule.h"
+#include "MorvelaneModulesSettings.h"
+#include "gpuRuntime/cudaRuntime.h"
+#include "ofxsImageEffect.h"
+#include "ofxsProcessing.h"
+#include "vorCommon/Module.h"
+
+#include <string>
+
+// The effect's per-frame image processor: gathers the frame's look settings from the modules and
+// hands the frame to the CUDA frame pipeline on the host's stream. It keeps nothing between
+// frames and owns neither the images nor the modules.
+class tavrineTextureProcessor : public OFX::ImageProcessor {
+public:
+    explicit tavrineTextureProcessor(OFX::ImageEffect& effect);
+    ~tavrineTextureProcessor() override;
+
+    void setSrcImg(OFX::Image* image) { srcImg = image; }
+    void setTime(double renderTime) { time = renderTime; }
+    void setRenderScaleBelowOne(bool belowOne) { renderScaleBelowOne = belowOne; }
+
+    // Keeps the module under the member its name selects ("globalSettings", "freqSep",
+    // "halation", "diffusion", "grain"); any other name is ignored.
+    void setModule(VOR::Module* module, std::string name);
+
+    // There is no OpenCL path: kOfxStatErrUnsupported.
+    void processImagesOpenCL() override;
+    // Queues the frame on the host's CUDA stream and returns without waiting. Images whose
+    // layout is not the source's packed rows are refused with kOfxStatErrValue, a stream the GPU
+    // runtime does not know with kOfxStatErrUnsupported, before any work.
+    void processImagesCUDA() override;
+    // A render without any GPU path. Where device memory is host memory the frame is rendered
+    // from the host's buffers on the runtime's default stream and finished before returning;
+    // otherwise the render fails with kOfxStatErrUnsupported rather than leave the output
+    // unwritten.
+    void multiThread(unsigned int nCPUs = 0) override;
+
+private:
+    struct FrameBuffers {
+        int width;
+        int height;
+        const float4* src;
+        float4* dst;
+    };
+
+    FrameBuffers checkedFrameBuffers() const;
+    VOR::MorvelaneModulesSettings frameSettings() const;
+
+    OFX::Image* srcImg = nullptr;
+    VOR::GlobalSettingsModule* globalSettingsModule = nullptr;
+    VOR::FreqSepModule* freqSepModule = nullptr;
+    VOR::HalationModule* halationModule = nullptr;
+    VOR::DiffusionModule* diffusionModule = nullptr;
+    VOR::GrainModule* grainModule = nullptr;
+    bool renderScaleBelowOne = false;
+    double time = 0.0;
+};

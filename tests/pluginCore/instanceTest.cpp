@@ -1,0 +1,165 @@
+// Instance creation through the test host: the per-user folders, the log file and its header.
+
+#include "HostLevelTest.h"
+
+#include "ofxhost/Plugin.h"
+
+#include <ctime>
+#include <regex>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kRule(66, '=');
+const std::regex kMovedAsideName(R"(ZOV_Morvelane_(\d{6}-\d{6})\.log)");
+
+std::string stampAt(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    char stamp[14];
+    std::strftime(stamp, sizeof stamp, "%y%m%d-%H%M%S", &local);
+    return stamp;
+}
+
+class InstanceCreation : public HostLevelTest {
+protected:
+    ofxhost::Instance& createInstance(const std::string& context = kOfxImageEffectContextFilter) {
+        return loadedPlugin().createInstance(context);
+    }
+
+    ofxhost::Plugin& loadedPlugin() {
+        if (bundle == nullptr) {
+            bundle = &host.loadBundle(morvelaneBundle());
+        }
+        return bundle->plugin();
+    }
+
+    std::vector<fs::path> movedAsideLogs() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(logFolder())) {
+            if (entry.is_regular_file() &&
+                std::regex_match(entry.path().filename().string(), kMovedAsideName)) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    }
+
+    // How often any file of the log folder says an instance started logging.
+    int loggingStarts() const {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(logFolder())) {
+            if (!entry.is_regular_file()) {
+                continue;
+            }
+            const std::string text = readFile(entry.path());
+            for (auto at = text.find("Logging started"); at != std::string::npos;
+                 at = text.find("Logging started", at + 1)) {
+                ++count;
+            }
+        }
+        return count;
+    }
+
+    ofxhost::Host host;
+    ofxhost::Bundle* bundle = nullptr;
+};
+
+TEST_F(InstanceCreation, FirstInstanceMakesTheUserFoldersAndAFreshLogWithItsHeader) {
+    for (const char* context : {kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral}) {
+        const std::string dataFolder = dataHome / context;
+        fs::create_directory(dataFolder);
+        environment.set("XDG_DATA_HOME", dataFolder);
+        const fs::path user = fs::path(dataFolder) / "ZOV/Morvelane";
+        createInstance(context);
+
+        for (const char* folder : {"presets", "log"}) {
+            EXPECT_TRUE(fs::is_directory(user / folder)) << folder;
+        }
+        const std::vector<std::string> log = lines(readFile(user / "log/ZOV_Morvelane.log"));
+        ASSERT_GE(log.size(), 17u) << context;
+        EXPECT_EQ(log[0], "[warning] Looking for old log files routine failed with error: 2")
+            << "no moved-aside file exists yet";
+        EXPECT_EQ(log[1], kRule);
+        EXPECT_EQ(log[2], "\t\tMorvelane - Logging started");
+        EXPECT_EQ(log[3], kRule);
+        EXPECT_EQ(log[4], "> Plugin Version\t\t: 1.0.4") << "while the host sees version 1.0";
+        EXPECT_EQ(log[5].rfind("> Timestamp\t\t\t: ", 0), 0u);
+        EXPECT_EQ(log[6], "> Host System Info: ");
+        const std::string bundlePath = loadedPlugin()
+                                           .contextDescriptor(context)
+                                           .params()
+                                           .find("settings_bundleAbsPath")
+                                           ->properties()
+                                           .getString(kOfxParamPropDefault);
+        const std::string header = readFile(user / "log/ZOV_Morvelane.log");
+        EXPECT_NE(header.find("\n\t- Plugin Bundle Path: \n\t\t" + bundlePath + "\n\n" + kRule +
+                              "\n[info] Logging start\n"),
+                  std::string::npos)
+            << header;
+    }
+    EXPECT_EQ(loadedPlugin().versionMajor(), 1u);
+    EXPECT_EQ(loadedPlugin().versionMinor(), 0u);
+}
+
+TEST_F(InstanceCreation, SecondInstanceMovesTheFirstLogAsideUnderItsStamp) {
+    createInstance();
+    const std::string first = readFile(currentLog());
+
+    const std::string earliest = stampAt(std::time(nullptr));
+    createInstance();
+    const std::string latest = stampAt(std::time(nullptr));
+
+    const std::vector<fs::path> movedAside = movedAsideLogs();
+    ASSERT_EQ(movedAside.size(), 1u);
+    std::smatch stamp;
+    const std::string name = movedAside[0].filename().string();
+    ASSERT_TRUE(std::regex_match(name, stamp, kMovedAsideName));
+    EXPECT_GE(stamp[1].str(), earliest);
+    EXPECT_LE(stamp[1].str(), latest);
+    EXPECT_EQ(readFile(movedAside[0]), first);
+    EXPECT_EQ(lines(readFile(currentLog()))[0], kRule) << "the fresh file begins with the header";
+}
+
+TEST_F(InstanceCreation, ExistingUserFoldersAreUsedUnchanged) {
+    fs::create_directories(userFolder() / "presets");
+    fs::create_directories(logFolder());
+    std::ofstream(userFolder() / "presets/look.xml") << "kept";
+
+    createInstance();
+
+    EXPECT_EQ(readFile(userFolder() / "presets/look.xml"), "kept");
+    EXPECT_TRUE(fs::exists(currentLog()));
+}
+
+TEST_F(InstanceCreation, WithoutAUserDataFolderNoInstanceIsCreated) {
+    environment.set("XDG_DATA_HOME", std::nullopt);
+    environment.set("HOME", std::nullopt);
+    const fs::path relativeFolder = fs::current_path() / "Morvelane";
+
+    EXPECT_THROW(createInstance(), ofxhost::ActionFailed);
+    EXPECT_TRUE(loadedPlugin().instances().empty());
+    EXPECT_FALSE(fs::exists(relativeFolder)) << "nothing is made beside the host";
+}
+
+// Folders stand for moved-aside names that are taken and cannot be written or deleted.
+TEST_F(InstanceCreation, ALogThatCannotBeMovedAsideOrPrunedLosesNothingAndStopsNothing) {
+    createInstance();
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t second = now; second < now + 30; ++second) {
+        const fs::path taken = logFolder() / ("ZOV_Morvelane_" + stampAt(second) + ".log");
+        fs::create_directory(taken);
+        std::ofstream(taken / "inside") << "x";
+    }
+
+    createInstance();
+
+    ASSERT_TRUE(movedAsideLogs().empty()) << "every moved-aside name was taken";
+    EXPECT_EQ(loggingStarts(), 2) << "the first instance's lines are still in the log folder";
+    const std::string current = readFile(currentLog());
+    EXPECT_NE(current.find("[error] Failed to delete old log files\n"), std::string::npos);
+    EXPECT_EQ(loadedPlugin().instances().size(), 2u);
+}
+
+} // namespace
