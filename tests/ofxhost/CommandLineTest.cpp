@@ -1,0 +1,82 @@
+#include "CommandLine.h"
+
+#include <ofxImageEffect.h>
+
+#include <gtest/gtest.h>
+
+namespace ofxhost::command {
+namespace {
+
+RenderOptions parseRender(const std::vector<std::string>& arguments) {
+    return std::get<RenderOptions>(parseCommandLine(arguments));
+}
+
+TEST(CommandLine, ReadsARenderWithEveryOption) {
+    RenderOptions options =
+        parseRender({"render", "B.ofx.bundle", "--set", "gain=2", "-i", "in.####.exr", "--set",
+                     "press", "--output", "out.####.exr", "--set", "note=", "--frames", "3-7",
+                     "--context", "general", "--cuda"});
+    EXPECT_EQ(options.bundle, "B.ofx.bundle");
+    EXPECT_EQ(options.input, "in.####.exr");
+    EXPECT_EQ(options.output, "out.####.exr");
+    ASSERT_EQ(options.assignments.size(), 3u);
+    EXPECT_EQ(options.assignments[0].name, "gain");
+    EXPECT_EQ(options.assignments[0].value, "2");
+    EXPECT_TRUE(options.assignments[0].hasValue);
+    EXPECT_EQ(options.assignments[1].name, "press");
+    EXPECT_FALSE(options.assignments[1].hasValue);
+    EXPECT_EQ(options.assignments[2].name, "note");
+    EXPECT_TRUE(options.assignments[2].hasValue);
+    EXPECT_EQ(options.assignments[2].value, "");
+    ASSERT_TRUE(options.frames);
+    EXPECT_EQ(options.frames->first, 3);
+    EXPECT_EQ(options.frames->last, 7);
+    EXPECT_EQ(options.context, kOfxImageEffectContextGeneral);
+    EXPECT_TRUE(options.cuda);
+    EXPECT_FALSE(options.time);
+}
+
+TEST(CommandLine, KeepsEqualsSignsInsideAValue) {
+    RenderOptions options =
+        parseRender({"render", "B", "-i", "a", "-o", "b", "--set", "note=a=b", "--time", "2.5"});
+    EXPECT_EQ(options.assignments.at(0).value, "a=b");
+    EXPECT_EQ(options.time, 2.5);
+}
+
+TEST(CommandLine, ReadsDescribeAndHelp) {
+    DescribeOptions options = std::get<DescribeOptions>(
+        parseCommandLine({"describe", "B", "--json", "--context", "filter"}));
+    EXPECT_EQ(options.bundle, "B");
+    EXPECT_TRUE(options.json);
+    EXPECT_EQ(options.context, kOfxImageEffectContextFilter);
+    EXPECT_TRUE(std::holds_alternative<HelpRequest>(parseCommandLine({"--help"})));
+}
+
+TEST(CommandLine, RefusesWhatDoesNotSayWhatToDo) {
+    const std::vector<std::vector<std::string>> refused = {
+        {},
+        {"paint", "B"},
+        {"describe"},
+        {"describe", "--json"},
+        {"describe", "B", "--context", "transition"},
+        {"render", "B", "-i", "a"},
+        {"render", "B", "-o", "b"},
+        {"render", "B", "-i", "a", "-o", "b", "--frames", "5-2"},
+        {"render", "B", "-i", "a", "-o", "b", "--frames", "x"},
+        {"render", "B", "-i", "a", "-o", "b", "--time", "soon"},
+        {"render", "B", "-i", "a", "-o", "b", "--time", "1", "--frames", "1-2"},
+        {"render", "B", "-i", "a", "-o", "b", "--set", "=3"},
+        {"render", "B", "-i", "a", "-o", "b", "--set"},
+        {"render", "B", "-i", "a", "-o", "b", "--verbose"},
+    };
+    for (const auto& arguments : refused) {
+        std::string line;
+        for (const std::string& argument : arguments) {
+            line += argument + " ";
+        }
+        EXPECT_THROW(parseCommandLine(arguments), UsageError) << line;
+    }
+}
+
+} // namespace
+} // namespace ofxhost::command

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace ofxhost::command {
+
+// A command line that does not say what to do; reported with the usage text, exit status 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct HelpRequest {};
+
+struct DescribeOptions {
+    std::string bundle;
+    std::string context; // the standard's context name; empty: the plug-in's first
+    bool json = false;
+};
+
+// "--set NAME=VALUE"; "--set NAME" has no value (a push button press), "--set NAME=" an empty
+// one (an empty string, or also a press).
+struct ParamAssignment {
+    std::string name;
+    std::string value;
+    bool hasValue = false;
+};
+
+struct FrameRange {
+    int first = 0;
+    int last = 0;
+};
+
+struct RenderOptions {
+    std::string bundle;
+    std::string input;
+    std::string output;
+    std::vector<ParamAssignment> assignments;
+    std::optional<double> time;
+    std::optional<FrameRange> frames;
+    std::string context;
+    bool cuda = false;
+};
+
+using Command = std::variant<HelpRequest, DescribeOptions, RenderOptions>;
+
+// The arguments after the program name. Throws UsageError.
+Command parseCommandLine(const std::vector<std::string>& arguments);
+
+std::string usageText();
+
+} // namespace ofxhost::command

@@ -1,0 +1,22 @@
+#include "DescribeCommand.h"
+
+#include "ContextNames.h"
+#include "DescribeReport.h"
+#include "EffectSummary.h"
+
+#include "ofxhost/Host.h"
+
+namespace ofxhost::command {
+
+void runDescribe(const DescribeOptions& options, std::ostream& output) {
+    Host host;
+    Plugin& plugin = host.loadBundle(options.bundle).plugin();
+    EffectSummary summary = summarize(plugin, chooseContext(plugin, options.context));
+    if (options.json) {
+        printDescriptionJson(output, summary);
+    } else {
+        printDescriptionText(output, summary);
+    }
+}
+
+} // namespace ofxhost::command

@@ -1,0 +1,169 @@
+#include "RenderCommand.h"
+
+#include "ContextNames.h"
+#include "CudaStream.h"
+#include "FramePattern.h"
+#include "ImageFiles.h"
+#include "ParamText.h"
+#include "ProgressBar.h"
+
+#include "ofxhost/Errors.h"
+#include "ofxhost/Host.h"
+#include "ofxhost/Instance.h"
+
+#include <ofxGPURender.h>
+#include <ofxImageEffect.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace ofxhost::command {
+
+namespace {
+
+void requireWholeFrame(double time, const std::string& path) {
+    if (time != std::floor(time)) {
+        throw UsageError("'" + path + "' has a frame pattern, but time " + std::to_string(time) +
+                         " is no whole frame");
+    }
+}
+
+void applyAssignment(Instance& instance, const ParamAssignment& assignment) {
+    const Param& param = instance.param(assignment.name);
+    if (param.type() == ParamType::PushButton) {
+        if (!assignment.value.empty()) {
+            throw InvalidValue("push button '" + assignment.name + "' takes no value");
+        }
+        instance.pressButton(assignment.name);
+        return;
+    }
+    if (!assignment.hasValue) {
+        throw InvalidValue("parameter '" + assignment.name + "' needs a value (--set " +
+                           assignment.name + "=VALUE)");
+    }
+    instance.setValue(assignment.name, parseParamText(param, assignment.value));
+}
+
+// The clip the input file feeds: "Source", or the first other input clip.
+std::optional<std::string> inputClip(const EffectObject& descriptor) {
+    if (descriptor.findClip(kOfxImageEffectSimpleSourceClipName) != nullptr) {
+        return std::string(kOfxImageEffectSimpleSourceClipName);
+    }
+    for (const auto& clip : descriptor.clips()) {
+        if (clip->name() != kOfxImageEffectOutputClipName) {
+            return clip->name();
+        }
+    }
+    return std::nullopt;
+}
+
+bool declares(const PropertySet& descriptor, const char* property) {
+    std::string support = descriptor.getString(property);
+    return support == "true" || support == "needed";
+}
+
+void printMessage(std::ostream& messages, const PluginMessage& message) {
+    messages << "plug-in " << (message.persistent ? "persistent " : "") << message.type << ": "
+             << message.text << "\n";
+}
+
+} // namespace
+
+std::vector<FrameJob> planFrames(const RenderOptions& options) {
+    std::vector<FrameJob> jobs;
+    if (options.frames) {
+        if (options.frames->last > options.frames->first && !hasFramePattern(options.output)) {
+            throw UsageError("output '" + options.output +
+                             "' needs a frame pattern (#### or %04d) to render several frames");
+        }
+        for (int frame = options.frames->first; frame <= options.frames->last; ++frame) {
+            jobs.push_back({static_cast<double>(frame), expandFramePattern(options.input, frame),
+                            expandFramePattern(options.output, frame)});
+        }
+        return jobs;
+    }
+    double time = options.time.value_or(0.0);
+    FrameJob job{time, options.input, options.output};
+    for (std::string* path : {&job.input, &job.output}) {
+        if (hasFramePattern(*path)) {
+            requireWholeFrame(time, *path);
+            *path = expandFramePattern(*path, static_cast<int>(time));
+        }
+    }
+    jobs.push_back(job);
+    return jobs;
+}
+
+void runRender(const RenderOptions& options, std::ostream& messages) {
+    std::vector<FrameJob> jobs = planFrames(options);
+    ImageFile first = readImage(jobs.front().input);
+    for (const FrameJob& job : jobs) {
+        checkReadable(job.input);
+    }
+
+    HostOptions hostOptions;
+    hostOptions.messageListener = [&messages](const PluginMessage& message) {
+        printMessage(messages, message);
+    };
+    Host host(hostOptions);
+    Plugin& plugin = host.loadBundle(options.bundle).plugin();
+    std::string context = chooseContext(plugin, options.context);
+    const EffectObject& descriptor = plugin.contextDescriptor(context);
+
+    ProjectSettings project;
+    project.width = first.frame.width;
+    project.height = first.frame.height;
+    project.firstFrame = jobs.front().time;
+    project.lastFrame = jobs.back().time;
+    Instance& instance = plugin.createInstance(context, project);
+    for (const ParamAssignment& assignment : options.assignments) {
+        applyAssignment(instance, assignment);
+    }
+
+    RenderSettings settings;
+    settings.firstFrame = jobs.front().time;
+    settings.lastFrame = jobs.back().time;
+    std::unique_ptr<CudaStream> stream;
+    if (options.cuda) {
+        if (!declares(descriptor.properties(), kOfxImageEffectPropCudaRenderSupported)) {
+            throw HostError("plug-in '" + plugin.identifier() + "' does not render with CUDA");
+        }
+        settings.gpu.cudaEnabled = true;
+        // A stream goes only to a plug-in that takes one; without it, it finishes before
+        // returning.
+        if (declares(descriptor.properties(), kOfxImageEffectPropCudaStreamSupported)) {
+            stream = std::make_unique<CudaStream>();
+            settings.gpu.cudaStream = stream->handle();
+            settings.gpu.finishWork = [&stream] { stream->synchronize(); };
+        }
+    }
+
+    std::optional<std::string> clip = inputClip(descriptor);
+    std::optional<ProgressBar> progress;
+    if (options.frames) {
+        progress.emplace(messages, static_cast<int>(jobs.size()));
+    }
+    SequenceRender sequence = instance.beginSequenceRender(settings);
+    int done = 0;
+    for (const FrameJob& job : jobs) {
+        ImageFile image = done == 0 ? std::move(first) : readImage(job.input);
+        instance.gotoTime(job.time);
+        FrameRequest request;
+        request.time = job.time;
+        request.width = image.frame.width;
+        request.height = image.frame.height;
+        if (clip) {
+            request.inputs[*clip] = std::move(image.frame);
+        }
+        RenderedFrame rendered = sequence.render(request);
+        writeImage(job.output, rendered.output, image.hasAlpha, image.format);
+        ++done;
+        if (progress) {
+            progress->update(done);
+        }
+    }
+    sequence.end();
+}
+
+} // namespace ofxhost::command

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <ofxCore.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ofxhost {
+
+class PropertySet;
+struct PluginMessage;
+
+// Something the host refuses by name, with the status it answers.
+struct Refusal {
+    std::string name;
+    OfxStatus status = kOfxStatErrUnknown;
+};
+
+// How the host behaves, including the faults it injects for tests.
+struct HostOptions {
+    // Suites the host does not serve: fetchSuite answers NULL for every version of these names.
+    std::set<std::string> withheldSuites;
+    // Every plug-in access to these properties (get, set, reset, dimension) on any set fails.
+    std::vector<Refusal> refusedProperties;
+    // Defining or fetching these parameters fails.
+    std::vector<Refusal> refusedParams;
+    // Defining or fetching these clips fails.
+    std::vector<Refusal> refusedClips;
+    // Changes the host description before any plug-in sees it (e.g. no string-choice support).
+    std::function<void(PropertySet&)> adjustHostDescription;
+    // The answer to message-suite questions.
+    OfxStatus questionReply = kOfxStatReplyNo;
+    // Hears each message the plug-in sends, as it arrives (they are journaled as well).
+    std::function<void(const PluginMessage&)> messageListener;
+    // progressUpdate answers that the user cancelled.
+    bool cancelProgress = false;
+    // Send instance-changed (reason "OfxChangePluginEdited") when a plug-in sets a value.
+    bool notifyPluginEdits = true;
+    // Nested instance-changed notifications deeper than this are not sent (and recorded).
+    int instanceChangedDepthLimit = 8;
+    // Threads of the multi-thread suite; 0 = the machine's hardware threads.
+    unsigned threadCount = 0;
+};
+
+} // namespace ofxhost
