@@ -1,0 +1,38 @@
+# morvelane_add_gpu_sources(<target> <sources...>)
+# Adds kernel sources (.cu) to a target. CPU backend: compiled as C++ against the CPU runtime
+# and linked to gpuRuntime. CUDA build: compiled by nvcc with fast math and linked to the CUDA
+# runtime through gpuRuntime.
+function(morvelane_add_gpu_sources target)
+    set(sources)
+    foreach(source IN LISTS ARGN)
+        get_filename_component(absolute "${source}" ABSOLUTE)
+        list(APPEND sources "${absolute}")
+    endforeach()
+    target_sources(${target} PRIVATE ${sources})
+    if(MORVELANE_CUDA)
+        set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES
+            LANGUAGE CUDA)
+        set_property(SOURCE ${sources} TARGET_DIRECTORY ${target} APPEND PROPERTY
+            COMPILE_OPTIONS -use_fast_math --expt-relaxed-constexpr)
+    else()
+        # An explicit language makes CMake tell the compiler (-x c++ for GCC).
+        set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES
+            LANGUAGE CXX)
+    endif()
+    target_link_libraries(${target} PUBLIC gpuRuntime)
+endfunction()
+
+# morvelane_bundle_gpu_runtime(<bundle_target>)
+# CPU backend: copies the runtime library, under its soname, next to the bundle's binary, where
+# the bundle's $ORIGIN run path finds it. The CUDA build links the CUDA runtime statically and
+# needs no copy.
+function(morvelane_bundle_gpu_runtime bundle_target)
+    if(MORVELANE_CUDA)
+        return()
+    endif()
+    add_custom_command(TARGET ${bundle_target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different
+            $<TARGET_FILE:gpuRuntime>
+            $<TARGET_FILE_DIR:${bundle_target}>/$<TARGET_SONAME_FILE_NAME:gpuRuntime>
+        VERBATIM)
+endfunction()

@@ -1,0 +1,123 @@
+#include "apiCall.h"
+#include "deviceProperties.h"
+
+namespace {
+
+bool attributeValue(cudaDeviceAttr attr, int& value) {
+    const cudaDeviceProp& prop = gpuRuntime::deviceProperties();
+    switch (attr) {
+    case cudaDevAttrMaxThreadsPerBlock:
+        value = prop.maxThreadsPerBlock;
+        return true;
+    case cudaDevAttrMaxBlockDimX:
+    case cudaDevAttrMaxBlockDimY:
+    case cudaDevAttrMaxBlockDimZ:
+        value = prop.maxThreadsDim[attr - cudaDevAttrMaxBlockDimX];
+        return true;
+    case cudaDevAttrMaxGridDimX:
+    case cudaDevAttrMaxGridDimY:
+    case cudaDevAttrMaxGridDimZ:
+        value = prop.maxGridSize[attr - cudaDevAttrMaxGridDimX];
+        return true;
+    case cudaDevAttrMaxSharedMemoryPerBlock:
+        value = static_cast<int>(prop.sharedMemPerBlock);
+        return true;
+    case cudaDevAttrTotalConstantMemory:
+        value = static_cast<int>(prop.totalConstMem);
+        return true;
+    case cudaDevAttrWarpSize:
+        value = prop.warpSize;
+        return true;
+    case cudaDevAttrClockRate:
+        value = gpuRuntime::deviceClockRateKHz();
+        return true;
+    case cudaDevAttrMultiProcessorCount:
+        value = prop.multiProcessorCount;
+        return true;
+    case cudaDevAttrIntegrated:
+        value = prop.integrated;
+        return true;
+    case cudaDevAttrCanMapHostMemory:
+        value = prop.canMapHostMemory;
+        return true;
+    case cudaDevAttrMaxTexture1DWidth:
+        value = prop.maxTexture1D;
+        return true;
+    case cudaDevAttrMaxTexture2DWidth:
+    case cudaDevAttrMaxTexture2DHeight:
+        value = prop.maxTexture2D[attr - cudaDevAttrMaxTexture2DWidth];
+        return true;
+    case cudaDevAttrGlobalMemoryBusWidth:
+        value = prop.memoryBusWidth;
+        return true;
+    case cudaDevAttrL2CacheSize:
+        value = prop.l2CacheSize;
+        return true;
+    case cudaDevAttrUnifiedAddressing:
+        value = prop.unifiedAddressing;
+        return true;
+    case cudaDevAttrMaxSurface1DWidth:
+        value = prop.maxSurface1D;
+        return true;
+    case cudaDevAttrMaxSurface2DWidth:
+    case cudaDevAttrMaxSurface2DHeight:
+        value = prop.maxSurface2D[attr - cudaDevAttrMaxSurface2DWidth];
+        return true;
+    case cudaDevAttrComputeCapabilityMajor:
+        value = prop.major;
+        return true;
+    case cudaDevAttrComputeCapabilityMinor:
+        value = prop.minor;
+        return true;
+    }
+    return false;
+}
+
+bool isDevice(int device) {
+    return device >= 0 && device < gpuRuntime::deviceCount;
+}
+
+} // namespace
+
+extern "C" {
+
+cudaError_t cudaGetDeviceCount(int* count) noexcept {
+    return gpuRuntime::apiCall([&] {
+        if (count == nullptr) {
+            return cudaErrorInvalidValue;
+        }
+        *count = gpuRuntime::deviceCount;
+        return cudaSuccess;
+    });
+}
+
+cudaError_t cudaGetDeviceProperties(cudaDeviceProp* prop, int device) noexcept {
+    return gpuRuntime::apiCall([&] {
+        if (prop == nullptr) {
+            return cudaErrorInvalidValue;
+        }
+        if (!isDevice(device)) {
+            return cudaErrorInvalidDevice;
+        }
+        *prop = gpuRuntime::deviceProperties();
+        return cudaSuccess;
+    });
+}
+
+cudaError_t cudaGetDeviceProperties_v2(cudaDeviceProp* prop, int device) noexcept {
+    return cudaGetDeviceProperties(prop, device);
+}
+
+cudaError_t cudaDeviceGetAttribute(int* value, cudaDeviceAttr attr, int device) noexcept {
+    return gpuRuntime::apiCall([&] {
+        if (value == nullptr) {
+            return cudaErrorInvalidValue;
+        }
+        if (!isDevice(device)) {
+            return cudaErrorInvalidDevice;
+        }
+        return attributeValue(attr, *value) ? cudaSuccess : cudaErrorInvalidValue;
+    });
+}
+
+} // extern "C"

@@ -1,0 +1,52 @@
+#include "errorState.h"
+
+#include <atomic>
+
+namespace gpuRuntime {
+namespace {
+
+thread_local cudaError_t lastError = cudaSuccess;
+
+std::atomic<int>& deviceStickyError() {
+    static std::atomic<int> error{cudaSuccess};
+    return error;
+}
+
+} // namespace
+
+cudaError_t recordError(cudaError_t error) noexcept {
+    if (error != cudaSuccess && error != cudaErrorNotReady) {
+        lastError = error;
+    }
+    return error;
+}
+
+cudaError_t stickyError() noexcept {
+    return static_cast<cudaError_t>(deviceStickyError().load(std::memory_order_acquire));
+}
+
+void raiseStickyError(cudaError_t error) noexcept {
+    int expected = cudaSuccess;
+    deviceStickyError().compare_exchange_strong(expected, error, std::memory_order_acq_rel);
+}
+
+} // namespace gpuRuntime
+
+extern "C" {
+
+cudaError_t cudaGetLastError() noexcept {
+    const cudaError_t sticky = gpuRuntime::stickyError();
+    if (sticky != cudaSuccess) {
+        return sticky;
+    }
+    const cudaError_t error = gpuRuntime::lastError;
+    gpuRuntime::lastError = cudaSuccess;
+    return error;
+}
+
+cudaError_t cudaPeekAtLastError() noexcept {
+    const cudaError_t sticky = gpuRuntime::stickyError();
+    return sticky != cudaSuccess ? sticky : gpuRuntime::lastError;
+}
+
+} // extern "C"

@@ -1,0 +1,26 @@
+#pragma once
+
+// Device memory and page-locked host memory of the CPU backend, both in host memory, with a
+// record of every live allocation so that pointers can be checked as CUDA checks them.
+
+#include <cstddef>
+
+namespace gpuRuntime {
+
+enum class MemoryKind { device, pinnedHost };
+
+// Null when the memory cannot be had. Device memory starts out filled with 0xFF bytes (NaN as
+// floats), so reads of memory never written stand out as they would on a GPU.
+void* allocateMemory(std::size_t size, MemoryKind kind);
+
+// False unless pointer is the start of a live allocation of that kind.
+bool releaseMemory(void* pointer, MemoryKind kind);
+
+// Whether [pointer, pointer + size) lies inside one live allocation (of either kind: mapped host
+// memory is device memory too).
+bool isDeviceAccessible(const void* pointer, std::size_t size);
+
+// Whether pointer lies inside a live page-locked allocation.
+bool isPinnedHostMemory(const void* pointer);
+
+} // namespace gpuRuntime

@@ -1,0 +1,51 @@
+#include "apiCall.h"
+#include "streamOrder.h"
+#include "streamRegistry.h"
+
+extern "C" {
+
+cudaError_t cudaStreamCreateWithFlags(cudaStream_t* stream, unsigned int flags) noexcept {
+    return gpuRuntime::deviceCall([&] {
+        if (stream == nullptr || (flags & ~static_cast<unsigned int>(cudaStreamNonBlocking)) != 0) {
+            return cudaErrorInvalidValue;
+        }
+        *stream = gpuRuntime::registerStream(flags);
+        return cudaSuccess;
+    });
+}
+
+cudaError_t cudaStreamCreate(cudaStream_t* stream) noexcept {
+    return cudaStreamCreateWithFlags(stream, cudaStreamDefault);
+}
+
+// Unlike CUDA, the call waits for the stream's queued work before it returns.
+cudaError_t cudaStreamDestroy(cudaStream_t stream) noexcept {
+    return gpuRuntime::deviceCall([&] {
+        gpuRuntime::StreamPointer destroyed = gpuRuntime::unregisterStream(stream);
+        if (destroyed == nullptr) {
+            return cudaErrorInvalidResourceHandle;
+        }
+        destroyed->worker.waitIdle();
+        return cudaSuccess;
+    });
+}
+
+cudaError_t cudaStreamSynchronize(cudaStream_t stream) noexcept {
+    return gpuRuntime::deviceCall([&] {
+        const cudaError_t error = gpuRuntime::synchronizeStream(stream);
+        return error != cudaSuccess ? error : gpuRuntime::stickyError();
+    });
+}
+
+cudaError_t cudaStreamQuery(cudaStream_t stream) noexcept {
+    return gpuRuntime::deviceCall([&] { return gpuRuntime::queryStream(stream); });
+}
+
+cudaError_t cudaDeviceSynchronize() noexcept {
+    return gpuRuntime::deviceCall([] {
+        gpuRuntime::synchronizeDevice();
+        return gpuRuntime::stickyError();
+    });
+}
+
+} // extern "C"

@@ -1,0 +1,91 @@
+#include "gpuRuntime/cudaRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr float inf = std::numeric_limits<float>::infinity();
+constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+
+TEST(DeviceMath, SaturateClampsToTheUnitRangeAndNanToZero) {
+    const float inputs[] = {-1.0f, -0.0f, 0.25f, 1.0f, 7.0f, inf, -inf, nan};
+    const float expected[] = {0.0f, 0.0f, 0.25f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f};
+    for (std::size_t i = 0; i < std::size(inputs); ++i) {
+        EXPECT_EQ(__saturatef(inputs[i]), expected[i]) << inputs[i];
+    }
+}
+
+// Beyond 2^126 the GPU's reciprocal is flushed to 0.
+TEST(DeviceMath, FastDivisionFollowsTheGpuBeyondTwoToThe126) {
+    EXPECT_FLOAT_EQ(__fdividef(3.0f, -2.0f), -1.5f);
+    EXPECT_EQ(__fdividef(1e30f, 0x1p127f), 0.0f);
+    EXPECT_EQ(__fdividef(1.0f, -0x1p127f), -0.0f);
+    EXPECT_TRUE(std::isnan(__fdividef(inf, 0x1p127f)));
+    EXPECT_EQ(__fdividef(1.0f, inf), 0.0f);
+    EXPECT_EQ(__fdividef(1.0f, 0.0f), inf);
+    EXPECT_FLOAT_EQ(__fdividef(-4.0f, 0x1p125f), -4.0f / 0x1p125f);
+}
+
+struct FastFunction {
+    const char* what;
+    float (*fast)(float);
+    double (*exact)(double);
+    float low;
+    float high;
+};
+
+double exp10(double x) {
+    return std::pow(10.0, x);
+}
+
+TEST(DeviceMath, FastFunctionsTrackTheirExactValues) {
+    const FastFunction functions[] = {
+        {"__expf", __expf, static_cast<double (*)(double)>(std::exp), -20.0f, 20.0f},
+        {"__exp10f", __exp10f, exp10, -8.0f, 8.0f},
+        {"__logf", __logf, static_cast<double (*)(double)>(std::log), 1e-30f, 1e30f},
+        {"__log2f", __log2f, static_cast<double (*)(double)>(std::log2), 1e-30f, 1e30f},
+        {"__log10f", __log10f, static_cast<double (*)(double)>(std::log10), 1e-30f, 1e30f},
+        {"__sinf", __sinf, static_cast<double (*)(double)>(std::sin), -3.14f, 3.14f},
+        {"__cosf", __cosf, static_cast<double (*)(double)>(std::cos), -3.14f, 3.14f},
+        {"rsqrtf", rsqrtf, [](double x) { return 1.0 / std::sqrt(x); }, 1e-20f, 1e20f},
+    };
+    for (const FastFunction& f : functions) {
+        for (int i = 0; i <= 100; ++i) {
+            const double t = i / 100.0;
+            const float x = static_cast<float>(
+                f.low > 0.0f ? f.low * std::pow(static_cast<double>(f.high) / f.low, t)
+                             : f.low + (f.high - f.low) * t);
+            const double expected = f.exact(x);
+            EXPECT_NEAR(f.fast(x), expected, 2e-6 * std::max(1.0, std::fabs(expected)))
+                << f.what << "(" << x << ")";
+        }
+    }
+    EXPECT_TRUE(std::isnan(__logf(-1.0f)));
+    EXPECT_EQ(__logf(0.0f), -inf);
+    EXPECT_EQ(__expf(inf), inf);
+    EXPECT_EQ(__expf(-inf), 0.0f);
+    EXPECT_NEAR(__powf(2.5f, 3.0f), 15.625, 1e-4);
+    EXPECT_TRUE(std::isnan(__powf(-2.0f, 0.5f)));
+}
+
+TEST(DeviceMath, BitCastsKeepEveryBit) {
+    for (const unsigned bits :
+         {0x00000000u, 0x80000000u, 0x7F800000u, 0x7FC00001u, 0x00000001u, 0x3F800000u}) {
+        EXPECT_EQ(__float_as_uint(__uint_as_float(bits)), bits);
+        EXPECT_EQ(__float_as_int(__int_as_float(static_cast<int>(bits))), static_cast<int>(bits));
+    }
+    EXPECT_EQ(__uint_as_float(0x3F800000u), 1.0f);
+}
+
+TEST(DeviceMath, MinAndMaxOfEachType) {
+    EXPECT_EQ(min(-3, 2), -3);
+    EXPECT_EQ(max(-3, 2), 2);
+    EXPECT_EQ(min(3u, 2u), 2u);
+    EXPECT_EQ(max(-1.5f, nan), -1.5f);
+    EXPECT_EQ(min(nan, 4.0f), 4.0f);
+}
+
+} // namespace
