@@ -1,0 +1,207 @@
+#pragma once
+
+#include "gpuRuntime/cudaRuntime.h"
+#include "gpuRuntime/tileWindow.h"
+#include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
+#include "vorCommon/processors/cuda/CudaPixelOps.cuh"
+
+// Separable Gaussian passes over one 1024-pixel row or column segment per block, with the
+// segment and its halo staged once per tile instead of fetched once per tap.
+
+namespace gaussianDetail {
+
+constexpr float kSqrtTwoPi = 2.50662827f;
+constexpr float kSqrtTwo = 1.41421356f;
+
+// The pixel a thread filters and the line it lies on, for a pass along rows or columns.
+struct PassPosition {
+    int segmentStart;
+    int along;
+    int line;
+    int length;
+    bool active;
+};
+
+__device__ __forceinline__ PassPosition passPosition(TileAxis axis, int w, int h) {
+    PassPosition position;
+    position.segmentStart = static_cast<int>(blockIdx.x * blockDim.x);
+    position.along = position.segmentStart + static_cast<int>(threadIdx.x);
+    position.line = static_cast<int>(blockIdx.y);
+    position.length = axis == TileAxis::Row ? w : h;
+    const int lines = axis == TileAxis::Row ? h : w;
+    position.active = position.along < position.length && position.line < lines;
+    return position;
+}
+
+template <class T>
+__device__ __forceinline__ void writePassResult(TileAxis axis, cudaSurfaceObject_t target,
+                                                const PassPosition& position, T value) {
+    const int x = axis == TileAxis::Row ? position.along : position.line;
+    const int y = axis == TileAxis::Row ? position.line : position.along;
+    surf2Dwrite(withUnitAlpha(value), target, x * static_cast<int>(sizeof(T)), y,
+                cudaBoundaryModeTrap);
+}
+
+// Weights g(d), g(d + 1), ... of the normalised Gaussian, two multiplications per step instead
+// of an exponential. The ratio g(k + 1) / g(k) shrinks by the factor 1 - decay each step; keeping
+// decay rather than the factor itself keeps its precision for the widest kernels.
+class GaussianWeights {
+public:
+    __device__ GaussianWeights(int firstDistance, float sigma) {
+        const float inverseTwoSigmaSquared = __fdividef(1.0f, 2.0f * sigma * sigma);
+        const float peak = __fdividef(1.0f, sigma * kSqrtTwoPi);
+        // One step of the ratio minus 1, exp(-1 / (2 sigma^2)) - 1, exact also where it is tiny.
+        const float stepMinusOne = expm1f(-inverseTwoSigmaSquared);
+        decay_ = -stepMinusOne * (2.0f + stepMinusOne);
+        if (firstDistance == 0) {
+            weight_ = peak;
+            ratio_ = 1.0f + stepMinusOne;
+            return;
+        }
+        const float first = static_cast<float>(firstDistance);
+        weight_ = peak * __expf(-first * first * inverseTwoSigmaSquared);
+        ratio_ = __expf(-(2.0f * first + 1.0f) * inverseTwoSigmaSquared);
+    }
+
+    __device__ float current() const { return weight_; }
+
+    // Moves to the next distance and returns its weight.
+    __device__ float next() {
+        weight_ *= ratio_;
+        ratio_ -= ratio_ * decay_;
+        return weight_;
+    }
+
+private:
+    float weight_;
+    float ratio_;
+    float decay_;
+};
+
+// The mass of the normalised Gaussian beyond distance d.
+__device__ __forceinline__ float gaussianTail(float d, float sigma) {
+    return 0.5f * (1.0f - erff(__fdividef(d, sigma * kSqrtTwo)));
+}
+
+template <class T>
+__device__ void discretePass(TileAxis axis, int w, int h, cudaTextureObject_t source,
+                             cudaSurfaceObject_t target, int r, const float* weights) {
+    const PassPosition position = passPosition(axis, w, h);
+    TileWindow<T> tile(source, w, h, axis, position.line);
+    tile.stage(position.segmentStart - r, static_cast<int>(blockDim.x) + 2 * r);
+    if (!position.active) {
+        return;
+    }
+    const int centre = static_cast<int>(threadIdx.x) + r;
+    T acc = pixelScale(tile[centre], weights[0]);
+    for (int k = 1; k <= r; ++k) {
+        acc = pixelMulAdd(acc, weights[k], pixelAdd(tile[centre - k], tile[centre + k]));
+    }
+    writePassResult(axis, target, position, acc);
+}
+
+// Taps of one side beyond the first tile, distances offset + 1 ... offset + count. The first tap
+// off the image takes the whole remaining mass of its side at the edge pixel and closes the side.
+template <class T>
+__device__ void addOuterTaps(const TileWindow<T>& tile, int firstIndex, int indexStep,
+                             int distanceToEdge, int offset, int count, float sigma, T& acc,
+                             float& weightSum, bool& done) {
+    GaussianWeights weights(offset, sigma);
+    for (int j = 1; j <= count; ++j) {
+        const int distance = offset + j;
+        const T sample = tile[firstIndex + indexStep * j];
+        if (distance > distanceToEdge) {
+            const float tail = gaussianTail(static_cast<float>(distance), sigma);
+            weightSum += tail;
+            acc = pixelMulAdd(acc, tail, sample);
+            done = true;
+            return;
+        }
+        const float weight = weights.next();
+        weightSum += weight;
+        acc = pixelMulAdd(acc, weight, sample);
+    }
+}
+
+template <class T>
+__device__ void analyticPass(TileAxis axis, int w, int h, cudaTextureObject_t source,
+                             cudaSurfaceObject_t target, int radius, float sigma, int passes) {
+    const PassPosition position = passPosition(axis, w, h);
+    const int blockLength = static_cast<int>(blockDim.x);
+    const int t = static_cast<int>(threadIdx.x);
+    TileWindow<T> tile(source, w, h, axis, position.line);
+
+    // First tile: every tap within one block length, off-image taps read the clamped edge.
+    const int nearCount = min(blockLength, radius);
+    tile.stage(position.segmentStart - nearCount, blockLength + 2 * nearCount);
+    T acc{};
+    float weightSum = 0.0f;
+    if (position.active) {
+        GaussianWeights weights(0, sigma);
+        weightSum = weights.current();
+        acc = pixelScale(tile[nearCount + t], weights.current());
+        for (int k = 1; k <= nearCount; ++k) {
+            const float weight = weights.next();
+            weightSum += 2.0f * weight;
+            acc = pixelMulAdd(acc, weight,
+                              pixelAdd(tile[nearCount + t - k], tile[nearCount + t + k]));
+        }
+    }
+
+    // Further tiles, one per block length of distance. Once a tile lies a whole line away from
+    // every pixel, both sides of every thread are closed and later tiles add nothing.
+    const int usefulPasses = min(passes, (position.length + blockLength - 1) / blockLength);
+    bool rightDone = false;
+    bool leftDone = false;
+    for (int pass = 1; pass <= usefulPasses; ++pass) {
+        const int offset = pass * blockLength;
+        const int count = min(radius - offset, blockLength);
+        tile.stage(position.segmentStart + offset, blockLength + count);
+        if (position.active && !rightDone) {
+            addOuterTaps(tile, t, 1, position.length - 1 - position.along, offset, count, sigma,
+                         acc, weightSum, rightDone);
+        }
+        tile.stage(position.segmentStart - offset - count, blockLength + count);
+        if (position.active && !leftDone) {
+            addOuterTaps(tile, count + t, -1, position.along, offset, count, sigma, acc, weightSum,
+                         leftDone);
+        }
+    }
+
+    if (position.active) {
+        writePassResult(axis, target, position, pixelScale(acc, __fdividef(1.0f, weightSum)));
+    }
+}
+
+} // namespace gaussianDetail
+
+// Horizontal and vertical passes with an exactly normalised table of r + 1 one-sided weights.
+template <class T>
+__global__ void k_gaussianFilterDiscreteH(int w, int h, cudaTextureObject_t source,
+                                          cudaSurfaceObject_t target, int r,
+                                          const float* __restrict__ weights) {
+    gaussianDetail::discretePass<T>(TileAxis::Row, w, h, source, target, r, weights);
+}
+
+template <class T>
+__global__ void k_gaussianFilterDiscreteV(int w, int h, cudaTextureObject_t source,
+                                          cudaSurfaceObject_t target, int r,
+                                          const float* __restrict__ weights) {
+    gaussianDetail::discretePass<T>(TileAxis::Column, w, h, source, target, r, weights);
+}
+
+// Horizontal and vertical passes that evaluate the Gaussian of standard deviation sigma out to
+// radius R and normalise by the weights they used.
+template <class T>
+__global__ void k_gaussianFilterH(int w, int h, cudaTextureObject_t source,
+                                  cudaSurfaceObject_t target, int R, float sigma, int passes) {
+    gaussianDetail::analyticPass<T>(TileAxis::Row, w, h, source, target, R, sigma, passes);
+}
+
+template <class T>
+__global__ void k_gaussianFilterV(int w, int h, cudaTextureObject_t source,
+                                  cudaSurfaceObject_t target, int R, float sigma,
+                                  unsigned int passes) {
+    gaussianDetail::analyticPass<T>(TileAxis::Column, w, h, source, target, R, sigma,
+                                    static_cast<int>(passes));
+}

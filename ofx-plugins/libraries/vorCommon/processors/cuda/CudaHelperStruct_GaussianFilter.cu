@@ -1,0 +1,277 @@
+#include "vorCommon/processors/cuda/CudaHelperStruct_GaussianFilter.h"
+
+#include "gpuRuntime/launch.h"
+#include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
+#include "vorCommon/processors/cuda/CudaErrorLog.h"
+#include "vorCommon/processors/cuda/CudaGaussianKernels.cuh"
+#include "vorCommon/processors/cuda/CudaHalfResKernels.cuh"
+
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+constexpr float kDiscreteBelow = 1.0f;
+constexpr float kReduceFrom = 20.0f;
+constexpr float kQuarterFrom = 40.0f;
+constexpr float kEighthFrom = 80.0f;
+// Tiles beyond the image add nothing, so a larger radius would only cost integer range.
+constexpr int kLargestRadius = 1 << 24;
+// The analytic passes stage at most a block length plus two halves of at most a block length.
+constexpr std::size_t kAnalyticTileElements = 3 * kSegmentLength;
+
+// max(1, ceil(3 s)) with the ceiling in single precision; a NaN sigma gives 1.
+int gaussianRadius(float s) {
+    const float reach = std::ceil(3.0f * s);
+    if (!(reach > 1.0f)) {
+        return 1;
+    }
+    return reach >= static_cast<float>(kLargestRadius) ? kLargestRadius : static_cast<int>(reach);
+}
+
+} // namespace
+
+CudaHelperStruct_GaussianFilter::CudaHelperStruct_GaussianFilter(cudaStream_t stream, int width,
+                                                                 int height, int channels,
+                                                                 float sigma)
+    : stream(stream), width(width), height(height), nChannels(channels), sigma(sigma) {}
+
+void CudaHelperStruct_GaussianFilter::init() {
+    releaseWorkImages();
+    gridRows = rowSegmentGrid(width, height);
+    gridCols = columnSegmentGrid(width, height);
+    gridSize2D = pixelGrid(width, height);
+    setSigma(sigma);
+    workImage0 = new CudaHelperStruct_TexSurf(width, height, stream, nChannels);
+    workImage1 = new CudaHelperStruct_TexSurf(width, height, stream, nChannels);
+    halfA = new CudaHelperStruct_TexSurf(width / 2, height / 2, stream, nChannels);
+    quarterA = new CudaHelperStruct_TexSurf(width / 4, height / 4, stream, nChannels);
+    eighthA = new CudaHelperStruct_TexSurf(width / 8, height / 8, stream, nChannels);
+    halfB = new CudaHelperStruct_TexSurf(width / 2, height / 2, stream, nChannels);
+    quarterB = new CudaHelperStruct_TexSurf(width / 4, height / 4, stream, nChannels);
+    eighthB = new CudaHelperStruct_TexSurf(width / 8, height / 8, stream, nChannels);
+}
+
+void CudaHelperStruct_GaussianFilter::setSigma(float newSigma) {
+    sigma = newSigma;
+    releaseWeights();
+    discrete = false;
+    passes = 0;
+    reductionFactor = 0;
+    sigmaEff = sigma;
+    radius = gaussianRadius(sigma);
+
+    const int factor = usableReductionFactor(sigma);
+    if (factor != 0) {
+        sigmaEff = sigma * (1.0f / static_cast<float>(factor));
+        radius = gaussianRadius(sigmaEff);
+        reductionFactor = factor;
+    }
+    passes = radius / static_cast<int>(kSegmentLength);
+
+    if (sigmaEff < kDiscreteBelow) {
+        weightsHost = computeWeights(sigmaEff, radius);
+        uploadWeights();
+    }
+}
+
+void CudaHelperStruct_GaussianFilter::release() {
+    releaseWorkImages();
+    releaseWeights();
+    discrete = false;
+}
+
+// 1/2 from sigma 20, 1/4 from 40, 1/8 from 80; a level with no pixel left in either direction
+// cannot hold the image, so a small image stays at the largest reduction it still fills.
+int CudaHelperStruct_GaussianFilter::usableReductionFactor(float s) const {
+    if (!(s >= kReduceFrom)) {
+        return 0;
+    }
+    int factor = s < kQuarterFrom ? 2 : (s < kEighthFrom ? 4 : 8);
+    while (factor > 1 && (width / factor < 1 || height / factor < 1)) {
+        factor /= 2;
+    }
+    return factor > 1 ? factor : 0;
+}
+
+// The common factor 1 / (sqrt(2 pi) s) of the Gaussian cancels in the normalisation and is left
+// out, which also keeps the centre weight at exactly 1 before it: a sigma of 0 gives the table
+// (1, 0, ...), a blur that changes nothing, instead of 0 / 0.
+std::vector<float> CudaHelperStruct_GaussianFilter::computeWeights(float s, int r) {
+    std::vector<float> weights(static_cast<std::size_t>(r) + 1);
+    weights[0] = 1.0f;
+    float total = 1.0f;
+    for (int i = 1; i <= r; ++i) {
+        const float distance = static_cast<float>(i);
+        weights[i] = std::exp(-(distance * distance) / (2.0f * s * s));
+        total += 2.0f * weights[i];
+    }
+    for (float& weight : weights) {
+        weight /= total;
+    }
+    return weights;
+}
+
+// The discrete passes need the table on the device; without it the analytic passes blur at the
+// same sigma.
+void CudaHelperStruct_GaussianFilter::uploadWeights() {
+    const std::size_t bytes = weightsHost.size() * sizeof(float);
+    const cudaError_t allocated = cudaMalloc(&weightsDevice, bytes);
+    MORVELANE_CHECK_CUDA(allocated);
+    if (allocated != cudaSuccess) {
+        weightsDevice = nullptr;
+        weightsHost.clear();
+        return;
+    }
+    const cudaError_t uploaded =
+        cudaMemcpy(weightsDevice, weightsHost.data(), bytes, cudaMemcpyHostToDevice);
+    MORVELANE_CHECK_CUDA(uploaded);
+    if (uploaded != cudaSuccess) {
+        releaseWeights();
+        return;
+    }
+    discrete = true;
+}
+
+void CudaHelperStruct_GaussianFilter::releaseWeights() {
+    if (weightsDevice != nullptr) {
+        MORVELANE_CHECK_CUDA(cudaFree(weightsDevice));
+        weightsDevice = nullptr;
+    }
+    weightsHost.clear();
+}
+
+void CudaHelperStruct_GaussianFilter::releaseWorkImages() {
+    releaseOwnedImage(workImage0);
+    releaseOwnedImage(workImage1);
+    releaseOwnedImage(halfA);
+    releaseOwnedImage(quarterA);
+    releaseOwnedImage(eighthA);
+    releaseOwnedImage(halfB);
+    releaseOwnedImage(quarterB);
+    releaseOwnedImage(eighthB);
+}
+
+void CudaHelperStruct_GaussianFilter::apply(const CudaHelperStruct_TexSurf& image) {
+    apply(image, image);
+}
+
+void CudaHelperStruct_GaussianFilter::apply(const CudaHelperStruct_TexSurf& input,
+                                            const CudaHelperStruct_TexSurf& output) {
+    // Not initialised: nothing to work in.
+    if (workImage0 == nullptr) {
+        return;
+    }
+    switch (nChannels) {
+    case 1:
+        applyAs<float>(input, output);
+        break;
+    case 2:
+        applyAs<float2>(input, output);
+        break;
+    default:
+        applyAs<float4>(input, output);
+        break;
+    }
+}
+
+template <class T>
+void CudaHelperStruct_GaussianFilter::applyAs(const CudaHelperStruct_TexSurf& input,
+                                              const CudaHelperStruct_TexSurf& output) {
+    gpuLaunch(k_write_TextureToSurface<T>, gridSize2D, blockSize2D, 0, stream, width, height,
+              input.texObj, workImage0->surfObj);
+    blur<T>();
+    gpuLaunch(k_write_TextureToSurface<T>, gridSize2D, blockSize2D, 0, stream, width, height,
+              workImage0->texObj, output.surfObj);
+    MORVELANE_CHECK_CUDA(cudaGetLastError());
+}
+
+template <class T> void CudaHelperStruct_GaussianFilter::blur() {
+    downsample<T>();
+    if (discrete && weightsDevice != nullptr) {
+        const std::size_t sharedBytes =
+            (kSegmentLength + 2 * static_cast<std::size_t>(radius)) * sizeof(T);
+        gpuLaunch(k_gaussianFilterDiscreteH<T>, gridRows, blockSize1D, sharedBytes, stream, width,
+                  height, workImage0->texObj, workImage1->surfObj, radius,
+                  static_cast<const float*>(weightsDevice));
+        gpuLaunch(k_gaussianFilterDiscreteV<T>, gridCols, blockSize1D, sharedBytes, stream, width,
+                  height, workImage1->texObj, workImage0->surfObj, radius,
+                  static_cast<const float*>(weightsDevice));
+        MORVELANE_CHECK_CUDA(cudaGetLastError());
+    } else {
+        blurAnalytic<T>(radius, sigmaEff);
+    }
+    upsample<T>();
+    MORVELANE_CHECK_CUDA(cudaGetLastError());
+}
+
+template <class T> void CudaHelperStruct_GaussianFilter::downsample() {
+    const CudaHelperStruct_TexSurf* source = workImage0;
+    const CudaHelperStruct_TexSurf* const targets[] = {halfA, quarterA, eighthA};
+    for (int level = 0, factor = 2; factor <= reductionFactor; ++level, factor *= 2) {
+        const int targetWidth = width / factor;
+        const int targetHeight = height / factor;
+        gpuLaunch(k_halfResDown<T>, pixelGrid(targetWidth, targetHeight), blockSize2D, 0, stream,
+                  targetWidth, targetHeight, source->texObj, targets[level]->surfObj);
+        source = targets[level];
+    }
+    MORVELANE_CHECK_CUDA(cudaGetLastError());
+}
+
+template <class T> void CudaHelperStruct_GaussianFilter::upsample() {
+    const CudaHelperStruct_TexSurf* const levels[] = {workImage0, halfA, quarterA, eighthA};
+    for (int level = 3, factor = 8; level >= 1; --level, factor /= 2) {
+        if (factor > reductionFactor) {
+            continue;
+        }
+        const int sourceWidth = width / factor;
+        const int sourceHeight = height / factor;
+        gpuLaunch(k_halfResUp<T>, pixelGrid(sourceWidth, sourceHeight), blockSize2D, 0, stream,
+                  sourceWidth, sourceHeight, levels[level]->texObj, levels[level - 1]->surfObj);
+    }
+    MORVELANE_CHECK_CUDA(cudaGetLastError());
+}
+
+template <class T> void CudaHelperStruct_GaussianFilter::blurAnalytic(int R, float s) {
+    const CudaHelperStruct_TexSurf* imageA = workImage0;
+    const CudaHelperStruct_TexSurf* imageB = workImage1;
+    switch (reductionFactor) {
+    case 2:
+        imageA = halfA;
+        imageB = halfB;
+        break;
+    case 4:
+        imageA = quarterA;
+        imageB = quarterB;
+        break;
+    case 8:
+        imageA = eighthA;
+        imageB = eighthB;
+        break;
+    default:
+        break;
+    }
+    const int factor = reductionFactor != 0 ? reductionFactor : 1;
+    const int workWidth = width / factor;
+    const int workHeight = height / factor;
+    const std::size_t sharedBytes = kAnalyticTileElements * sizeof(T);
+    gpuLaunch(k_gaussianFilterH<T>, rowSegmentGrid(workWidth, workHeight), blockSize1D, sharedBytes,
+              stream, workWidth, workHeight, imageA->texObj, imageB->surfObj, R, s, passes);
+    gpuLaunch(k_gaussianFilterV<T>, columnSegmentGrid(workWidth, workHeight), blockSize1D,
+              sharedBytes, stream, workWidth, workHeight, imageB->texObj, imageA->surfObj, R, s,
+              static_cast<unsigned int>(passes));
+    MORVELANE_CHECK_CUDA(cudaGetLastError());
+}
+
+template void CudaHelperStruct_GaussianFilter::blur<float>();
+template void CudaHelperStruct_GaussianFilter::blur<float2>();
+template void CudaHelperStruct_GaussianFilter::blur<float4>();
+template void CudaHelperStruct_GaussianFilter::downsample<float>();
+template void CudaHelperStruct_GaussianFilter::downsample<float2>();
+template void CudaHelperStruct_GaussianFilter::downsample<float4>();
+template void CudaHelperStruct_GaussianFilter::upsample<float>();
+template void CudaHelperStruct_GaussianFilter::upsample<float2>();
+template void CudaHelperStruct_GaussianFilter::upsample<float4>();
+template void CudaHelperStruct_GaussianFilter::blurAnalytic<float>(int, float);
+template void CudaHelperStruct_GaussianFilter::blurAnalytic<float2>(int, float);
+template void CudaHelperStruct_GaussianFilter::blurAnalytic<float4>(int, float);

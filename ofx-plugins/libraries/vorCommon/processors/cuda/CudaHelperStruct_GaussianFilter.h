@@ -1,0 +1,79 @@
+#pragma once
+
+#include "gpuRuntime/cudaRuntime.h"
+#include "vorCommon/processors/cuda/CudaHelperStruct_TexSurf.h"
+#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
+
+#include <vector>
+
+// Separable Gaussian blur of one image size and channel count (1, 2 or 4) for any sigma:
+//   sigma < 1        exactly normalised discrete table, two passes;
+//   1 <= sigma < 20  analytic passes at full size, normalised by the weights used;
+//   sigma >= 20      the analytic passes at 1/2, 1/4 or 1/8 size between decimation and
+//                    interpolation steps, which keeps the working radius between 30 and 60.
+// Every launch is only enqueued on `stream`. The helper owns its eight work images and its weight
+// table; it is made once per render context and kept, so it frees nothing when destroyed.
+struct CudaHelperStruct_GaussianFilter {
+    cudaStream_t stream = nullptr;
+    dim3 blockSize1D{kSegmentLength, 1, 1};
+    dim3 gridRows{1, 1, 1};
+    dim3 gridCols{1, 1, 1};
+    dim3 blockSize2D{kPixelBlockEdge, kPixelBlockEdge, 1};
+    dim3 gridSize2D{1, 1, 1};
+    int width = 0;
+    int height = 0;
+    int nChannels = 0;
+    float sigma = 0.0f;
+    float sigmaEff = 0.0f;
+    int radius = 0;
+    int passes = 0;
+    std::vector<float> weightsHost;
+    float* weightsDevice = nullptr;
+    CudaHelperStruct_TexSurf* workImage0 = nullptr;
+    CudaHelperStruct_TexSurf* workImage1 = nullptr;
+    CudaHelperStruct_TexSurf* halfA = nullptr;
+    CudaHelperStruct_TexSurf* quarterA = nullptr;
+    CudaHelperStruct_TexSurf* eighthA = nullptr;
+    CudaHelperStruct_TexSurf* halfB = nullptr;
+    CudaHelperStruct_TexSurf* quarterB = nullptr;
+    CudaHelperStruct_TexSurf* eighthB = nullptr;
+    int reductionFactor = 0;
+    bool discrete = false;
+
+    // The owner then calls init. sigma must be greater than 0.
+    CudaHelperStruct_GaussianFilter(cudaStream_t stream, int width, int height, int channels,
+                                    float sigma);
+    CudaHelperStruct_GaussianFilter(const CudaHelperStruct_GaussianFilter&) = delete;
+    CudaHelperStruct_GaussianFilter& operator=(const CudaHelperStruct_GaussianFilter&) = delete;
+
+    // Makes the work images for the current width, height and channel count and applies the
+    // stored sigma. Call after construction and after changing width and height.
+    void init();
+    // Mode, reduction factor, radius and weight table follow the new sigma; images stay.
+    void setSigma(float newSigma);
+    // Frees the work images and the weight table; init makes the helper usable again.
+    void release();
+
+    // Blurs an image of the helper's size in place, or from input into output (which may be the
+    // same image), as elements of the helper's channel count.
+    void apply(const CudaHelperStruct_TexSurf& image);
+    void apply(const CudaHelperStruct_TexSurf& input, const CudaHelperStruct_TexSurf& output);
+
+    // The one-sided weights w0 ... wr of the normalised discrete Gaussian.
+    static std::vector<float> computeWeights(float s, int r);
+
+    // Inner steps, T the element type float, float2 or float4. blur works on work image 0: it
+    // holds the input before and the blurred result after.
+    template <class T> void blur();
+    template <class T> void downsample();
+    template <class T> void upsample();
+    template <class T> void blurAnalytic(int R, float s);
+
+private:
+    template <class T>
+    void applyAs(const CudaHelperStruct_TexSurf& input, const CudaHelperStruct_TexSurf& output);
+    void releaseWorkImages();
+    void releaseWeights();
+    void uploadWeights();
+    int usableReductionFactor(float s) const;
+};

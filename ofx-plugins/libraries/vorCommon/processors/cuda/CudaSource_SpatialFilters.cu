@@ -1,0 +1,62 @@
+#include "vorCommon/processors/cuda/CudaSource_SpatialFilters.h"
+
+#include "gpuRuntime/launch.h"
+#include "vorCommon/processors/cuda/CudaErrorLog.h"
+#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
+#include "vorCommon/processors/cuda/CudaLuma.cuh"
+#include "vorCommon/processors/cuda/CudaSobelTables.cuh"
+#include "vorCommon/processors/cuda/CudaSource_SpatialFilters.cuh"
+
+__global__ void k_sobelFilter(int w, int h, cudaTextureObject_t source,
+                              cudaSurfaceObject_t target) {
+    const int x = pixelX();
+    const int y = pixelY();
+    if (x >= w || y >= h) {
+        return;
+    }
+    float luma[3][3];
+    for (int j = -1; j <= 1; ++j) {
+        for (int i = -1; i <= 1; ++i) {
+            const float4 sample =
+                tex2D<float4>(source, pixelCentre(x + i, w), pixelCentre(y + j, h));
+            luma[j + 1][i + 1] = lumaRec709(make_float3(sample.x, sample.y, sample.z));
+        }
+    }
+    // Both kernels change sign under a point reflection: summing the taps in reflected pairs
+    // makes every pair, and so the gradient of a constant image, exactly 0.
+    float gx = Sobel_Gx[1][1] * luma[1][1];
+    float gy = Sobel_Gy[1][1] * luma[1][1];
+    for (int tap = 0; tap < 4; ++tap) {
+        const int row = tap / 3;
+        const int column = tap % 3;
+        const float tapLuma = luma[row][column];
+        const float mirroredLuma = luma[2 - row][2 - column];
+        gx += Sobel_Gx[row][column] * tapLuma + Sobel_Gx[2 - row][2 - column] * mirroredLuma;
+        gy += Sobel_Gy[row][column] * tapLuma + Sobel_Gy[2 - row][2 - column] * mirroredLuma;
+    }
+    surf2Dwrite(sqrtf(gx * gx + gy * gy), target, x * static_cast<int>(sizeof(float)), y,
+                cudaBoundaryModeTrap);
+}
+
+void launchSobelFilter(int width, int height, const CudaHelperStruct_TexSurf& source,
+                       const CudaHelperStruct_TexSurf& target, cudaStream_t stream) {
+    gpuLaunch(k_sobelFilter, pixelGrid(width, height), pixelBlock(), 0, stream, width, height,
+              source.texObj, target.surfObj);
+    MORVELANE_CHECK_CUDA(cudaGetLastError());
+}
+
+void launchAddMulFilter(int width, int height, float a, float b, const CudaHelperStruct_TexSurf& A,
+                        const CudaHelperStruct_TexSurf& B, const CudaHelperStruct_TexSurf& target,
+                        cudaStream_t stream) {
+    gpuLaunch(k_addMulFilter<float4>, pixelGrid(width, height), pixelBlock(), 0, stream, width,
+              height, a, b, A.surfObj, B.surfObj, target.surfObj);
+    MORVELANE_CHECK_CUDA(cudaGetLastError());
+}
+
+void launchSubFilter(int width, int height, const CudaHelperStruct_TexSurf& A,
+                     const CudaHelperStruct_TexSurf& B, const CudaHelperStruct_TexSurf& target,
+                     cudaStream_t stream) {
+    gpuLaunch(k_subFilter<float4>, pixelGrid(width, height), pixelBlock(), 0, stream, width, height,
+              A.surfObj, B.surfObj, target.surfObj);
+    MORVELANE_CHECK_CUDA(cudaGetLastError());
+}

@@ -1,0 +1,214 @@
+#pragma once
+
+#include "gpuRuntime/cudaRuntime.h"
+#include "vorCommon/processors/cuda/CudaLuma.cuh"
+#include "CudaColorConstants.cuh"
+
+// ACEScct (S-2016-001): the log segment starts above linear 2^-7.
+constexpr float kAcescctLinearCut = 0.0078125f;
+constexpr float kAcescctCodeCut = 0.155251145f;
+constexpr float kAcescctToeSlope = 10.5402374f;
+constexpr float kAcescctToeOffset = 0.072905533f;
+constexpr float kAcescctMaxLinear = 65504.0f;
+
+constexpr float kSoftClipKnee = 0.7f;
+constexpr float kSoftClipRange = 0.7522f - kSoftClipKnee;
+
+constexpr float kInverseE = 0.36787945f;
+
+// HSP perceived-brightness weights.
+constexpr float kHspWeightR = 0.299f;
+constexpr float kHspWeightG = 0.587f;
+constexpr float kHspWeightB = 0.114f;
+
+// CIE L*a*b*.
+constexpr float kLabEpsilon = 0.008856f;
+constexpr float kLabKappa = 903.3f;
+constexpr float kLabKappaEpsilon = kLabKappa * kLabEpsilon;
+
+// A NaN code value takes the log branch and stays NaN past the cap.
+__device__ __forceinline__ float acescctToLin(float c) {
+    if (c <= kAcescctCodeCut) {
+        return __fdividef(c - kAcescctToeOffset, kAcescctToeSlope);
+    }
+    const float linear = exp2f(17.52f * c - 9.72f);
+    return linear > kAcescctMaxLinear ? kAcescctMaxLinear : linear;
+}
+
+__device__ __forceinline__ float linToAcescct(float l) {
+    if (l <= kAcescctLinearCut) {
+        return kAcescctToeSlope * l + kAcescctToeOffset;
+    }
+    return __fdividef(__log2f(l) + 9.72f, 17.52f);
+}
+
+// Values up to the knee pass; above it they approach 0.7522 without reaching past it.
+__device__ __forceinline__ float softClipCct(float v) {
+    if (v > kSoftClipKnee) {
+        return kSoftClipKnee +
+               kSoftClipRange * tanhf(__fdividef(v - kSoftClipKnee, kSoftClipRange));
+    }
+    return v;
+}
+
+__device__ __forceinline__ float highlightExpand(float l, float sep) {
+    return sep * __expf(l - 1.0f) - sep * kInverseE;
+}
+
+namespace hspDetail {
+
+// The largest channel when the smallest is zero (saturation 1): c = sqrt(p² / (wMax + wMid h'²)).
+__device__ __forceinline__ float fullySaturatedMax(float p, float wMax, float wMid, float hPos) {
+    return sqrtf(__fdividef(p * p, wMax + wMid * hPos * hPos));
+}
+
+// The smallest channel for a min/max ratio q > 0, with part = 1 + h' (1/q - 1).
+__device__ __forceinline__ float partlySaturatedMin(float p, float q, float wMax, float wMid,
+                                                    float wMin, float part) {
+    return p * rsqrtf(__fdividef(wMax, q * q) + wMid * part * part + wMin);
+}
+
+} // namespace hspDetail
+
+// Hue in turns; a hue below 0 falls in the first sextant, one of 1 or more in the last.
+__device__ __forceinline__ float3 hspToRgb(float h, float s, float p) {
+    const float q = 1.0f - s;
+    const bool partlySaturated = q > 0.0f;
+    const float inverseQ = partlySaturated ? __fdividef(1.0f, q) : 0.0f;
+    float largest;
+    float middle;
+    float smallest;
+    float wMax;
+    float wMid;
+    float wMin;
+    float hPos;
+    int sextant;
+    if (h < 1.0f / 6.0f) {
+        sextant = 0;
+        hPos = 6.0f * h;
+        wMax = kHspWeightR;
+        wMid = kHspWeightG;
+        wMin = kHspWeightB;
+    } else if (h < 2.0f / 6.0f) {
+        sextant = 1;
+        hPos = 6.0f * (2.0f / 6.0f - h);
+        wMax = kHspWeightG;
+        wMid = kHspWeightR;
+        wMin = kHspWeightB;
+    } else if (h < 3.0f / 6.0f) {
+        sextant = 2;
+        hPos = 6.0f * (h - 2.0f / 6.0f);
+        wMax = kHspWeightG;
+        wMid = kHspWeightB;
+        wMin = kHspWeightR;
+    } else if (h < 4.0f / 6.0f) {
+        sextant = 3;
+        hPos = 6.0f * (4.0f / 6.0f - h);
+        wMax = kHspWeightB;
+        wMid = kHspWeightG;
+        wMin = kHspWeightR;
+    } else if (h < 5.0f / 6.0f) {
+        sextant = 4;
+        hPos = 6.0f * (h - 4.0f / 6.0f);
+        wMax = kHspWeightB;
+        wMid = kHspWeightR;
+        wMin = kHspWeightG;
+    } else {
+        sextant = 5;
+        hPos = 6.0f * (1.0f - h);
+        wMax = kHspWeightR;
+        wMid = kHspWeightB;
+        wMin = kHspWeightG;
+    }
+    if (partlySaturated) {
+        const float part = 1.0f + hPos * (inverseQ - 1.0f);
+        smallest = hspDetail::partlySaturatedMin(p, q, wMax, wMid, wMin, part);
+        largest = smallest * inverseQ;
+        middle = smallest + hPos * (largest - smallest);
+    } else {
+        largest = hspDetail::fullySaturatedMax(p, wMax, wMid, hPos);
+        middle = largest * hPos;
+        smallest = 0.0f;
+    }
+    switch (sextant) {
+    case 0:
+        return make_float3(largest, middle, smallest);
+    case 1:
+        return make_float3(middle, largest, smallest);
+    case 2:
+        return make_float3(smallest, largest, middle);
+    case 3:
+        return make_float3(smallest, middle, largest);
+    case 4:
+        return make_float3(middle, smallest, largest);
+    default:
+        return make_float3(largest, smallest, middle);
+    }
+}
+
+namespace labDetail {
+
+__device__ __forceinline__ float forward(float t) {
+    return t > kLabEpsilon ? cbrtf(t) : __fdividef(kLabKappa * t + 16.0f, 116.0f);
+}
+
+__device__ __forceinline__ float inverse(float f) {
+    const float cube = f * f * f;
+    return cube > kLabEpsilon ? cube : __fdividef(116.0f * f - 16.0f, kLabKappa);
+}
+
+} // namespace labDetail
+
+// CIE 1976 L*a*b* relative to the ACES white.
+__device__ __forceinline__ float3 cieLabFwd(float3 xyz) {
+    const float fx = labDetail::forward(__fdividef(xyz.x, ACESD60_XYZ[0]));
+    const float fy = labDetail::forward(__fdividef(xyz.y, ACESD60_XYZ[1]));
+    const float fz = labDetail::forward(__fdividef(xyz.z, ACESD60_XYZ[2]));
+    return make_float3(116.0f * fy - 16.0f, 500.0f * (fx - fy), 200.0f * (fy - fz));
+}
+
+__device__ __forceinline__ float3 cieLabInv(float3 lab) {
+    const float fy = __fdividef(lab.x + 16.0f, 116.0f);
+    const float fx = fy + __fdividef(lab.y, 500.0f);
+    const float fz = fy - __fdividef(lab.z, 200.0f);
+    const float y = lab.x > kLabKappaEpsilon ? fy * fy * fy : __fdividef(lab.x, kLabKappa);
+    return make_float3(labDetail::inverse(fx) * ACESD60_XYZ[0], y * ACESD60_XYZ[1],
+                       labDetail::inverse(fz) * ACESD60_XYZ[2]);
+}
+
+namespace tetraDetail {
+
+// a * corner + b * (edgeEnd - edgeStart) + c * (white - face): one tetrahedron of the RGB cube.
+__device__ __forceinline__ float3 blend(float a, float3 corner, float b, float3 edgeEnd,
+                                        float3 edgeStart, float c, float3 face) {
+    return make_float3(a * corner.x + b * (edgeEnd.x - edgeStart.x) + c * (1.0f - face.x),
+                       a * corner.y + b * (edgeEnd.y - edgeStart.y) + c * (1.0f - face.y),
+                       a * corner.z + b * (edgeEnd.z - edgeStart.z) + c * (1.0f - face.z));
+}
+
+} // namespace tetraDetail
+
+// Black and white sit on their corners of the cube; ties go to the later tetrahedra.
+__device__ __forceinline__ float3 tetrahedralInterp(float3 rgb, float3 red, float3 green,
+                                                    float3 blue, float3 cyan, float3 magenta,
+                                                    float3 yellow) {
+    const float r = rgb.x;
+    const float g = rgb.y;
+    const float b = rgb.z;
+    if (r > g) {
+        if (g > b) {
+            return tetraDetail::blend(r, red, g, yellow, red, b, yellow);
+        }
+        if (r > b) {
+            return tetraDetail::blend(r, red, b, magenta, red, g, magenta);
+        }
+        return tetraDetail::blend(b, blue, r, magenta, blue, g, magenta);
+    }
+    if (b > g) {
+        return tetraDetail::blend(b, blue, g, cyan, blue, r, cyan);
+    }
+    if (b > r) {
+        return tetraDetail::blend(g, green, b, cyan, green, r, cyan);
+    }
+    return tetraDetail::blend(g, green, r, yellow, green, b, yellow);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "vorCommon/processors/cuda/CudaHelperStruct_TexSurf.h"
+
+#include <cstddef>
+#include <vector>
+
+// Host-side pixels of a GPU work image: width x height pixels of `channels` floats, packed rows.
+struct HostImage {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    std::vector<float> values;
+
+    HostImage() = default;
+    HostImage(int width, int height, int channels, float fill = 0.0f);
+
+    float& at(int x, int y, int channel);
+    float at(int x, int y, int channel) const;
+};
+
+// Deterministic pixels between -2 and 3; with specials, about one value in seven is a NaN, an
+// infinity, a negative zero, a denormal or a huge number instead.
+HostImage patternImage(int width, int height, int channels, unsigned seed, bool withSpecials);
+
+// Equal (so 0 and -0 too), or both NaN.
+bool sameValue(float a, float b);
+
+// Writes every pixel of the image; the image must have the host image's size and channels.
+void uploadImage(const CudaHelperStruct_TexSurf& image, const HostImage& pixels);
+
+// Waits for the image's stream, then reads every pixel back.
+HostImage downloadImage(const CudaHelperStruct_TexSurf& image);
+
+// Waits for all queued work; the launch errors it reports are returned.
+cudaError_t finishGpuWork();
