@@ -1,8 +1,8 @@
 #include "tavrineTextureProcessor.h"
 
-#include "gpuRuntime/memorySpace.h"
 #include "ofxsLog.h"
 #include "processors/cuda/CudaKernel.h"
+#include "processors/cuda/GpuMemorySpace.h"
 #include "vorCommon/Logger.h"
 #include "vorCommon/processors/cuda/CudaErrorLog.h"
 
@@ -67,7 +67,7 @@ void tavrineTextureProcessor::processImagesCUDA() {
 }
 
 void tavrineTextureProcessor::multiThread(unsigned int) {
-    if (!gpuRuntime::kDeviceMemoryIsHostMemory) {
+    if (!deviceMemoryIsHostMemory()) {
         refuseRender(kOfxStatErrUnsupported, "Render refused: the host did not render with CUDA");
     }
     const FrameBuffers frame = checkedFrameBuffers();
@@ -85,6 +85,9 @@ void tavrineTextureProcessor::multiThread(unsigned int) {
 // The pipeline reads and writes packed rows of the source's width, frame pixel (x, y) at the same
 // place in both images.
 tavrineTextureProcessor::FrameBuffers tavrineTextureProcessor::checkedFrameBuffers() const {
+    if (srcImg == nullptr || _dstImg == nullptr) {
+        throw OFX::Exception::Suite(kOfxStatFailed);
+    }
     const OfxRectI& bounds = srcImg->getBounds();
     const std::int64_t width = static_cast<std::int64_t>(bounds.x2) - bounds.x1;
     const std::int64_t height = static_cast<std::int64_t>(bounds.y2) - bounds.y1;
@@ -101,9 +104,24 @@ tavrineTextureProcessor::FrameBuffers tavrineTextureProcessor::checkedFrameBuffe
             static_cast<const float4*>(srcPixels), static_cast<float4*>(dstPixels)};
 }
 
+// Each module that exists fills its own part, in module order; a missing module leaves its
+// defaults.
 VOR::MorvelaneModulesSettings tavrineTextureProcessor::frameSettings() const {
     VOR::MorvelaneModulesSettings settings;
+    if (globalSettingsModule != nullptr) {
+        globalSettingsModule->getSettings(time, settings.globalSettings);
+    }
+    if (freqSepModule != nullptr) {
+        freqSepModule->getSettings(time, settings.freqSep);
+    }
+    if (halationModule != nullptr) {
+        halationModule->getSettings(time, settings.halation);
+    }
+    if (diffusionModule != nullptr) {
+        diffusionModule->getSettings(time, settings.diffusion);
+    }
     if (grainModule != nullptr) {
+        grainModule->getSettings(time, settings.grain);
         settings.grain.renderTime = static_cast<float>(time);
     }
     settings.renderScaleBelowOne = renderScaleBelowOne;

@@ -1,0 +1,4 @@
+#include "CudaDiffusionStage.h"
+
+void runDiffusionStage(CudaRenderContext&, int, int, const VOR::MorvelaneModulesSettings&,
+                       cudaStream_t) {}

@@ -1,0 +1,4 @@
+#include "CudaGrainStage.h"
+
+void runGrainStage(CudaRenderContext&, int, int, const VOR::MorvelaneModulesSettings&,
+                   cudaStream_t) {}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "gpuRuntime/cudaRuntime.h"
+#include "CudaCameraColorSpaces.cuh"
+#include "CudaColorConstants.cuh"
+#include "CudaColorHelpers.cuh"
+#include "CudaColorMatrix.cuh"
+#include "CudaGamutCompression.cuh"
+#include "MorvelaneModulesSettings.h"
+
+// Colour management applies only to a known camera code; with any other code the frame is taken
+// as ACEScct already, as with colour management off.
+__device__ __forceinline__ bool managesColor(const VOR::MorvelaneModulesSettings& settings) {
+    return settings.globalSettings.cmsEnabled &&
+           isCameraColorSpace(settings.globalSettings.cmsColorSpace);
+}
+
+__device__ __forceinline__ float3 linToAcescct(float3 l) {
+    return make_float3(linToAcescct(l.x), linToAcescct(l.y), linToAcescct(l.z));
+}
+
+__device__ __forceinline__ float3 acescctToLin(float3 c) {
+    return make_float3(acescctToLin(c.x), acescctToLin(c.y), acescctToLin(c.z));
+}
+
+// Camera code values to ACEScct with AP1 primaries, optionally through the gamut compression.
+__device__ __forceinline__ float3 cameraToAcescct(int code, bool gamutCompression, float3 c) {
+    const float3 xyz = cameraToXyz(code, decodeCamera(code, c));
+    const float3 ap0 = applyMatrix(XYZ_2_AP0_MAT, applyMatrix(D65_2_ACESD60_CAT, xyz));
+    float3 ap1 = applyMatrix(AP0_2_AP1_MAT, ap0);
+    if (gamutCompression) {
+        ap1 = applyMatrix(AP0_2_AP1_MAT, applyMatrix(AP1_2_AP0_MAT, acesGamutCompress(ap1)));
+    }
+    return linToAcescct(ap1);
+}
+
+// ACEScct with AP1 primaries back to camera code values.
+__device__ __forceinline__ float3 acescctToCamera(int code, float3 c) {
+    const float3 xyz = applyMatrix(ACESD60_2_D65_CAT, applyMatrix(AP1_2_XYZ_MAT, acescctToLin(c)));
+    return encodeCamera(code, xyzToCamera(code, xyz));
+}
+
+// source + alpha (processed - source): transparent pixels keep the source colour and opaque ones
+// take the processed colour exactly.
+__device__ __forceinline__ float mixBySourceAlpha(float source, float processed, float alpha) {
+    if (alpha == 0.0f) {
+        return source;
+    }
+    if (alpha == 1.0f) {
+        return processed;
+    }
+    return source + alpha * (processed - source);
+}

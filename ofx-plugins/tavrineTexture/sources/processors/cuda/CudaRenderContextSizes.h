@@ -1,0 +1,32 @@
+#pragma once
+
+#include "MorvelaneModulesSettings.h"
+
+// The sizes, sigmas and scales of a render context's images and helpers, each computed in float
+// from the frame's record; res is the resolution factor they are computed with.
+
+struct GrainSize {
+    int width;
+    int height;
+};
+
+// With P = grain size x res below 1 the grain images are the frame size divided by P, truncated;
+// otherwise the frame size. A P of 0 or below, which no parameter gives, keeps the frame size.
+GrainSize grainSizeFor(int width, int height, const VOR::GrainModuleSettings& grain, float res);
+
+// Filter `level` 0 to 6: radius x sigmaRatio^level x res.
+float diffusionFilterSigma(const VOR::DiffusionModuleSettings& diffusion, int level, float res);
+
+// Filter `split` 0 (coarsest) to 5 (finest): threshold x res x the split's blur strength.
+float freqSepFilterSigma(const VOR::FreqSepModuleSettings& freqSep, int split, float res);
+
+float halationFilterSigma(const VOR::HalationModuleSettings& halation, float res);
+
+// Grain layer `layer` 1 to 3: its softness factor x the grain softness, without res.
+float grainLayerFilterSigma(const VOR::GrainModuleSettings& grain, int layer);
+
+float edgeFilterSigma(const VOR::GrainModuleSettings& grain, float res);
+
+// The regular grain and the larger low-light grain.
+float grainResampler1Scale(const VOR::GrainModuleSettings& grain, float res);
+float grainResampler2Scale(const VOR::GrainModuleSettings& grain, float res);

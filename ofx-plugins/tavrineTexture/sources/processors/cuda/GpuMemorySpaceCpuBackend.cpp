@@ -1,0 +1,5 @@
+#include "GpuMemorySpace.h"
+
+bool deviceMemoryIsHostMemory() {
+    return true;
+}

@@ -1,0 +1,103 @@
+#include "DeviceFrame.h"
+#include "ReferenceColour.h"
+#include "TransformRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// ACEScct of linear 0.18 and of linear 0.
+constexpr double kAcescctGrey = 0.4135884025;
+constexpr double kAcescctBlack = 0.0729055342;
+
+// The camera code values of 18 % grey and of black.
+struct GreyAndBlack {
+    int code;
+    double grey;
+    double black;
+};
+
+const GreyAndBlack kCameraGreyAndBlack[] = {
+    {1, 0.3360432724, 0.0},           {2, 0.3910068320, 0.092809},
+    {3, 0.2783958365, 0.09286412512}, {4, 0.3333329120, 0.09155148771},
+    {5, 0.4105571848, 0.09286412512}, {6, 0.4233114488, 0.125},
+    {7, 0.3835616438, 0.09246575342},
+};
+
+HostImage greyBlackAndColour(const GreyAndBlack& camera) {
+    HostImage source(3, 1, 4);
+    const float pixels[3][4] = {
+        {static_cast<float>(camera.grey), static_cast<float>(camera.grey),
+         static_cast<float>(camera.grey), 0.75f},
+        {static_cast<float>(camera.black), static_cast<float>(camera.black),
+         static_cast<float>(camera.black), 1.0f},
+        {0.30f, 0.45f, 0.60f, 0.25f},
+    };
+    for (int x = 0; x < 3; ++x) {
+        for (int c = 0; c < 4; ++c) {
+            source.at(x, 0, c) = pixels[x][c];
+        }
+    }
+    return source;
+}
+
+class CameraInput : public ::testing::TestWithParam<GreyAndBlack> {};
+
+// The working image holds ACEScct with AP1 primaries: the camera's grey and black land on the
+// ACEScct grey and black, and a saturated colour (outside AP1 for most cameras, so the gamut
+// compression moves it) where the double-precision chain puts it.
+TEST_P(CameraInput, LandsOnTheAcescctReferenceValues) {
+    const GreyAndBlack& camera = GetParam();
+    const HostImage source = greyBlackAndColour(camera);
+    for (bool gamutCompression : {false, true}) {
+        SCOPED_TRACE(gamutCompression ? "gamut compression on" : "gamut compression off");
+        const HostImage working =
+            runInitModule(source, colourManaged(camera.code, gamutCompression));
+        for (int x = 0; x < 3; ++x) {
+            const Rgb pixel{source.at(x, 0, 0), source.at(x, 0, 1), source.at(x, 0, 2)};
+            const Rgb expected = referenceCameraToAcescct(camera.code, pixel, gamutCompression);
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_NEAR(working.at(x, 0, c), expected[c], 1e-5)
+                    << "pixel " << x << " channel " << c;
+            }
+            EXPECT_EQ(working.at(x, 0, 3), source.at(x, 0, 3)) << "alpha of pixel " << x;
+        }
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(working.at(0, 0, c), kAcescctGrey, 3e-5);
+            EXPECT_NEAR(working.at(1, 0, c), kAcescctBlack, 1e-6);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCamera, CameraInput, ::testing::ValuesIn(kCameraGreyAndBlack),
+                         [](const ::testing::TestParamInfo<GreyAndBlack>& info) {
+                             return "code" + std::to_string(info.param.code);
+                         });
+
+struct FrameSize {
+    int width;
+    int height;
+};
+
+const FrameSize kHostileSizes[] = {{1, 1}, {1, 37}, {37, 1}, {3, 7}, {127, 129}};
+
+// Without colour management the source is taken as ACEScct: every value, NaN and infinities
+// included, and the alpha reach the working image unchanged. A code that names no camera does
+// the same instead of converting with an unknown curve.
+TEST(UnmanagedInput, CopiesTheSourceBitForBit) {
+    for (const FrameSize& size : kHostileSizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        const HostImage source = patternImage(size.width, size.height, 4, 3, true);
+        EXPECT_TRUE(identicalBits(runInitModule(source, VOR::MorvelaneModulesSettings()), source));
+        for (int unknownCode : {0, 8, -1}) {
+            EXPECT_TRUE(
+                identicalBits(runInitModule(source, colourManaged(unknownCode, true)), source))
+                << "code " << unknownCode;
+        }
+    }
+}
+
+} // namespace

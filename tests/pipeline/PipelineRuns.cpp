@@ -1,0 +1,121 @@
+#include "PipelineRuns.h"
+
+#include "DeviceFrame.h"
+#include "processors/cuda/CudaKernel.h"
+#include "processors/cuda/CudaRenderContexts.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <sstream>
+
+OwnedStream::OwnedStream() {
+    EXPECT_EQ(cudaStreamCreate(&stream_), cudaSuccess);
+}
+
+OwnedStream::~OwnedStream() {
+    cudaStreamDestroy(stream_);
+}
+
+HostImage renderFrame(cudaStream_t stream, const HostImage& source,
+                      const VOR::MorvelaneModulesSettings& settings) {
+    DeviceFrame src(source.width, source.height);
+    DeviceFrame dst(source.width, source.height);
+    src.upload(source);
+    runCudaPipeline(stream, source.width, source.height, settings, src.pixels(), dst.pixels());
+    EXPECT_EQ(cudaStreamSynchronize(stream), cudaSuccess);
+    return dst.download();
+}
+
+const CudaRenderContext* renderContextFor(cudaStream_t stream) {
+    std::lock_guard<std::mutex> lock(renderContextsMutex);
+    const auto found = renderContexts.find(stream);
+    return found == renderContexts.end() ? nullptr : &found->second;
+}
+
+namespace {
+
+void describeImage(std::ostream& out, const char* name, const CudaHelperStruct_TexSurf* image) {
+    out << name << " " << image << " " << image->width << "x" << image->height << "x"
+        << image->nChannels << "\n";
+}
+
+void describeGaussian(std::ostream& out, const char* name,
+                      const CudaHelperStruct_GaussianFilter* filter) {
+    out << name << " " << filter << " " << filter->width << "x" << filter->height << " sigma "
+        << filter->sigma << " images " << filter->workImage0 << "\n";
+}
+
+void describeLanczos(std::ostream& out, const char* name,
+                     const CudaHelperStruct_LanczosFilter* filter) {
+    out << name << " " << filter << " " << filter->width << "x" << filter->height << " scale "
+        << filter->scale << " images " << filter->workImage1 << "\n";
+}
+
+} // namespace
+
+std::string describeContext(const CudaRenderContext& context) {
+    std::ostringstream out;
+    out.precision(9);
+    out << "frame " << context.width << "x" << context.height << " res " << context.resolutionFactor
+        << "\n";
+    const VOR::DiffusionModuleSettings& diffusion = context.diffusion;
+    out << "diffusion " << diffusion.radius << " " << diffusion.sigmaRatio << " "
+        << diffusion.haloVsFlare << " " << diffusion.strength << "\n";
+    const VOR::FreqSepModuleSettings& freqSep = context.freqSep;
+    out << "freqSep " << freqSep.blur1_1 << " " << freqSep.blur1_2 << " " << freqSep.blur1_4 << " "
+        << freqSep.blur1_8 << " " << freqSep.blur1_16 << " " << freqSep.blur1_32 << " "
+        << freqSep.threshold << "\n";
+    out << "halation " << context.halation.spatialStrength << " " << context.halation.showSelection
+        << " " << context.halation.blend << "\n";
+    const VOR::GrainModuleSettings& grain = context.grain;
+    out << "grain " << grain.size << " " << grain.spatialGlobalOffset << " " << grain.edgeBlur
+        << " " << grain.separationStrength << " " << grain.seed << "\n";
+    describeImage(out, "imageA", context.imageA);
+    describeImage(out, "imageB", context.imageB);
+    for (const CudaHelperStruct_TexSurf* image : context.blurImages) {
+        describeImage(out, "blurImage", image);
+    }
+    for (const CudaHelperStruct_TexSurf* image : context.mixImages) {
+        describeImage(out, "mixImage", image);
+    }
+    for (const CudaHelperStruct_TexSurf* image : context.levelImages) {
+        describeImage(out, "levelImage", image);
+    }
+    for (const CudaHelperStruct_TexSurf* image : context.residualImages) {
+        describeImage(out, "residualImage", image);
+    }
+    describeImage(out, "grainLayer1", context.grainLayer1);
+    describeImage(out, "grainLayer2", context.grainLayer2);
+    describeImage(out, "grainLayer3", context.grainLayer3);
+    describeImage(out, "grainImage1", context.grainImage1);
+    describeImage(out, "grainImage2", context.grainImage2);
+    describeImage(out, "edgeMask", context.edgeMask);
+    for (const CudaHelperStruct_GaussianFilter* filter : context.diffusionFilters) {
+        describeGaussian(out, "diffusionFilter", filter);
+    }
+    for (const CudaHelperStruct_GaussianFilter* filter : context.freqSepFilters) {
+        describeGaussian(out, "freqSepFilter", filter);
+    }
+    describeGaussian(out, "halationFilter", context.halationFilter);
+    describeGaussian(out, "grainLayerFilter1", context.grainLayerFilter1);
+    describeGaussian(out, "grainLayerFilter2", context.grainLayerFilter2);
+    describeGaussian(out, "grainLayerFilter3", context.grainLayerFilter3);
+    describeGaussian(out, "edgeFilter", context.edgeFilter);
+    describeLanczos(out, "grainResampler1", context.grainResampler1);
+    describeLanczos(out, "grainResampler2", context.grainResampler2);
+    return out.str();
+}
+
+VOR::MorvelaneModulesSettings filledSettings() {
+    VOR::MorvelaneModulesSettings settings;
+    VOR::FreqSepModuleSettings& freqSep = settings.freqSep;
+    freqSep.enabled = false;
+    freqSep.blur1_1 = 1.0f;
+    freqSep.blur1_2 = 2.0f;
+    freqSep.blur1_4 = 4.0f;
+    freqSep.blur1_8 = 8.0f;
+    freqSep.blur1_16 = 16.0f;
+    freqSep.blur1_32 = 32.0f;
+    return settings;
+}

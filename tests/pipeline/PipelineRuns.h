@@ -1,0 +1,39 @@
+#pragma once
+
+#include "GpuTestImages.h"
+#include "MorvelaneModulesSettings.h"
+#include "gpuRuntime/cudaRuntime.h"
+#include "processors/cuda/CudaRenderContext.h"
+
+#include <string>
+
+// A stream of the GPU runtime, destroyed with its owner. Render contexts stay in the process-wide
+// cache after that, keyed by a handle the runtime may hand out again, so each test process makes
+// its streams once.
+class OwnedStream {
+public:
+    OwnedStream();
+    ~OwnedStream();
+    OwnedStream(const OwnedStream&) = delete;
+    OwnedStream& operator=(const OwnedStream&) = delete;
+
+    cudaStream_t get() const { return stream_; }
+
+private:
+    cudaStream_t stream_ = nullptr;
+};
+
+// Renders the source frame through runCudaPipeline on the stream and waits for it.
+HostImage renderFrame(cudaStream_t stream, const HostImage& source,
+                      const VOR::MorvelaneModulesSettings& settings);
+
+// The stream's context in the cache, or null; looked up under the cache's lock.
+const CudaRenderContext* renderContextFor(cudaStream_t stream);
+
+// Sizes, sigmas, scales, cached settings and image identities of a context, one per line, so that
+// two snapshots compare as text.
+std::string describeContext(const CudaRenderContext& context);
+
+// Settings with every look module filled in and switched off: the spatial equalizer's blur
+// strengths as its parameters give them.
+VOR::MorvelaneModulesSettings filledSettings();

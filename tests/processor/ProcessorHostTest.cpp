@@ -1,0 +1,174 @@
+// The image processor inside the built plug-in, through the test host: what a host sees of a
+// render on its CUDA stream, without one, and with images the pipeline cannot take.
+
+#include "gpuRuntime/cudaRuntime.h"
+#include "ofxhost/Errors.h"
+#include "ofxhost/Host.h"
+#include "ofxhost/Instance.h"
+
+#include <ofxImageEffect.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 40;
+constexpr int kHeight = 24;
+
+// Every component different, below 0, above 1, and a few non-finite values.
+ofxhost::Frame hostileFrame() {
+    ofxhost::Frame frame(kWidth, kHeight);
+    for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
+        frame.pixels[i] = static_cast<float>(i % 89) * 0.0625f - 2.0f;
+    }
+    frame.pixels[5] = std::numeric_limits<float>::quiet_NaN();
+    frame.pixels[10] = std::numeric_limits<float>::infinity();
+    frame.pixels[21] = -0.0f;
+    return frame;
+}
+
+bool sameBits(const ofxhost::Frame& a, const ofxhost::Frame& b) {
+    return a.width == b.width && a.height == b.height &&
+           std::memcmp(a.pixels.data(), b.pixels.data(), a.pixels.size() * sizeof(float)) == 0;
+}
+
+std::string logText() {
+    const std::string path =
+        std::string(std::getenv("XDG_DATA_HOME")) + "/ZOV/Morvelane/log/ZOV_Morvelane.log";
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::size_t errorLines(const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find("[error] "); at != std::string::npos;
+         at = text.find("[error] ", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+class ProcessorHost : public ::testing::Test {
+protected:
+    ProcessorHost()
+        : instance(host.loadBundle(MORVELANE_BUNDLE)
+                       .plugin()
+                       .createInstance(kOfxImageEffectContextFilter)) {
+        EXPECT_EQ(cudaStreamCreate(&stream), cudaSuccess);
+        request.inputs[kOfxImageEffectSimpleSourceClipName] = source;
+    }
+    ~ProcessorHost() override { cudaStreamDestroy(stream); }
+
+    ofxhost::RenderSettings onStream(void* cudaStream) const {
+        ofxhost::RenderSettings settings;
+        settings.gpu.cudaEnabled = true;
+        settings.gpu.cudaStream = cudaStream;
+        settings.gpu.finishWork = [cudaStream] {
+            cudaStreamSynchronize(static_cast<cudaStream_t>(cudaStream));
+        };
+        return settings;
+    }
+
+    void showBordersWithALookModuleOn() {
+        instance.setValue("halation_enabled", true);
+        instance.setValue("globalSettings_roiEnabled", true);
+        instance.setValue("globalSettings_roi", 7);
+        instance.setValue("globalSettings_roiShow", true);
+    }
+
+    void expectBandsOverTheSource(const ofxhost::Frame& output) const {
+        ASSERT_EQ(output.pixels.size(), source.pixels.size());
+        for (int y = 0; y < kHeight; ++y) {
+            const bool band = y < 3 || y > 21;
+            for (int x = 0; x < kWidth; ++x) {
+                const float* pixel = output.pixel(x, y);
+                const float bandColour[4] = {0.5f, 0.0f, 0.0f, 1.0f};
+                const float* expected = band ? bandColour : source.pixel(x, y);
+                ASSERT_EQ(std::memcmp(pixel, expected, 4 * sizeof(float)), 0)
+                    << "pixel (" << x << ", " << y << ")";
+            }
+        }
+    }
+
+    OfxStatus renderStatus(const ofxhost::RenderSettings& settings) {
+        try {
+            instance.renderFrame(request, settings);
+        } catch (const ofxhost::ActionFailed& failure) {
+            return failure.status();
+        }
+        return kOfxStatOK;
+    }
+
+    ofxhost::Host host;
+    ofxhost::Instance& instance;
+    cudaStream_t stream = nullptr;
+    const ofxhost::Frame source = hostileFrame();
+    ofxhost::FrameRequest request;
+};
+
+// Colour management and a region of interest on, every look module off: the frame is the
+// source, bit for bit, over the whole source even though the host asked for a smaller window.
+TEST_F(ProcessorHost, ModulesOffGiveTheWholeSourceBitForBit) {
+    instance.setValue("globalSettings_cmsEnabled", true);
+    instance.setValue("globalSettings_roiEnabled", true);
+    instance.setValue("globalSettings_roi", 7);
+    instance.setValue("globalSettings_roiShow", true);
+    request.renderWindow = OfxRectI{5, 3, 17, 9};
+    const ofxhost::RenderedFrame rendered = instance.renderFrame(request, onStream(stream));
+    EXPECT_TRUE(sameBits(rendered.output, source));
+}
+
+// The modules' settings reach the kernels: with a look module on, the region of interest
+// shows its bands (ratio 2.39 on 40 x 24: rows 0 to 2 and 22 to 23) in red 0.5 and the rest of
+// the frame comes back as it was (the non-finite values lie in the bands).
+TEST_F(ProcessorHost, ALookModuleOnRunsTheOutputTransformWithTheModulesSettings) {
+    showBordersWithALookModuleOn();
+    expectBandsOverTheSource(instance.renderFrame(request, onStream(stream)).output);
+}
+
+TEST_F(ProcessorHost, RowsThatAreNotPackedAreRefused) {
+    request.faults.rowPaddingBytes = 16;
+    EXPECT_EQ(renderStatus(onStream(stream)), kOfxStatErrValue);
+}
+
+TEST_F(ProcessorHost, ADestinationOtherThanTheSourceIsRefused) {
+    request.faults.destinationBounds = OfxRectI{0, 0, kWidth, kHeight - 1};
+    request.renderWindow = OfxRectI{0, 0, 8, 8};
+    EXPECT_EQ(renderStatus(onStream(stream)), kOfxStatErrValue);
+}
+
+TEST_F(ProcessorHost, OpenClIsRefused) {
+    ofxhost::RenderSettings settings;
+    settings.gpu.openCLEnabled = true;
+    EXPECT_EQ(renderStatus(settings), kOfxStatErrUnsupported);
+}
+
+TEST_F(ProcessorHost, AStreamTheRuntimeDidNotMakeIsRefusedWithOneErrorLine) {
+    const std::size_t errorsBefore = errorLines(logText());
+    float foreign[64] = {};
+    EXPECT_EQ(renderStatus(onStream(foreign)), kOfxStatErrUnsupported);
+    EXPECT_EQ(errorLines(logText()), errorsBefore + 1) << logText();
+}
+
+// A host that renders without CUDA gets the finished frame, not an unwritten one.
+TEST_F(ProcessorHost, WithoutAGpuFlagTheFrameIsRenderedFromHostMemory) {
+    showBordersWithALookModuleOn();
+    expectBandsOverTheSource(instance.renderFrame(request).output);
+}
+
+TEST_F(ProcessorHost, AReducedScaleFrameIsACopy) {
+    showBordersWithALookModuleOn();
+    ofxhost::RenderSettings settings = onStream(stream);
+    settings.renderScale = {1.0, 0.5};
+    EXPECT_TRUE(sameBits(instance.renderFrame(request, settings).output, source));
+}
+
+} // namespace

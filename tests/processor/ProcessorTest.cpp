@@ -1,0 +1,216 @@
+#include "DeviceFrame.h"
+#include "LogCapture.h"
+#include "TestPlugin.h"
+#include "processors/cuda/CudaRenderContexts.h"
+#include "tavrineTextureProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace {
+
+constexpr float kUnwritten = -7.0f;
+
+// A processor over the fake host's source and output images, as setupAndProcess fills it.
+class ProcessorTest : public testplugin::LoadedPlugin {
+protected:
+    void SetUp() override {
+        testplugin::LoadedPlugin::SetUp();
+        instance = &createInstance(describeInContext());
+        resizeClip(kOfxImageEffectSimpleSourceClipName, 37, 11);
+        resizeClip(kOfxImageEffectOutputClipName, 37, 11);
+        HostImage pattern = patternImage(37, 11, 4, 23, true);
+        clip(kOfxImageEffectSimpleSourceClipName).pixels = pattern.values;
+    }
+
+    fakehost::Clip& clip(const char* name) { return *instance->clips.at(name); }
+
+    void resizeClip(const char* name, int width, int height) {
+        fakehost::Clip& resized = clip(name);
+        resized.width = width;
+        resized.height = height;
+        resized.pixels.assign(static_cast<std::size_t>(width) * height * 4, kUnwritten);
+    }
+
+    HostImage pixelsOf(const char* name) {
+        fakehost::Clip& images = clip(name);
+        HostImage image(images.width, images.height, 4);
+        image.values = images.pixels;
+        return image;
+    }
+
+    // Fetches both images and processes one frame with the render arguments.
+    void process(const OFX::RenderArguments& args) {
+        testplugin::TestEffect& effect = effectOf(*instance);
+        std::unique_ptr<OFX::Image> dst(
+            effect.fetchClip(kOfxImageEffectOutputClipName)->fetchImage(args.time));
+        std::unique_ptr<OFX::Image> src(
+            effect.fetchClip(kOfxImageEffectSimpleSourceClipName)->fetchImage(args.time));
+        tavrineTextureProcessor processor(effect);
+        processor.setDstImg(dst.get());
+        processor.setSrcImg(src.get());
+        processor.setGPURenderArgs(args);
+        processor.setRenderWindow(args.renderWindow);
+        processor.setTime(args.time);
+        processor.setRenderScaleBelowOne(args.renderScale.x < 1.0 || args.renderScale.y < 1.0);
+        processor.process();
+        cudaDeviceSynchronize();
+    }
+
+    static OFX::RenderArguments cudaArgs(cudaStream_t stream) {
+        OFX::RenderArguments args;
+        args.renderWindow = {0, 0, 37, 11};
+        args.isEnabledCudaRender = true;
+        args.pCudaStream = stream;
+        return args;
+    }
+
+    static bool hasContext(cudaStream_t stream) {
+        std::lock_guard<std::mutex> lock(renderContextsMutex);
+        return renderContexts.count(stream) != 0;
+    }
+
+    OfxStatus statusOf(const OFX::RenderArguments& args) {
+        try {
+            process(args);
+        } catch (const OFX::Exception::Suite& failure) {
+            return failure.status();
+        }
+        return kOfxStatOK;
+    }
+
+    fakehost::Effect* instance = nullptr;
+};
+
+HostImage unwritten(int width, int height) {
+    return HostImage(width, height, 4, kUnwritten);
+}
+
+TEST_F(ProcessorTest, RendersTheWholeSourceFrameOnTheHostsStream) {
+    cudaStream_t stream = nullptr;
+    ASSERT_EQ(cudaStreamCreate(&stream), cudaSuccess);
+    OFX::RenderArguments args = cudaArgs(stream);
+    args.renderWindow = {3, 2, 9, 5};
+    process(args);
+    EXPECT_TRUE(identicalBits(pixelsOf(kOfxImageEffectOutputClipName),
+                              pixelsOf(kOfxImageEffectSimpleSourceClipName)));
+    std::lock_guard<std::mutex> lock(renderContextsMutex);
+    ASSERT_EQ(renderContexts.count(stream), 1u);
+    EXPECT_EQ(renderContexts.at(stream).width, 37);
+    EXPECT_EQ(renderContexts.at(stream).height, 11);
+}
+
+struct LayoutCase {
+    const char* what;
+    std::function<void(fakehost::Clip& source, fakehost::Clip& output)> spoil;
+};
+
+// Each image is refused with kOfxStatErrValue before any record or GPU work: the output stays as
+// the host left it and the stream gets no context.
+const LayoutCase kLayoutCases[] = {
+    {"output bounds moved",
+     [](fakehost::Clip&, fakehost::Clip& output) {
+         output.imageOverrides[kOfxImagePropBounds] = {1, 0, 38, 11};
+     }},
+    {"output larger than the source",
+     [](fakehost::Clip&, fakehost::Clip& output) {
+         output.imageOverrides[kOfxImagePropBounds] = {0, 0, 37, 12};
+     }},
+    {"padded output rows",
+     [](fakehost::Clip&, fakehost::Clip& output) {
+         output.imageOverrides[kOfxImagePropRowBytes] = {37 * 16 + 16};
+     }},
+    {"padded source rows",
+     [](fakehost::Clip& source, fakehost::Clip&) {
+         source.imageOverrides[kOfxImagePropRowBytes] = {37 * 16 + 16};
+     }},
+    {"bottom-up source rows",
+     [](fakehost::Clip& source, fakehost::Clip&) {
+         source.imageOverrides[kOfxImagePropRowBytes] = {-37 * 16};
+     }},
+    {"no source pixels",
+     [](fakehost::Clip& source, fakehost::Clip&) {
+         source.imageOverrides[kOfxImagePropData] = {static_cast<void*>(nullptr)};
+     }},
+    {"no output pixels",
+     [](fakehost::Clip&, fakehost::Clip& output) {
+         output.imageOverrides[kOfxImagePropData] = {static_cast<void*>(nullptr)};
+     }},
+};
+
+TEST_F(ProcessorTest, RefusesImagesThatAreNotTheSourcesPackedRows) {
+    cudaStream_t stream = nullptr;
+    ASSERT_EQ(cudaStreamCreate(&stream), cudaSuccess);
+    // Inside every destination below, so that the library's window check lets the frame through.
+    OFX::RenderArguments args = cudaArgs(stream);
+    args.renderWindow = {1, 0, 37, 11};
+    for (const LayoutCase& layout : kLayoutCases) {
+        SCOPED_TRACE(layout.what);
+        fakehost::Clip& source = clip(kOfxImageEffectSimpleSourceClipName);
+        fakehost::Clip& output = clip(kOfxImageEffectOutputClipName);
+        source.imageOverrides.clear();
+        output.imageOverrides.clear();
+        layout.spoil(source, output);
+        EXPECT_EQ(statusOf(args), kOfxStatErrValue);
+        EXPECT_TRUE(identicalBits(pixelsOf(kOfxImageEffectOutputClipName), unwritten(37, 11)));
+        EXPECT_FALSE(hasContext(stream));
+    }
+}
+
+TEST_F(ProcessorTest, RefusesOpenCl) {
+    OFX::RenderArguments args = cudaArgs(nullptr);
+    args.isEnabledOpenCLRender = true;
+    EXPECT_EQ(statusOf(args), kOfxStatErrUnsupported);
+    EXPECT_TRUE(identicalBits(pixelsOf(kOfxImageEffectOutputClipName), unwritten(37, 11)));
+}
+
+// The CPU build's runtime refuses a stream it did not make; the render fails with one error line
+// and nothing is queued on, or read through, the foreign handle.
+TEST_F(ProcessorTest, RefusesAStreamTheRuntimeDidNotMake) {
+    LogCapture log;
+    float foreign[64] = {};
+    const auto stream = reinterpret_cast<cudaStream_t>(foreign);
+    EXPECT_EQ(statusOf(cudaArgs(stream)), kOfxStatErrUnsupported);
+    EXPECT_TRUE(identicalBits(pixelsOf(kOfxImageEffectOutputClipName), unwritten(37, 11)));
+    EXPECT_FALSE(hasContext(stream));
+    const std::string text = log.newText();
+    EXPECT_EQ(text.rfind("[error] ", 0), 0u) << text;
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+    EXPECT_EQ(cudaGetLastError(), cudaSuccess) << "the refusal left an error for the next check";
+}
+
+// A host that renders without CUDA still gets a finished frame: the CPU build's device memory is
+// host memory, so the frame renders on the runtime's default stream before the call returns.
+TEST_F(ProcessorTest, RendersWithoutAGpuFlagFromHostMemory) {
+    OFX::RenderArguments args;
+    args.renderWindow = {0, 0, 37, 11};
+    testplugin::TestEffect& effect = effectOf(*instance);
+    std::unique_ptr<OFX::Image> dst(
+        effect.fetchClip(kOfxImageEffectOutputClipName)->fetchImage(0.0));
+    std::unique_ptr<OFX::Image> src(
+        effect.fetchClip(kOfxImageEffectSimpleSourceClipName)->fetchImage(0.0));
+    tavrineTextureProcessor processor(effect);
+    processor.setDstImg(dst.get());
+    processor.setSrcImg(src.get());
+    processor.setGPURenderArgs(args);
+    processor.setRenderWindow(args.renderWindow);
+    processor.process();
+    EXPECT_TRUE(identicalBits(pixelsOf(kOfxImageEffectOutputClipName),
+                              pixelsOf(kOfxImageEffectSimpleSourceClipName)));
+    EXPECT_TRUE(hasContext(nullptr));
+}
+
+// At a reduced render scale the frame is a copy, whatever the modules.
+TEST_F(ProcessorTest, CopiesAReducedScaleFrame) {
+    OFX::RenderArguments args = cudaArgs(nullptr);
+    args.renderScale = {0.5, 1.0};
+    process(args);
+    EXPECT_TRUE(identicalBits(pixelsOf(kOfxImageEffectOutputClipName),
+                              pixelsOf(kOfxImageEffectSimpleSourceClipName)));
+}
+
+} // namespace
