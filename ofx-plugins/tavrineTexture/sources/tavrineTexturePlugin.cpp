@@ -1,15 +1,157 @@
 #include "tavrineTexturePlugin.h"
 
+#include "GrainModule.h"
+#include "LookModuleCreation.h"
+#include "tavrineTextureProcessor.h"
+
+#include "vorCommon/ScopedFlag.h"
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+constexpr char kGrainModuleName[] = "grain";
+constexpr char kCuratedColorsChoiceName[] = "grain_grainCuratedColorsChoice";
+constexpr char kGrainResetName[] = "grain_trigger_reset";
+// ">> advanced": the twelve colour values are the user's own.
+constexpr int kAdvancedCuratedColors = 1;
+
+// One step of the module creation and the log texts of its failures. Steps with a suite text
+// tell apart the failures of the host's property and parameter calls; the others log one text.
+struct ModuleStep {
+    std::unique_ptr<VOR::Module> (*create)(VOR::BasePlugin&);
+    const char* failure;
+    const char* propertyFailure = nullptr;
+    const char* suiteFailure = nullptr;
+    const char* typeRequestFailure = nullptr;
+};
+
+// In the order the modules are built; a failure ends the creation there.
+const ModuleStep kModuleSteps[] = {
+    {createGlobalSettingsModule, "Could not create GlobalSettings module"},
+    {createFreqSepModule, "Could not create freq sep module",
+     "Could not create freq sep module, property unknown: ", "Could not create freq sep module: ",
+     "Could not create freq sep module, type request: "},
+    {createHalationModule, "Could not create halation module"},
+    {createDiffusionModule, "ERROR could not create diffusion module"},
+    {createGrainModule, "Could not create grain module",
+     "Could not create grain module, property unknown: ", "Could not create grain module: ",
+     "Could not create grain module, type request: "},
+};
+
+std::string failureLine(const ModuleStep& step, const std::exception& failure) {
+    if (step.suiteFailure != nullptr) {
+        if (dynamic_cast<const OFX::Exception::PropertyValueIllegalToHost*>(&failure) != nullptr) {
+            return step.propertyFailure + std::string(failure.what());
+        }
+        if (const auto* suite = dynamic_cast<const OFX::Exception::Suite*>(&failure)) {
+            return step.suiteFailure + std::string(OFX::mapStatusToString(suite->status()));
+        }
+        if (dynamic_cast<const OFX::Exception::TypeRequest*>(&failure) != nullptr) {
+            return step.typeRequestFailure + std::string(failure.what());
+        }
+    }
+    return step.failure + std::string(failure.what());
+}
+
+bool contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace
+
 tavrineTexturePlugin::tavrineTexturePlugin(OfxImageEffectHandle handle,
                                            const std::string& pluginName, std::int32_t versionMajor,
                                            std::int32_t versionMinor, std::int32_t versionPatch)
-    : VOR::BasePlugin(handle, pluginName, versionMajor, versionMinor, versionPatch) {}
-
-void tavrineTexturePlugin::renderImpl(const OFX::RenderArguments&) {
-    throw OFX::Exception::Suite(kOfxStatErrUnsupported);
+    : VOR::BasePlugin(handle, pluginName, versionMajor, versionMinor, versionPatch) {
+    createModules();
 }
 
-void tavrineTexturePlugin::paramChangedImpl(const OFX::InstanceChangedArgs&, const std::string&,
-                                            bool) {}
+void tavrineTexturePlugin::createModules() {
+    for (const ModuleStep& step : kModuleSteps) {
+        try {
+            std::unique_ptr<VOR::Module> module = step.create(*this);
+            const std::string moduleName = module->getName();
+            moduleMap.emplace(moduleName, std::move(module));
+        } catch (const std::exception& failure) {
+            Logger::log(failureLine(step, failure), LogLevel::error, false);
+            return;
+        }
+    }
+}
 
-void tavrineTexturePlugin::presetLoadedImpl() {}
+void tavrineTexturePlugin::renderImpl(const OFX::RenderArguments& args) {
+    tavrineTextureProcessor processor(*this);
+    setupAndProcess(processor, args);
+}
+
+void tavrineTexturePlugin::setupAndProcess(tavrineTextureProcessor& processor,
+                                           const OFX::RenderArguments& args) {
+    // Declared in this order, the source is released before the destination.
+    const std::unique_ptr<OFX::Image> destination(outputClip->fetchImage(args.time));
+    const std::unique_ptr<OFX::Image> source(sourceClip->fetchImage(args.time));
+    if (destination == nullptr || source == nullptr) {
+        throw OFX::Exception::Suite(kOfxStatFailed);
+    }
+    if (destination->getPixelDepth() != source->getPixelDepth() ||
+        destination->getPixelComponents() != source->getPixelComponents()) {
+        throw OFX::Exception::Suite(kOfxStatErrValue);
+    }
+
+    processor.setDstImg(destination.get());
+    processor.setSrcImg(source.get());
+    processor.setGPURenderArgs(args);
+    processor.setRenderWindow(args.renderWindow);
+    processor.setTime(args.time);
+    processor.setRenderScaleBelowOne(args.renderScale.x < 1.0 || args.renderScale.y < 1.0);
+    for (const auto& [moduleName, module] : moduleMap) {
+        processor.setModule(module.get(), moduleName);
+    }
+
+    if (exportRequested.exchange(false)) {
+        exportPreset(args.time);
+    }
+
+    processor.process();
+}
+
+void tavrineTexturePlugin::changedParam(const OFX::InstanceChangedArgs& args,
+                                        const std::string& paramName) {
+    if (isLoadingPreset) {
+        VOR::BasePlugin::changedParam(args, paramName);
+    } else if (paramName == kGrainResetName) {
+        // The reset writes both sides to their defaults, which already agree.
+        const VOR::ScopedFlag syncing(syncingCuratedColors);
+        VOR::BasePlugin::changedParam(args, paramName);
+    } else {
+        followCuratedColorChoice(paramName);
+        VOR::BasePlugin::changedParam(args, paramName);
+    }
+}
+
+void tavrineTexturePlugin::followCuratedColorChoice(const std::string& paramName) {
+    const auto found = moduleMap.find(kGrainModuleName);
+    if (syncingCuratedColors || found == moduleMap.end()) {
+        return;
+    }
+    auto& grain = static_cast<VOR::GrainModule&>(*found->second);
+    if (contains(paramName, "grainCuratedColorsChoice")) {
+        const VOR::ScopedFlag syncing(syncingCuratedColors);
+        int choice = 0;
+        fetchChoiceParam(kCuratedColorsChoiceName)->getValue(choice);
+        grain.setCuratedColors(choice);
+    } else if (contains(paramName, "grainTetra")) {
+        const VOR::ScopedFlag syncing(syncingCuratedColors);
+        fetchChoiceParam(kCuratedColorsChoiceName)->setValue(kAdvancedCuratedColors);
+    }
+}
+
+void tavrineTexturePlugin::paramChangedImpl(const OFX::InstanceChangedArgs&,
+                                            const std::string& paramName, bool isLoadingPreset) {
+    for (const auto& [moduleName, module] : moduleMap) {
+        if (paramName.compare(0, moduleName.size(), moduleName) == 0) {
+            module->changedParam(paramName, isLoadingPreset, presetGlobalParam);
+        }
+    }
+}

@@ -5,18 +5,36 @@
 #include <cstdint>
 #include <string>
 
-// The Morvelane effect instance.
+class tavrineTextureProcessor;
+
+// The Morvelane effect instance: builds the five look modules, renders a frame through the image
+// processor, keeps the grain's curated colour choice and its twelve colour values in step, and
+// passes every parameter change on to the module that owns the parameter.
 class tavrineTexturePlugin : public VOR::BasePlugin {
 public:
     tavrineTexturePlugin(OfxImageEffectHandle handle, const std::string& pluginName,
                          std::int32_t versionMajor, std::int32_t versionMinor,
                          std::int32_t versionPatch);
 
+    void changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName) override;
+
 protected:
-    // Without a frame pipeline the effect cannot render: kOfxStatErrUnsupported.
     void renderImpl(const OFX::RenderArguments& args) override;
-    // Without modules there is nobody to pass a change on to.
     void paramChangedImpl(const OFX::InstanceChangedArgs& args, const std::string& paramName,
                           bool isLoadingPreset) override;
-    void presetLoadedImpl() override;
+    void presetLoadedImpl() override {}
+
+    // Fetches both images, refuses a missing image (kOfxStatFailed) or two images that differ in
+    // depth or components (kOfxStatErrValue), then hands the frame to the processor.
+    void setupAndProcess(tavrineTextureProcessor& processor, const OFX::RenderArguments& args);
+
+private:
+    // Stops at the first module that cannot be built, which is logged; the instance goes on with
+    // the modules built before it.
+    void createModules();
+    void followCuratedColorChoice(const std::string& paramName);
+
+    // Set while the effect itself writes one side of the curated colour link, so that the
+    // notifications of those writes do not write the other side back.
+    bool syncingCuratedColors = false;
 };

@@ -1,0 +1,58 @@
+#pragma once
+
+// One instance of a Morvelane bundle in the test host, in the filter context: its parameters'
+// states, the parameters the effect itself set, and the current log file.
+
+#include "ofxhost/Errors.h"
+#include "ofxhost/Host.h"
+#include "ofxhost/Instance.h"
+#include "ofxhost/Plugin.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+class EffectHost {
+public:
+    explicit EffectHost(const char* bundle, ofxhost::HostOptions options = {})
+        : host(std::move(options)),
+          instance(host.loadBundle(bundle).plugin().createInstance(kOfxImageEffectContextFilter)) {}
+
+    bool enabled(const std::string& name) const {
+        return instance.param(name).properties().getInt(kOfxParamPropEnabled) != 0;
+    }
+
+    ofxhost::ParamValue value(const std::string& name) const { return instance.value(name); }
+
+    // As the host keeps it, so that it compares with any value of the same kind.
+    ofxhost::ParamValue defaultValue(const std::string& name) const {
+        const ofxhost::Param& param = instance.param(name);
+        return param.toParamValue(param.defaultValue());
+    }
+
+    // The parameters whose change the effect caused, in order, since the journal was cleared.
+    std::vector<std::string> pluginEdits() {
+        std::vector<std::string> names;
+        for (const ofxhost::ActionRecord& action : host.journal().actions()) {
+            if (action.action == kOfxActionInstanceChanged &&
+                action.changeReason == kOfxChangePluginEdited) {
+                names.push_back(action.changedName);
+            }
+        }
+        return names;
+    }
+
+    // The log file of the newest instance.
+    static std::string currentLog() {
+        const std::filesystem::path log = std::filesystem::path(std::getenv("XDG_DATA_HOME")) /
+                                          "ZOV/Morvelane/log/ZOV_Morvelane.log";
+        std::ifstream file(log, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    ofxhost::Host host;
+    ofxhost::Instance& instance;
+};
