@@ -32,6 +32,9 @@ BasePlugin::BasePlugin(OfxImageEffectHandle handle, const std::string& pluginNam
     registerParam({presetMemoryPathParam, false, false, false, true});
     presetMemoryExternalPathParam = fetchStringParam("preset_memoryExternalPath");
     registerParam({presetMemoryExternalPathParam, false, false, false, true});
+
+    scanPresetFolders();
+    updatePresetChoice(presetGlobalParam);
 }
 
 BasePlugin::~BasePlugin() {
@@ -75,8 +78,8 @@ void BasePlugin::changedParam(const OFX::InstanceChangedArgs& args, const std::s
     if (isLoadingPreset) {
         return;
     }
-    if (paramName == "preset_save") {
-        exportRequested = true;
+    if (paramName.find("preset") != std::string::npos && !changedPresetParam(args, paramName)) {
+        return;
     }
     paramChangedImpl(args, paramName, isLoadingPreset);
 }

@@ -5,14 +5,17 @@
 #include "vorCommon/Module.h"
 #include "vorCommon/ModulePreset.h"
 #include "vorCommon/ParamEntry.h"
+#include "vorCommon/PluginPreset.h"
 #include "vorCommon/PresetWrapper.h"
 
 #include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace VOR {
 
@@ -38,6 +41,32 @@ protected:
 
     void createUserFolders(const std::string& userDataFolder);
 
+    // The preset files of the factory folder, then of the user preset folder, each added to
+    // presetMap or replacing the wrapper of its path; unreadable files are skipped.
+    void scanPresetFolders();
+    // "custom" ("-- custom --"), then the factory and the user presets of presetMap.
+    void updatePresetChoice(OFX::StrChoiceParam* param);
+    // Replaces the wrapper of the same path, if any.
+    void storePreset(PresetWrapperPtr wrapper);
+    // The wrapper of the path, or a new external one. Throws std::runtime_error when the file's
+    // header cannot be read; nothing is then added.
+    PresetWrapper* getOrCreatePreset(const std::string& path);
+
+    // The whole look, with the values at the time or the defaults. Rebuilds globalPreset and the
+    // modules' presets, which the result refers to until the next build.
+    std::unique_ptr<PluginPreset> buildPluginPreset(bool withValues, double time);
+    // Asks where to save the look at the time and writes it there. Runs in a render.
+    void exportPreset(double time);
+    // The XML file chosen in an open dialog. Throws std::runtime_error "No file selected for
+    // preset loading." when the dialog is cancelled.
+    std::string chooseExternalPreset();
+    // Applies the file to the owner, a module name or "global" for every module. False when the
+    // file was refused (with a message) or could not be read (without one); nothing is then set.
+    bool loadPreset(PresetWrapper* wrapper, const std::string& owner,
+                    const OFX::InstanceChangedArgs& args);
+    // Logged as an error or a warning, then shown in a box titled with the plug-in name.
+    void showMessage(const std::string& message, bool isError);
+
     OFX::Clip* outputClip = nullptr;
     OFX::Clip* sourceClip = nullptr;
     std::unordered_map<std::string, std::unique_ptr<Module>> moduleMap;
@@ -57,7 +86,7 @@ protected:
     std::unique_ptr<ModulePreset> globalPreset;
     OFX::StringParam* presetMemoryPathParam = nullptr;
     OFX::StringParam* presetMemoryExternalPathParam = nullptr;
-    std::map<std::string, std::unique_ptr<PresetWrapper>> presetMap;
+    std::map<std::string, PresetWrapperPtr> presetMap;
     std::unordered_map<std::string, ParamEntry> paramRegistry;
     std::string lastExportFolder;
     std::string lastExternalFolder;
@@ -71,6 +100,28 @@ protected:
 
 private:
     void registerParam(const ParamEntry& entry);
+
+    // The preset buttons and preset choices. False when the change ends there, before the
+    // derived effect sees it.
+    bool changedPresetParam(const OFX::InstanceChangedArgs& args, const std::string& paramName);
+    bool loadChosenPreset(const OFX::InstanceChangedArgs& args, const std::string& paramName);
+    bool loadModulePreset(Module& module, PresetWrapper& wrapper,
+                          const OFX::InstanceChangedArgs& args);
+    void loadGlobalPreset(PresetWrapper& wrapper, const OFX::InstanceChangedArgs& args);
+    void refreshPresetChoices();
+
+    // The name and version checks, each refusal with its message.
+    bool acceptsPresetOrigin(const PluginPreset& preset);
+    // Shown for a preset of an older minor version that the user chose.
+    void warnOfOlderPreset(const PluginPreset& preset, const OFX::InstanceChangedArgs& args);
+    // The modules that a load into the owner sets.
+    std::vector<Module*> presetTargets(const std::string& owner) const;
+    void applyPluginPreset(const PresetWrapper& wrapper, const std::string& owner,
+                           const std::vector<Module*>& targets);
+
+    // Exports on a render thread and loads and rescans on the interface thread rebuild the same
+    // presets and preset map: each holds this for its whole run.
+    std::mutex presetMutex;
 };
 
 } // namespace VOR

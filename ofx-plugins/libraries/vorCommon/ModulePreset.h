@@ -1,11 +1,48 @@
 #pragma once
 
+#include "vorCommon/ParamEntry.h"
+#include "xmls/Serializable.h"
+#include "xmls/xBool.h"
+#include "xmls/xInt.h"
+#include "xmls/xString.h"
+
+#include <map>
+#include <string>
+#include <unordered_map>
+
 namespace VOR {
 
-// One module's preset values.
-class ModulePreset {
+// Keyed by the full parameter name.
+using ParamRegistry = std::unordered_map<std::string, ParamEntry>;
+
+// One module's preset values, named after its module ("global" for the look's own preset). A
+// module preset selects the registry entries that are preset members and whose names begin with
+// its class name; each becomes a member under the full parameter name.
+class ModulePreset : public xmls::Serializable {
 public:
-    virtual ~ModulePreset() = default;
+    explicit ModulePreset(const std::string& moduleName);
+
+    // One registered member per selected parameter, holding its default. Runs once, before the
+    // other operations, which only set members made here.
+    void fillFromDefaults(const ParamRegistry& registry);
+    void captureValues(const ParamRegistry& registry, double time);
+    // Sets the selected parameters from the members. Throws std::invalid_argument for a member
+    // that isApplicableTo refuses; parameters earlier in the walk are then already set.
+    void applyToParams(const ParamRegistry& registry) const;
+    // True when applyToParams can set every selected parameter from its member: each double
+    // member names a finite float and each choice member one of the choice's options.
+    bool isApplicableTo(const ParamRegistry& registry) const;
+
+private:
+    bool selects(const std::string& paramName) const;
+    bool appliesTo(const std::string& paramName) const;
+    bool holdsApplicableValue(const std::string& paramName, const OFX::Param& param) const;
+    const xmls::MemberBase* findMember(const std::string& paramName) const;
+
+    // Node-based maps: the members are registered by address and must not move.
+    std::map<std::string, xmls::xString> stringMembers;
+    std::map<std::string, xmls::xBool> boolMembers;
+    std::map<std::string, xmls::xInt> intMembers;
 };
 
 } // namespace VOR

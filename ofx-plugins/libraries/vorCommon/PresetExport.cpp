@@ -1,0 +1,70 @@
+// Exporting the look to a preset file chosen in a save dialog.
+
+#include "vorCommon/BasePlugin.h"
+
+#include "platform/Dialogs.h"
+#include "platform/PathSeparator.h"
+#include "vorCommon/PresetFiles.h"
+#include "vorCommon/PresetMessages.h"
+#include "vorCommon/PresetPaths.h"
+
+namespace VOR {
+
+namespace {
+
+constexpr char kPresetExtension[] = ".xml";
+const char* const kPresetPatterns[] = {"*.xml"};
+constexpr int kAnswerYes = 1;
+constexpr int kDefaultNo = 0;
+constexpr int kDefaultOk = 1;
+
+bool endsWithPresetExtension(const std::string& path) {
+    const std::string::size_type length = std::char_traits<char>::length(kPresetExtension);
+    return path.size() > length &&
+           path.compare(path.size() - length, length, kPresetExtension) == 0;
+}
+
+} // namespace
+
+void BasePlugin::exportPreset(double time) {
+    const std::lock_guard<std::mutex> lock(presetMutex);
+    const std::unique_ptr<PluginPreset> preset = buildPluginPreset(true, time);
+
+    presetMemoryPathParam->getValue(lastExportFolder);
+    const std::string startFolder =
+        entryExists(lastExportFolder) ? lastExportFolder + kPathSeparator : documentsFolder();
+    const std::string defaultPath = startFolder + exportFileName(pluginName);
+    const char* chosen = tinyfd_saveFileDialog("Preset Export Location", defaultPath.c_str(), 1,
+                                               kPresetPatterns, "XML files");
+    if (chosen == nullptr) {
+        return;
+    }
+    const std::string chosenPath = chosen;
+
+    std::string file = chosenPath;
+    if (!endsWithPresetExtension(file)) {
+        // The dialog asked about the name as typed, not about the one with the extension.
+        file += kPresetExtension;
+        if (presetFileExists(file) && tinyfd_messageBox(presetExportTitle(pluginName).c_str(),
+                                                        overwriteQuestion(file).c_str(), "yesno",
+                                                        "question", kDefaultNo) != kAnswerYes) {
+            return;
+        }
+    }
+
+    const std::error_code failure = writePresetFile(file, preset->toXmlString());
+    if (failure) {
+        const std::string message = presetNotExportedMessage(file, failure.message());
+        Logger::log(message, LogLevel::error, false);
+        tinyfd_messageBox(presetExportTitle(pluginName).c_str(), message.c_str(), "ok", "warning",
+                          kDefaultOk);
+        return;
+    }
+    tinyfd_messageBox(presetExportTitle(pluginName).c_str(), presetExportedMessage(file).c_str(),
+                      "ok", "info", kDefaultOk);
+
+    lastExportFolder = parentFolderOf(chosenPath);
+    presetMemoryPathParam->setValue(lastExportFolder);
+}
+
+} // namespace VOR

@@ -1,0 +1,78 @@
+#include "vorCommon/PresetFiles.h"
+
+#include "platform/NativePath.h"
+#include "platform/TextConversion.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace VOR {
+
+namespace {
+
+constexpr char kPresetExtension[] = ".xml";
+
+bool hasPresetExtension(const std::string& name) {
+    const std::string::size_type dot = name.rfind('.');
+    return dot != std::string::npos && name.compare(dot, std::string::npos, kPresetExtension) == 0;
+}
+
+// What errno tells about the latest failed file call, or a general failure when it tells nothing.
+std::error_code lastFileError() {
+    const int error = errno;
+    return error != 0 ? std::error_code(error, std::generic_category())
+                      : std::make_error_code(std::errc::io_error);
+}
+
+} // namespace
+
+std::vector<std::string> listPresetFiles(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_directory(nativePath(folder), error)) {
+        return {};
+    }
+    std::vector<std::pair<std::u16string, std::string>> entries;
+    for (fs::directory_iterator entry(nativePath(folder), error), end; !error && entry != end;
+         entry.increment(error)) {
+        entries.emplace_back(utf8ToWide(utf8PathText(entry->path())),
+                             utf8PathText(entry->path().filename()));
+    }
+    std::sort(entries.begin(), entries.end());
+
+    std::vector<std::string> names;
+    for (const auto& [sortKey, name] : entries) {
+        if (hasPresetExtension(name)) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+std::string readPresetFile(const std::string& path) {
+    std::ifstream file(nativePath(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::error_code writePresetFile(const std::string& path, const std::string& text) {
+    errno = 0;
+    std::ofstream file(nativePath(path), std::ios::out | std::ios::trunc);
+    if (!file.is_open()) {
+        return lastFileError();
+    }
+    file << text;
+    file.close();
+    if (file.fail()) {
+        return lastFileError();
+    }
+    return {};
+}
+
+bool presetFileExists(const std::string& path) {
+    return std::ifstream(nativePath(path)).is_open();
+}
+
+} // namespace VOR

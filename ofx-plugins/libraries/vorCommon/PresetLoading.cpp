@@ -1,0 +1,129 @@
+// Loading a preset file into the look or into one module, with its name and version checks.
+
+#include "vorCommon/BasePlugin.h"
+
+#include "platform/Dialogs.h"
+#include "platform/PathSeparator.h"
+#include "vorCommon/PresetFiles.h"
+#include "vorCommon/PresetMessages.h"
+#include "vorCommon/PresetPaths.h"
+#include "vorCommon/ScopedFlag.h"
+
+#include <stdexcept>
+
+namespace VOR {
+
+namespace {
+
+constexpr char kGlobalOwner[] = "global";
+constexpr char kCustomPreset[] = "custom";
+const char* const kPresetPatterns[] = {"*.xml"};
+constexpr int kDefaultOk = 1;
+
+void showPresetNotice(const std::string& title, const std::string& message) {
+    tinyfd_messageBox(title.c_str(), message.c_str(), "ok", "info", kDefaultOk);
+}
+
+} // namespace
+
+std::string BasePlugin::chooseExternalPreset() {
+    if (presetMemoryExternalPathParam != nullptr) {
+        presetMemoryExternalPathParam->getValue(lastExternalFolder);
+    }
+    const std::string startFolder =
+        entryExists(lastExternalFolder) ? lastExternalFolder + kPathSeparator : documentsFolder();
+    const char* chosen = tinyfd_openFileDialog("Preset File", startFolder.c_str(), 1,
+                                               kPresetPatterns, "XML files", 0);
+    if (chosen == nullptr) {
+        throw std::runtime_error(noPresetFileChosenMessage());
+    }
+    const std::string path = chosen;
+    lastExternalFolder = parentFolderOf(path);
+    if (presetMemoryExternalPathParam != nullptr) {
+        presetMemoryExternalPathParam->setValue(lastExternalFolder);
+    }
+    return path;
+}
+
+bool BasePlugin::loadPreset(PresetWrapper* wrapper, const std::string& owner,
+                            const OFX::InstanceChangedArgs& args) {
+    const std::unique_ptr<PluginPreset> preset = buildPluginPreset(false, 0.0);
+    if (!xmls::Serializable::fromXmlString(readPresetFile(wrapper->path), preset.get()) ||
+        !acceptsPresetOrigin(*preset)) {
+        return false;
+    }
+    // Every value is checked before the first one is set, so a broken file changes nothing.
+    const std::vector<Module*> targets = presetTargets(owner);
+    for (Module* module : targets) {
+        const ModulePreset* modulePreset = preset->findModulePreset(module->getName());
+        if (modulePreset != nullptr && !modulePreset->isApplicableTo(module->getParams())) {
+            Logger::log("The preset file " + wrapper->path + " holds a value that " +
+                            module->getName() + " cannot take; it was not loaded",
+                        LogLevel::error, false);
+            showPresetNotice(presetNotLoadedTitle(pluginName), invalidPresetMessage());
+            return false;
+        }
+    }
+    warnOfOlderPreset(*preset, args);
+    applyPluginPreset(*wrapper, owner, targets);
+    return true;
+}
+
+bool BasePlugin::acceptsPresetOrigin(const PluginPreset& preset) {
+    const std::string refusedTitle = presetNotLoadedTitle(pluginName);
+    if (preset.getPluginName() != pluginName) {
+        showPresetNotice(refusedTitle, invalidPresetMessage());
+        return false;
+    }
+    if (preset.getVersionMajor() != versionMajor) {
+        showPresetNotice(refusedTitle, otherMajorVersionMessage(pluginName));
+        return false;
+    }
+    const PresetVersion presetVersion{preset.getVersionMajor(), preset.getVersionMinor()};
+    const PresetVersion pluginVersion{versionMajor, versionMinor};
+    if (presetVersion.minor > versionMinor) {
+        showPresetNotice(refusedTitle,
+                         newerMinorVersionMessage(pluginName, presetVersion, pluginVersion));
+        return false;
+    }
+    return true;
+}
+
+void BasePlugin::warnOfOlderPreset(const PluginPreset& preset,
+                                   const OFX::InstanceChangedArgs& args) {
+    const PresetVersion presetVersion{preset.getVersionMajor(), preset.getVersionMinor()};
+    // Loads that the user did not start show no warning.
+    if (presetVersion.minor < versionMinor && args.reason == OFX::eChangeUserEdit) {
+        showPresetNotice(
+            presetWarningTitle(pluginName),
+            olderMinorVersionMessage(pluginName, presetVersion, {versionMajor, versionMinor}));
+    }
+}
+
+std::vector<Module*> BasePlugin::presetTargets(const std::string& owner) const {
+    std::vector<Module*> targets;
+    for (const auto& [moduleName, module] : moduleMap) {
+        if (module->getSupportsPresets() && (owner == kGlobalOwner || moduleName == owner)) {
+            targets.push_back(module.get());
+        }
+    }
+    return targets;
+}
+
+void BasePlugin::applyPluginPreset(const PresetWrapper& wrapper, const std::string& owner,
+                                   const std::vector<Module*>& targets) {
+    const ScopedFlag loading(isLoadingPreset);
+    // An external file never becomes an option of the preset choices.
+    const std::string choice = wrapper.kind == PresetKind::external ? kCustomPreset : wrapper.path;
+    if (owner == kGlobalOwner) {
+        presetGlobalParam->setValue(choice);
+        globalPreset->applyToParams(paramRegistry);
+    }
+    for (Module* module : targets) {
+        module->applyPresets();
+        module->selectPreset(choice);
+    }
+    presetLoadedImpl();
+}
+
+} // namespace VOR

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace VOR {
+
+// The texts that the preset feature shows the user. Versions are major, minor.
+
+struct PresetVersion {
+    std::int32_t major;
+    std::int32_t minor;
+};
+
+std::string presetNotLoadedTitle(const std::string& pluginName);
+std::string presetWarningTitle(const std::string& pluginName);
+std::string presetExportTitle(const std::string& pluginName);
+
+std::string invalidPresetMessage();
+std::string otherMajorVersionMessage(const std::string& pluginName);
+std::string newerMinorVersionMessage(const std::string& pluginName, PresetVersion preset,
+                                     PresetVersion plugin);
+std::string olderMinorVersionMessage(const std::string& pluginName, PresetVersion preset,
+                                     PresetVersion plugin);
+
+std::string noPresetFileChosenMessage();
+std::string overwriteQuestion(const std::string& file);
+std::string presetExportedMessage(const std::string& file);
+std::string presetNotExportedMessage(const std::string& file, const std::string& reason);
+
+// The text without any single or double quote.
+std::string stripQuotes(const std::string& text);
+
+} // namespace VOR

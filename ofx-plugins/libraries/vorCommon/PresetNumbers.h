@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace VOR {
+
+// The number texts of preset files. They never depend on the process locale: a host may run
+// with a decimal comma, and the files must read the same everywhere.
+
+// A double as "%f" writes it in the C locale: fixed notation with six decimals.
+std::string presetDoubleText(double value);
+
+// The float a double member stands for: leading white space and a sign, then the number;
+// characters after it are ignored, and the empty text is 0. Nothing when the text does not begin
+// with a number or names no finite float (NaN, infinities, or outside the float range).
+std::optional<float> presetFloatValue(const std::string& text);
+
+// A version number read like std::stoi: leading white space, an optional sign and digits;
+// characters after them are ignored. Throws std::invalid_argument "invalid stoi argument" for
+// text without digits and std::out_of_range "stoi argument out of range" beyond 32 bits.
+std::int32_t presetVersionNumber(const std::string& text);
+
+} // namespace VOR
