@@ -1,0 +1,88 @@
+#include "FreqSepStageRig.h"
+
+#include "processors/cuda/CudaFreqSepStage.h"
+#include "processors/cuda/CudaRenderContextSizes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kRgba = 4;
+
+CudaHelperStruct_TexSurf* newImage(int width, int height) {
+    return new CudaHelperStruct_TexSurf(width, height, nullptr, kRgba);
+}
+
+} // namespace
+
+FreqSepStageRig::FreqSepStageRig(int width, int height,
+                                 const VOR::MorvelaneModulesSettings& settings) {
+    context_.width = width;
+    context_.height = height;
+    context_.freqSep = settings.freqSep;
+    context_.resolutionFactor = settings.globalSettings.resolutionFactor;
+    context_.imageA = newImage(width, height);
+    context_.imageB = newImage(width, height);
+    for (auto& image : context_.levelImages) {
+        image = newImage(width, height);
+    }
+    for (auto& image : context_.residualImages) {
+        image = newImage(width, height);
+    }
+    for (int split = 0; split < kFreqSepSplits; ++split) {
+        context_.freqSepFilters[split] = new CudaHelperStruct_GaussianFilter(
+            nullptr, width, height, kRgba,
+            freqSepFilterSigma(settings.freqSep, split, context_.resolutionFactor));
+        context_.freqSepFilters[split]->init();
+    }
+    // Tiny frames have no room for the filters' reduced levels; those refusals are expected.
+    cudaGetLastError();
+}
+
+FreqSepStageRig::~FreqSepStageRig() {
+    releaseOwnedImage(context_.imageA);
+    releaseOwnedImage(context_.imageB);
+    for (auto& image : context_.levelImages) {
+        releaseOwnedImage(image);
+    }
+    for (auto& image : context_.residualImages) {
+        releaseOwnedImage(image);
+    }
+    for (auto& filter : context_.freqSepFilters) {
+        filter->release();
+        delete filter;
+        filter = nullptr;
+    }
+}
+
+HostImage FreqSepStageRig::run(const HostImage& frame,
+                               const VOR::MorvelaneModulesSettings& settings) {
+    uploadImage(*context_.imageB, frame);
+    runFreqSepStage(context_, frame.width, frame.height, settings, nullptr);
+    EXPECT_EQ(finishGpuWork(), cudaSuccess);
+    return downloadImage(*context_.imageB);
+}
+
+HostImage FreqSepStageRig::level(int index) const {
+    return downloadImage(*context_.levelImages[index]);
+}
+
+VOR::MorvelaneModulesSettings equalizerSettings() {
+    VOR::MorvelaneModulesSettings settings;
+    VOR::FreqSepModuleSettings& freqSep = settings.freqSep;
+    freqSep.enabled = true;
+    freqSep.threshold = 4.0f;
+    freqSep.showZone = false;
+    freqSep.showZoneInt = 1;
+    freqSep.blur1_1 = 0.165f;
+    freqSep.blur1_2 = 0.9f;
+    freqSep.blur1_4 = 2.0f;
+    freqSep.blur1_8 = 4.0f;
+    freqSep.blur1_16 = 10.0f;
+    freqSep.blur1_32 = 17.0f;
+    freqSep.toneSelectBool = false;
+    freqSep.toneSelectVal = 20.0f;
+    freqSep.toneSelectGamma = 2.4f;
+    freqSep.lumaBlend = 0.5f;
+    return settings;
+}

@@ -1,0 +1,129 @@
+#include "HalationReference.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kWeights[3] = {0.299, 0.587, 0.114};
+constexpr int kRed = 0;
+constexpr int kGreen = 1;
+constexpr int kBlue = 2;
+
+// ACEScct values above 0.7 approach 0.7522 without reaching it.
+double softClip(double v) {
+    constexpr double knee = 0.7;
+    constexpr double range = 0.7522 - 0.7;
+    return v > knee ? knee + range * std::tanh((v - knee) / range) : v;
+}
+
+struct ChannelResult {
+    double acescct;
+    double addedMagnitude;
+};
+
+ChannelResult glowChannel(double a, double b, double tint,
+                          const VOR::HalationModuleSettings& halation) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double moved = halation.blend * tint * (b - a);
+    if (std::isnan(moved)) {
+        return {nan, nan};
+    }
+    const double clipped = referenceAcescctToLin(softClip(referenceLinToAcescct(moved)));
+    const double glow = halation.highlightSeparation * (std::exp(clipped - 1.0) - std::exp(-1.0));
+    const double out = halation.showSelection ? glow : a + glow;
+    const double magnitude = std::fabs(glow) + (halation.showSelection ? 0.0 : std::fabs(a));
+    return {std::isnan(out) ? out : referenceLinToAcescct(out), magnitude};
+}
+
+// The channels from largest to smallest in the sextant of hue h, and h's position within it.
+struct Sextant {
+    int largest;
+    int middle;
+    int smallest;
+    double position;
+};
+
+Sextant sextantOf(double h) {
+    if (h < 1.0 / 6.0) {
+        return {kRed, kGreen, kBlue, 6.0 * h};
+    }
+    if (h < 2.0 / 6.0) {
+        return {kGreen, kRed, kBlue, 6.0 * (2.0 / 6.0 - h)};
+    }
+    if (h < 3.0 / 6.0) {
+        return {kGreen, kBlue, kRed, 6.0 * (h - 2.0 / 6.0)};
+    }
+    if (h < 4.0 / 6.0) {
+        return {kBlue, kGreen, kRed, 6.0 * (4.0 / 6.0 - h)};
+    }
+    if (h < 5.0 / 6.0) {
+        return {kBlue, kRed, kGreen, 6.0 * (h - 4.0 / 6.0)};
+    }
+    return {kRed, kBlue, kGreen, 6.0 * (1.0 - h)};
+}
+
+} // namespace
+
+double referenceTintHue(double deltaHue) {
+    const double hue = 1.0 / 12.0 + deltaHue / 2.0;
+    return hue < 0.0 ? hue + 1.0 : hue;
+}
+
+Rgb referenceHspToRgb(double h, double s, double p) {
+    const Sextant sextant = sextantOf(h);
+    const int largest = sextant.largest;
+    const int middle = sextant.middle;
+    const int smallest = sextant.smallest;
+    const double position = sextant.position;
+    const double ratio = 1.0 - s;
+    Rgb rgb{};
+    if (ratio > 0.0) {
+        const double part = 1.0 + position * (1.0 / ratio - 1.0);
+        rgb[smallest] = p / std::sqrt(kWeights[largest] / (ratio * ratio) +
+                                      kWeights[middle] * part * part + kWeights[smallest]);
+        rgb[largest] = rgb[smallest] / ratio;
+        rgb[middle] = rgb[smallest] + position * (rgb[largest] - rgb[smallest]);
+    } else {
+        rgb[largest] =
+            std::sqrt(p * p / (kWeights[largest] + kWeights[middle] * position * position));
+        rgb[middle] = rgb[largest] * position;
+        rgb[smallest] = 0.0;
+    }
+    return rgb;
+}
+
+HalationResult referenceHalation(const Rgb& a, const Rgb& b,
+                                 const VOR::HalationModuleSettings& halation) {
+    const Rgb tint = referenceHspToRgb(referenceTintHue(halation.deltaHue), halation.deltaSat,
+                                       halation.deltaBrightness);
+    HalationResult result{};
+    for (int c = 0; c < 3; ++c) {
+        const ChannelResult channel = glowChannel(a[c], b[c], tint[c], halation);
+        result.acescct[c] = channel.acescct;
+        result.addedMagnitude[c] = channel.addedMagnitude;
+    }
+    return result;
+}
+
+double halationTolerance(const HalationResult& expected, int channel, double relativeError) {
+    constexpr double kSteepestAcescctSlope = 10.5402377416545;
+    return relativeError * (std::fmax(1.0, std::fabs(expected.acescct[channel])) +
+                            kSteepestAcescctSlope * expected.addedMagnitude[channel]);
+}
+
+::testing::AssertionResult closeTo(float actual, double expected, double tolerance) {
+    if (std::isnan(expected)) {
+        if (std::isnan(actual)) {
+            return ::testing::AssertionSuccess();
+        }
+    } else if (std::isinf(expected)) {
+        if (static_cast<double>(actual) == expected) {
+            return ::testing::AssertionSuccess();
+        }
+    } else if (std::fabs(static_cast<double>(actual) - expected) <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << actual << " instead of " << expected << " (tolerance " << tolerance << ")";
+}
