@@ -1,0 +1,180 @@
+#include "GrainRuns.h"
+
+#include "DeviceFrame.h"
+#include "GrainReference.h"
+#include "processors/cuda/CudaGrainKernels.h"
+#include "processors/cuda/CudaGrainVisualization.cuh"
+#include "processors/cuda/CudaKernel.h"
+#include "processors/cuda/CudaRenderContexts.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kLayerChannels = 2;
+constexpr int kImageChannels = 4;
+
+// A GPU image holding the host pixels, released when the run ends.
+class UploadedImage {
+public:
+    explicit UploadedImage(const HostImage& pixels)
+        : image_(pixels.width, pixels.height, nullptr, pixels.channels) {
+        uploadImage(image_, pixels);
+    }
+    UploadedImage(int width, int height, int channels) : image_(width, height, nullptr, channels) {}
+    ~UploadedImage() { image_.release(); }
+    UploadedImage(const UploadedImage&) = delete;
+    UploadedImage& operator=(const UploadedImage&) = delete;
+
+    const CudaHelperStruct_TexSurf& get() const { return image_; }
+
+private:
+    CudaHelperStruct_TexSurf image_;
+};
+
+void expectCleanRun() {
+    EXPECT_EQ(finishGpuWork(), cudaSuccess);
+}
+
+} // namespace
+
+VOR::MorvelaneModulesSettings grainOnlySettings() {
+    VOR::MorvelaneModulesSettings settings;
+    settings.freqSep.enabled = false;
+    VOR::GrainModuleSettings& grain = settings.grain;
+    grain.enabled = true;
+    grain.spatialGlobalOffset = 0.5f;
+    grain.channelMix = 0.0f;
+    grain.size = 1.2f;
+    grain.luma0 = grain.luma1 = grain.luma2 = grain.luma3 = grain.luma4 = 0.05f;
+    grain.edgeBlend = 0.4f;
+    grain.edgeBlur = 0.1f;
+    grain.blend = 0.05f;
+    grain.globalSat = 1.0f;
+    grain.curatedBlend = 1.0f;
+    grain.tetraHueR = 0.578f;
+    grain.tetraSatR = 0.55f;
+    grain.tetraHueG = 0.248f;
+    grain.tetraSatG = 0.808f;
+    grain.tetraHueB = 0.009f;
+    grain.tetraSatB = 1.0f;
+    grain.tetraHueC = 0.119f;
+    grain.tetraSatC = 0.863f;
+    grain.tetraHueM = 0.743f;
+    grain.tetraSatM = 0.44f;
+    grain.tetraHueY = -0.009f;
+    grain.tetraSatY = 0.881f;
+    grain.separationStrength = 1.2f;
+    grain.separationPivot = 0.055f;
+    return settings;
+}
+
+std::array<HostImage, 3> runGrainInit(int width, int height, const GrainRandoms& randoms) {
+    UploadedImage layer1(width, height, kLayerChannels);
+    UploadedImage layer2(width, height, kLayerChannels);
+    UploadedImage layer3(width, height, kLayerChannels);
+    launchGrainInit(GrainSize{width, height}, randoms, layer1.get(), layer2.get(), layer3.get(),
+                    nullptr);
+    expectCleanRun();
+    return {downloadImage(layer1.get()), downloadImage(layer2.get()), downloadImage(layer3.get())};
+}
+
+std::array<HostImage, 2> runGrainShuffle(const std::array<HostImage, 3>& layers) {
+    const int width = layers[0].width;
+    const int height = layers[0].height;
+    UploadedImage layer1(layers[0]);
+    UploadedImage layer2(layers[1]);
+    UploadedImage layer3(layers[2]);
+    UploadedImage image1(width, height, kImageChannels);
+    UploadedImage image2(width, height, kImageChannels);
+    launchGrainShuffleLayers(GrainSize{width, height}, layer1.get(), layer2.get(), layer3.get(),
+                             image1.get(), image2.get(), nullptr);
+    expectCleanRun();
+    return {downloadImage(image1.get()), downloadImage(image2.get())};
+}
+
+HostImage runGrainExec(const HostImage& working, const HostImage& edges, const HostImage& regular,
+                       const HostImage& large, const VOR::MorvelaneModulesSettings& settings) {
+    UploadedImage image(working);
+    UploadedImage edgeMask(edges);
+    UploadedImage grainImage1(regular);
+    UploadedImage grainImage2(large);
+    launchGrainExec(working.width, working.height, image.get(), edgeMask.get(), grainImage1.get(),
+                    grainImage2.get(), settings, nullptr);
+    expectCleanRun();
+    return downloadImage(image.get());
+}
+
+cudaStream_t grainTestStream() {
+    static const cudaStream_t stream = [] {
+        cudaStream_t made = nullptr;
+        if (cudaStreamCreate(&made) != cudaSuccess) {
+            throw std::runtime_error("no stream for the grain tests");
+        }
+        return made;
+    }();
+    return stream;
+}
+
+GrainRender renderWithGrain(const HostImage& source,
+                            const VOR::MorvelaneModulesSettings& settings) {
+    const cudaStream_t stream = grainTestStream();
+    DeviceFrame src(source.width, source.height);
+    DeviceFrame dst(source.width, source.height);
+    src.upload(source);
+    runCudaPipeline(stream, source.width, source.height, settings, src.pixels(), dst.pixels());
+    EXPECT_EQ(cudaStreamSynchronize(stream), cudaSuccess);
+    const CudaRenderContext* context = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(renderContextsMutex);
+        context = &renderContexts.at(stream);
+    }
+    return {downloadImage(*context->imageB), dst.download()};
+}
+
+HostImage acescctFrame(int width, int height, float alpha) {
+    HostImage frame(width, height, 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float across = static_cast<float>(x) / static_cast<float>(width);
+            const float down = static_cast<float>(y) / static_cast<float>(height);
+            frame.at(x, y, 0) = 0.15f + 0.5f * across;
+            frame.at(x, y, 1) = 0.2f + 0.4f * down;
+            frame.at(x, y, 2) = 0.3f + 0.2f * across * down;
+            frame.at(x, y, 3) = alpha;
+        }
+    }
+    return frame;
+}
+
+VOR::MorvelaneModulesSettings strongGrainSettings() {
+    VOR::MorvelaneModulesSettings settings = grainOnlySettings();
+    VOR::GrainModuleSettings& grain = settings.grain;
+    grain.blend = 0.4f;
+    grain.luma0 = grain.luma1 = grain.luma2 = grain.luma3 = grain.luma4 = 0.1f;
+    return settings;
+}
+
+VOR::MorvelaneModulesSettings greyDisplaySettings() {
+    VOR::MorvelaneModulesSettings settings = strongGrainSettings();
+    settings.grain.visuEnabled = true;
+    settings.grain.visualizeOptions = kGrainVisuSolidGrey;
+    settings.grain.visuSolid = 0.414f;
+    return settings;
+}
+
+HostImage grainOnGrey(const VOR::MorvelaneModulesSettings& settings, int width, int height) {
+    HostImage grain = renderWithGrain(acescctFrame(width, height), settings).working;
+    const double greyCode = referenceLinToAcescct(referenceAcescctToLin(settings.grain.visuSolid));
+    for (int y = 0; y < grain.height; ++y) {
+        for (int x = 0; x < grain.width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                grain.at(x, y, c) -= static_cast<float>(greyCode);
+            }
+        }
+    }
+    return grain;
+}

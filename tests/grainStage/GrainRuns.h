@@ -1,0 +1,51 @@
+#pragma once
+
+#include "GpuTestImages.h"
+#include "MorvelaneModulesSettings.h"
+#include "gpuRuntime/cudaRuntime.h"
+#include "processors/cuda/CudaGrainRandoms.h"
+
+#include <array>
+
+// Grain settings as the module gives them with every parameter at its default ("35mm A"), in a
+// record whose other modules are switched off.
+VOR::MorvelaneModulesSettings grainOnlySettings();
+
+// One launch of a grain kernel on host pixels, run to completion on the default stream.
+
+// The three two-channel noise layers of a width x height grain size.
+std::array<HostImage, 3> runGrainInit(int width, int height, const GrainRandoms& randoms);
+
+// The two four-channel grain images from three two-channel layers of one size.
+std::array<HostImage, 2> runGrainShuffle(const std::array<HostImage, 3>& layers);
+
+// The final kernel on a linear working image, a one-channel edge mask and the two grain images,
+// all of the working image's size; returns the working image it leaves.
+HostImage runGrainExec(const HostImage& working, const HostImage& edges, const HostImage& regular,
+                       const HostImage& large, const VOR::MorvelaneModulesSettings& settings);
+
+// A stream of the GPU runtime made once per test process: render contexts stay cached under its
+// handle, which a destroyed stream could hand to the next one.
+cudaStream_t grainTestStream();
+
+// The source frame (ACEScct, four channels) through runCudaPipeline on the test stream, waited
+// for: the working image the grain stage left in the stream's context and the destination frame.
+struct GrainRender {
+    HostImage working;
+    HostImage output;
+};
+GrainRender renderWithGrain(const HostImage& source, const VOR::MorvelaneModulesSettings& settings);
+
+// An ACEScct frame with a smooth spread of colours from shadows to highlights.
+HostImage acescctFrame(int width, int height, float alpha = 1.0f);
+
+// grainOnlySettings with the largest amount in every zone.
+VOR::MorvelaneModulesSettings strongGrainSettings();
+
+// Strong grain shown on the solid grey display: a uniform base, no edge factor.
+VOR::MorvelaneModulesSettings greyDisplaySettings();
+
+// The grain of a width x height frame rendered on the grey display, as ACEScct offsets from the
+// grey.
+HostImage grainOnGrey(const VOR::MorvelaneModulesSettings& settings, int width = 64,
+                      int height = 64);
