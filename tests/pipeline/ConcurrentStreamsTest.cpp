@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -24,20 +25,37 @@ VOR::MorvelaneModulesSettings frameSettings(int frame, int cameraCode) {
     return settings;
 }
 
-// The look stages leave the frame as it is for now, so every frame comes back as its source,
-// through the colour transforms or as a plain copy.
-void renderFrames(cudaStream_t stream, int width, int cameraCode, std::string& failure) {
+HostImage sourceFrame(int width, int frame) {
+    HostImage source(width + (frame % 2) * 8, 24, 4);
+    for (std::size_t i = 0; i < source.values.size(); ++i) {
+        source.values[i] = i % 4 == 3 ? 1.0f : 0.1f + 0.001f * static_cast<float>(i % 500);
+    }
+    return source;
+}
+
+// The frames of one thread rendered alone, one after the other, on a stream of their own.
+std::vector<HostImage> renderedAlone(int width, int cameraCode) {
+    OwnedStream alone;
+    std::vector<HostImage> frames;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        frames.push_back(
+            renderFrame(alone.get(), sourceFrame(width, frame), frameSettings(frame, cameraCode)));
+    }
+    return frames;
+}
+
+// Rendering beside another thread must give every frame exactly as it comes alone.
+void renderFrames(cudaStream_t stream, int width, int cameraCode,
+                  const std::vector<HostImage>& expected, std::string& failure) {
     for (int frame = 0; frame < kFrames && failure.empty(); ++frame) {
-        const int frameWidth = width + (frame % 2) * 8;
-        HostImage source(frameWidth, 24, 4);
-        for (std::size_t i = 0; i < source.values.size(); ++i) {
-            source.values[i] = i % 4 == 3 ? 1.0f : 0.1f + 0.001f * static_cast<float>(i % 500);
-        }
-        const HostImage result = renderFrame(stream, source, frameSettings(frame, cameraCode));
-        for (std::size_t i = 0; i < source.values.size(); ++i) {
-            if (!(std::fabs(result.values[i] - source.values[i]) <= 1e-4f)) {
+        const HostImage result =
+            renderFrame(stream, sourceFrame(width, frame), frameSettings(frame, cameraCode));
+        const std::vector<float>& want = expected[static_cast<std::size_t>(frame)].values;
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            if (std::memcmp(&result.values[i], &want[i], sizeof(float)) != 0) {
                 failure = "frame " + std::to_string(frame) + " value " + std::to_string(i) + ": " +
-                          std::to_string(result.values[i]);
+                          std::to_string(result.values[i]) + " instead of " +
+                          std::to_string(want[i]);
                 break;
             }
         }
@@ -49,8 +67,12 @@ TEST(ConcurrentStreams, TwoThreadsRenderOnTwoStreamsAtOnce) {
     OwnedStream second;
     std::string firstFailure;
     std::string secondFailure;
-    std::thread firstThread(renderFrames, first.get(), 40, 2, std::ref(firstFailure));
-    std::thread secondThread(renderFrames, second.get(), 48, 6, std::ref(secondFailure));
+    const std::vector<HostImage> firstExpected = renderedAlone(40, 2);
+    const std::vector<HostImage> secondExpected = renderedAlone(48, 6);
+    std::thread firstThread(renderFrames, first.get(), 40, 2, std::cref(firstExpected),
+                            std::ref(firstFailure));
+    std::thread secondThread(renderFrames, second.get(), 48, 6, std::cref(secondExpected),
+                             std::ref(secondFailure));
     firstThread.join();
     secondThread.join();
     EXPECT_EQ(firstFailure, "");

@@ -84,16 +84,23 @@ protected:
         instance.setValue("globalSettings_roiShow", true);
     }
 
-    void expectBandsOverTheSource(const ofxhost::Frame& output) const {
+    // The bands of the region (ratio 2.39 on 40 x 24: rows 0 to 2 and 22 to 23) are red 0.5 bit
+    // for bit; the look itself changes the rows between them, which stay finite.
+    void expectBandsOverALook(const ofxhost::Frame& output) const {
         ASSERT_EQ(output.pixels.size(), source.pixels.size());
+        const float bandColour[4] = {0.5f, 0.0f, 0.0f, 1.0f};
         for (int y = 0; y < kHeight; ++y) {
             const bool band = y < 3 || y > 21;
             for (int x = 0; x < kWidth; ++x) {
                 const float* pixel = output.pixel(x, y);
-                const float bandColour[4] = {0.5f, 0.0f, 0.0f, 1.0f};
-                const float* expected = band ? bandColour : source.pixel(x, y);
-                ASSERT_EQ(std::memcmp(pixel, expected, 4 * sizeof(float)), 0)
-                    << "pixel (" << x << ", " << y << ")";
+                if (band) {
+                    ASSERT_EQ(std::memcmp(pixel, bandColour, sizeof(bandColour)), 0)
+                        << "pixel (" << x << ", " << y << ")";
+                    continue;
+                }
+                for (int c = 0; c < 4; ++c) {
+                    ASSERT_TRUE(std::isfinite(pixel[c])) << "pixel (" << x << ", " << y << ")";
+                }
             }
         }
     }
@@ -127,11 +134,10 @@ TEST_F(ProcessorHost, ModulesOffGiveTheWholeSourceBitForBit) {
 }
 
 // The modules' settings reach the kernels: with a look module on, the region of interest
-// shows its bands (ratio 2.39 on 40 x 24: rows 0 to 2 and 22 to 23) in red 0.5 and the rest of
-// the frame comes back as it was (the non-finite values lie in the bands).
+// shows its bands over the look (the source's non-finite values lie in the bands).
 TEST_F(ProcessorHost, ALookModuleOnRunsTheOutputTransformWithTheModulesSettings) {
     showBordersWithALookModuleOn();
-    expectBandsOverTheSource(instance.renderFrame(request, onStream(stream)).output);
+    expectBandsOverALook(instance.renderFrame(request, onStream(stream)).output);
 }
 
 TEST_F(ProcessorHost, RowsThatAreNotPackedAreRefused) {
@@ -158,10 +164,13 @@ TEST_F(ProcessorHost, AStreamTheRuntimeDidNotMakeIsRefusedWithOneErrorLine) {
     EXPECT_EQ(errorLines(logText()), errorsBefore + 1) << logText();
 }
 
-// A host that renders without CUDA gets the finished frame, not an unwritten one.
+// A host that renders without CUDA gets the finished frame, the same as on a stream.
 TEST_F(ProcessorHost, WithoutAGpuFlagTheFrameIsRenderedFromHostMemory) {
     showBordersWithALookModuleOn();
-    expectBandsOverTheSource(instance.renderFrame(request).output);
+    const ofxhost::Frame onAStream = instance.renderFrame(request, onStream(stream)).output;
+    const ofxhost::Frame withoutGpu = instance.renderFrame(request).output;
+    expectBandsOverALook(withoutGpu);
+    EXPECT_TRUE(sameBits(withoutGpu, onAStream));
 }
 
 TEST_F(ProcessorHost, AReducedScaleFrameIsACopy) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CudaGrainDistribution.h"
 #include "MorvelaneModulesSettings.h"
 #include "gpuRuntime/cudaRuntime.h"
 #include "vorCommon/processors/cuda/CudaHelperStruct_GaussianFilter.h"
@@ -56,8 +57,5 @@ struct CudaRenderContext {
 
     std::array<float, kGrainRandomCount> grainRandoms{};
     std::mt19937 grainGenerator;
-    std::uniform_real_distribution<float> grainDistribution{0.0f, 1.0f};
-    // The page-locked buffer of the twelve draws, as the GPU and as the host see it.
-    float* grainRandomsDevice = nullptr;
-    float* grainRandomsHost = nullptr;
+    GrainUniformDistribution grainDistribution;
 };

@@ -28,13 +28,6 @@ CudaHelperStruct_LanczosFilter* newLanczos(cudaStream_t stream, GrainSize size, 
     return filter;
 }
 
-void makeGrainRandomsBuffer(CudaRenderContext& context) {
-    MORVELANE_CHECK_CUDA(cudaHostAlloc(&context.grainRandomsHost, sizeof(float) * kGrainRandomCount,
-                                       cudaHostAllocDefault));
-    MORVELANE_CHECK_CUDA(
-        cudaHostGetDevicePointer(&context.grainRandomsDevice, context.grainRandomsHost, 0));
-}
-
 } // namespace
 
 CudaRenderContext buildRenderContext(cudaStream_t stream, int width, int height,
@@ -83,7 +76,6 @@ CudaRenderContext buildRenderContext(cudaStream_t stream, int width, int height,
     }
     context.halationFilter =
         newGaussian(stream, width, height, kRgba, halationFilterSigma(settings.halation, res));
-    makeGrainRandomsBuffer(context);
     context.grainLayerFilter1 =
         newGaussian(stream, grainSize.width, grainSize.height, kNoiseChannels,
                     grainLayerFilterSigma(settings.grain, 1));

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "MorvelaneModulesSettings.h"
+#include "gpuRuntime/cudaRuntime.h"
+#include "vorCommon/processors/cuda/CudaHelperStruct_TexSurf.h"
+
+// Host launchers of the diffusion kernels on four-channel images of at least width x height
+// pixels, enqueued on the stream with the per-pixel geometry; each checks its launch.
+
+// out = B + f (max(A, B) - B) per colour channel, alpha 1; out may be A or B.
+void launchDiffusionMerge(int width, int height, float f, const CudaHelperStruct_TexSurf& A,
+                          const CudaHelperStruct_TexSurf& B, const CudaHelperStruct_TexSurf& out,
+                          cudaStream_t stream);
+
+// In place on B (linear diffused) with A (linear input): the enhancements of the settings.
+void launchDiffusionEnhance(int width, int height, const CudaHelperStruct_TexSurf& A,
+                            const CudaHelperStruct_TexSurf& B,
+                            const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream);
