@@ -133,6 +133,18 @@ TEST_F(InstanceCreation, ExistingUserFoldersAreUsedUnchanged) {
     EXPECT_TRUE(fs::exists(currentLog()));
 }
 
+// A fresh account has a home but no XDG data folder yet.
+TEST_F(InstanceCreation, AHomeWithoutADataFolderGetsOnePrivateToTheUser) {
+    environment.set("XDG_DATA_HOME", std::nullopt);
+    environment.set("HOME", dataHome.path());
+
+    createInstance();
+
+    const fs::path dataFolder = dataHome / ".local/share";
+    EXPECT_TRUE(fs::exists(dataFolder / "ZOV/Morvelane/log/ZOV_Morvelane.log"));
+    EXPECT_EQ(fs::status(dataFolder).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
 TEST_F(InstanceCreation, WithoutAUserDataFolderNoInstanceIsCreated) {
     environment.set("XDG_DATA_HOME", std::nullopt);
     environment.set("HOME", std::nullopt);

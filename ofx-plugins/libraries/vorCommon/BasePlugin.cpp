@@ -3,6 +3,7 @@
 #include "platform/FileHelpers.h"
 #include "platform/PathSeparator.h"
 #include "platform/UserFolders.h"
+#include "vorCommon/PresetPaths.h"
 
 #include <cstdio>
 
@@ -46,11 +47,13 @@ BasePlugin::~BasePlugin() {
 }
 
 void BasePlugin::createUserFolders(const std::string& userDataFolder) {
-    // createDirectory makes one level, so each folder comes after its parent.
+    // createDirectory makes one level, so each folder comes after its parent, starting from a
+    // roaming folder that exists.
+    createRoamingAppDataFolder();
     const std::string folders[] = {
         userDataFolder,
         userFolder,
-        userFolder + "presets" + kPathSeparator,
+        userPresetFolder(userFolder),
         userFolder + "log" + kPathSeparator,
     };
     for (const std::string& folder : folders) {

@@ -6,5 +6,10 @@
 // empty when the system does not know the folder.
 std::string getUserDataFolder();
 
+// Makes sure the roaming application-data folder itself exists. Windows keeps it for every
+// user; a fresh Linux account may have no XDG data folder yet, which is created private (0700).
+// Failures are left to the folder creation that follows.
+void createRoamingAppDataFolder();
+
 // The user's profile (home) folder in UTF-8, without a trailing separator; empty when unset.
 std::string getUserProfileFolder();

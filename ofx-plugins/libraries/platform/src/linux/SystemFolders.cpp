@@ -3,6 +3,7 @@
 #include "platform/UserFolders.h"
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,4 +29,23 @@ std::optional<std::string> roamingAppDataFolder() {
 
 std::string getUserProfileFolder() {
     return environmentText("HOME");
+}
+
+void createRoamingAppDataFolder() {
+    const std::optional<std::string> roaming = roamingAppDataFolder();
+    if (!roaming || roaming->empty()) {
+        return;
+    }
+    // Each missing level in turn, from the root down; existing ones are left as they are.
+    const std::string& path = *roaming;
+    for (std::size_t end = path.find(kPathSeparator, 1);;
+         end = path.find(kPathSeparator, end + 1)) {
+        const std::string level = path.substr(0, end);
+        if (!level.empty()) {
+            mkdir(level.c_str(), 0700);
+        }
+        if (end == std::string::npos) {
+            return;
+        }
+    }
 }

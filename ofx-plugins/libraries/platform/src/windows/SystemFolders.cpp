@@ -23,3 +23,6 @@ std::string getUserProfileFolder() {
     const wchar_t* profile = _wgetenv(L"USERPROFILE");
     return profile != nullptr ? wideToUtf8(profile) : std::string();
 }
+
+// The system keeps the roaming folder for every account.
+void createRoamingAppDataFolder() {}
