@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds the default preset and renders one frame
-# through a plug-in with the ofxhost renderer.
+# Installs what the build needs, builds the default preset and renders one 1920x1080 frame
+# through the Morvelane plug-in with the ofxhost renderer: a colour chart with a highlight
+# above 1, a factory look with halation, and grain on top.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,10 +11,12 @@ cmake --build --preset default
 
 demo_dir=build/demo
 mkdir -p "$demo_dir"
-oiiotool --pattern fill:topleft=0.05,0.1,0.2:topright=0.9,0.6,0.3:bottomleft=0.2,0.5,0.1:bottomright=1.2,1.1,0.9 \
-    1920x1080 3 -d float -o "$demo_dir/input.exr"
+oiiotool --pattern constant:color=1.6,1.4,1.1 240x240 3 -d float \
+    --pattern fill:topleft=0.05,0.1,0.2:topright=0.9,0.6,0.3:bottomleft=0.2,0.5,0.1:bottomright=0.6,0.55,0.5 \
+    1920x1080 3 -d float --paste +840+420 -o "$demo_dir/input.exr"
 
-build/default/tools/ofxhost/ofxhost render build/default/Fixture.ofx.bundle \
-    -i "$demo_dir/input.exr" -o "$demo_dir/output.exr" --set gain=0.5
+build/default/tools/ofxhost/ofxhost render build/default/Morvelane.ofx.bundle \
+    -i "$demo_dir/input.exr" -o "$demo_dir/output.exr" \
+    --set "preset_global=[ZOV] Strong Halation" --set grain_enabled=true
 
-echo "Rendered $demo_dir/output.exr"
+echo "Rendered $demo_dir/output.exr from $demo_dir/input.exr"
