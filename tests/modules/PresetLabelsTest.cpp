@@ -1,4 +1,5 @@
-// A preset file's path as the module preset choice and its latest-preset label show it.
+// A preset file's path as the module preset choice and its latest-preset label show it, and
+// the file title that every preset label shows.
 
 #include "vorCommon/PresetLabels.h"
 
@@ -30,6 +31,27 @@ struct PresetPathCase {
     std::string choice;
     std::string label;
 };
+
+// The one title rule behind both the module texts and the preset choice labels.
+TEST(PresetLabels, TheFileTitleDropsTheFolderAndTheXmlThatEndsTheName) {
+    const struct {
+        std::string path;
+        const char* title;
+    } cases[] = {
+        {path({"", "tmp", "film.xml"}), "film"},
+        {"film.xml", "film"},
+        {path({"", "tmp", "a.xml.xml"}), "a.xml.xml"},
+        {path({"", "tmp", "film.xml.bak"}), "film.xml.bak"},
+        {path({"", "tmp", "film.XML"}), "film.XML"},
+        {path({"", "tmp", ".xml"}), ""},
+        {path({"", "tmp.xml", "film"}), "film"},
+        {path({"", "tmp", ""}), ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(VOR::presetFileTitle(c.path), c.title) << c.path;
+    }
+}
 
 TEST(PresetLabels, ChoiceValueAndLabelOfAPresetPath) {
     const std::string factory = kBundle + path({"Contents", "Resources", "presets", "film.xml"});

@@ -1,5 +1,6 @@
 // Exporting the look: the save dialog and its start folder, the extension and the overwrite
-// question, the file's exact text, the messages, and a file that cannot be written.
+// question, the file's exact text, the messages, and a file that cannot be written, which
+// leaves the file that was there as it was.
 
 #include "PresetHostTest.h"
 
@@ -143,6 +144,25 @@ TEST_F(PresetExport, AFileThatCannotBeWrittenIsReportedWithItsReasonAndLogged) {
     EXPECT_EQ(calls[1].option("text"), message);
     EXPECT_NE(logText().find("[error] " + message + "\n"), std::string::npos);
     EXPECT_EQ(text(instance, "preset_memoryPath"), "") << "no folder remembered";
+}
+
+// The temporary file that an export writes first cannot be created: the warning names the
+// reason and the file that was there keeps its content.
+TEST_F(PresetExport, AnExistingFileKeepsItsContentWhenTheExportCannotBeWritten) {
+    const std::string file = target / "look.xml";
+    const std::string old = "old content";
+    writeText(file, old);
+    fs::create_directory(file + ".tmp");
+    zenity.chooseFile(file);
+    zenity.pressOk();
+    exportLook();
+
+    const std::vector<DialogCall> calls = zenity.calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].mode(), "--warning");
+    EXPECT_EQ(calls[1].option("text"),
+              "The preset could not be exported to " + file + ": Is a directory.");
+    EXPECT_EQ(readText(file), old);
 }
 
 } // namespace

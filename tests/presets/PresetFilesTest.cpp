@@ -1,15 +1,18 @@
 // Preset files on disk: the folder listing with its order and extension rule, reading and
-// writing whole files.
+// writing whole files, and an existing file kept whole when its replacement cannot be written.
 
 #include "TemporaryFolder.h"
 #include "vorCommon/PresetFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -18,6 +21,38 @@ namespace fs = std::filesystem;
 void touch(const std::string& path) {
     std::ofstream(path) << "x";
 }
+
+// The name a write goes through before it replaces the file.
+std::string temporaryOf(const std::string& path) {
+    return path + ".tmp";
+}
+
+const std::string kOldPreset = "<SerializableClass Type=\"Serializable\" Version=\"old\"/>\n";
+
+// Far more than a file may grow to under FileSizeLimit.
+const std::string kLongPreset(64 * 1024, 'n');
+
+// Files of this process stop growing at a small size while it lives: a write past it fails
+// part-way, as on a full disk. The signal of such a write is ignored meanwhile.
+class FileSizeLimit {
+public:
+    FileSizeLimit() : previousHandler(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limited = previous;
+        limited.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    void (*previousHandler)(int);
+    rlimit previous{};
+};
 
 TEST(PresetFiles, TheListingKeepsExactlyTheXmlExtensionSortedByUtf16) {
     TemporaryFolder folder;
@@ -54,11 +89,56 @@ TEST(PresetFiles, AFileIsWrittenWholeReplacingItsContentAndReadBack) {
     TemporaryFolder folder;
     const std::string path = folder / "look.xml";
     std::ofstream(path) << std::string(1000, 'o');
-    const std::string text = "<SerializableClass Type=\"Serializable\" Version=\"1\"/>\n";
+    const std::string text = "<SerializableClass Type=\"Serializable\" Version=\"1\">\n"
+                             "    <Member Name=\"pluginName\">Morvelane</Member>\n"
+                             "</SerializableClass>\n";
 
     EXPECT_FALSE(VOR::writePresetFile(path, text));
     EXPECT_EQ(VOR::readPresetFile(path), text);
     EXPECT_TRUE(VOR::presetFileExists(path));
+    EXPECT_FALSE(fs::exists(temporaryOf(path))) << "the temporary file became the preset";
+}
+
+TEST(PresetFiles, AWriteThroughALinkReplacesTheFileItNamesAndKeepsTheLink) {
+    TemporaryFolder folder;
+    const std::string linked = folder / "look.xml";
+    const std::string link = folder / "link.xml";
+    std::ofstream(linked) << kOldPreset;
+    fs::create_symlink(linked, link);
+
+    EXPECT_FALSE(VOR::writePresetFile(link, "new"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(VOR::readPresetFile(linked), "new");
+    EXPECT_FALSE(fs::exists(temporaryOf(linked)));
+    EXPECT_FALSE(fs::exists(temporaryOf(link)));
+}
+
+TEST(PresetFiles, AWriteCutShortLeavesTheExistingFileWholeAndNoTemporaryFile) {
+    TemporaryFolder folder;
+    const std::string path = folder / "look.xml";
+    std::ofstream(path) << kOldPreset;
+
+    std::error_code failure;
+    {
+        const FileSizeLimit limit;
+        failure = VOR::writePresetFile(path, kLongPreset);
+    }
+    EXPECT_EQ(failure, std::make_error_code(std::errc::file_too_large));
+    EXPECT_EQ(VOR::readPresetFile(path), kOldPreset);
+    EXPECT_FALSE(fs::exists(temporaryOf(path)));
+}
+
+TEST(PresetFiles, ATemporaryNameThatCannotBeCreatedLeavesTheExistingFileAndThatName) {
+    TemporaryFolder folder;
+    const std::string path = folder / "look.xml";
+    std::ofstream(path) << kOldPreset;
+    fs::create_directory(temporaryOf(path));
+    touch(temporaryOf(path) + "/inside");
+
+    EXPECT_EQ(VOR::writePresetFile(path, kLongPreset),
+              std::make_error_code(std::errc::is_a_directory));
+    EXPECT_EQ(VOR::readPresetFile(path), kOldPreset);
+    EXPECT_TRUE(fs::exists(temporaryOf(path) + "/inside")) << "not the write's to remove";
 }
 
 TEST(PresetFiles, AFileThatCannotBeWrittenGivesTheReason) {
@@ -68,6 +148,8 @@ TEST(PresetFiles, AFileThatCannotBeWrittenGivesTheReason) {
     fs::create_directory(folder / "folder.xml");
     EXPECT_EQ(VOR::writePresetFile(folder / "folder.xml", "text"),
               std::make_error_code(std::errc::is_a_directory));
+    EXPECT_TRUE(fs::is_directory(folder / "folder.xml"));
+    EXPECT_FALSE(fs::exists(temporaryOf(folder / "folder.xml")));
 }
 
 TEST(PresetFiles, AMissingFileReadsAsEmptyText) {

@@ -3,6 +3,7 @@
 #include "vorCommon/BasePlugin.h"
 #include "vorCommon/ParamReset.h"
 #include "vorCommon/PresetLabels.h"
+#include "vorCommon/PresetNames.h"
 
 #include <exception>
 #include <stdexcept>
@@ -11,8 +12,6 @@ namespace VOR {
 
 namespace {
 
-constexpr char kCustomPreset[] = "custom";
-constexpr char kNoPresetLoaded[] = "-- none --";
 constexpr char kEditedMarker[] = " (*)";
 
 BasePlugin* requireOwner(BasePlugin* plugin) {
@@ -60,8 +59,16 @@ void Module::init(const std::string& moduleName, bool withPresets) {
     updateEnabledState();
 }
 
-void Module::registerParam(OFX::Param* param) {
-    registerParam({param, true, true, true, true});
+void Module::registerParams(std::initializer_list<OFX::Param*> params) {
+    for (OFX::Param* param : params) {
+        registerParam({param, true, true, true, true});
+    }
+}
+
+void Module::registerViewingParams(std::initializer_list<OFX::Param*> params) {
+    for (OFX::Param* param : params) {
+        registerParam({param, false, true, true, true});
+    }
 }
 
 void Module::registerParam(const ParamEntry& entry) {

@@ -4,6 +4,7 @@
 #include "vorCommon/ModulePreset.h"
 #include "vorCommon/ParamEntry.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -56,7 +57,10 @@ protected:
     // Called last by every derived constructor, once its parameters are registered.
     void init(const std::string& moduleName, bool withPresets);
     // Every flag on, the usual case.
-    void registerParam(OFX::Param* param);
+    void registerParams(std::initializer_list<OFX::Param*> params);
+    // Viewing aids: they follow the switch and the reset button, but are no part of the look
+    // and so stay out of presets.
+    void registerViewingParams(std::initializer_list<OFX::Param*> params);
     // Throws std::invalid_argument for a null parameter.
     void registerParam(const ParamEntry& entry);
 

@@ -13,7 +13,6 @@ OFX::GroupParamDescriptor* addModuleCommonParams(OFX::ParamSetDescriptor& desc,
                        "Resets the module values back to default.");
     addModulePresetParams(desc, group, presetsGroup, label, name + "_preset", "preset",
                           "Loads preset for the module.");
-    addPushButtonParam(desc, group, name + "_preset_load_external", "Load External Preset",
-                       "Loads the look values from a XML preset file.");
+    addLoadExternalPresetButton(desc, group, name);
     return group;
 }

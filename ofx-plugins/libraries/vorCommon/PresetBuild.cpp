@@ -2,6 +2,8 @@
 
 #include "vorCommon/BasePlugin.h"
 
+#include "vorCommon/PresetNames.h"
+
 namespace VOR {
 
 std::unique_ptr<PluginPreset> BasePlugin::buildPluginPreset(bool withValues, double time) {
@@ -9,7 +11,7 @@ std::unique_ptr<PluginPreset> BasePlugin::buildPluginPreset(bool withValues, dou
     if (withValues) {
         preset->setInfo(pluginName, versionMajor, versionMinor, colorEngineVersion);
     }
-    globalPreset = std::make_unique<ModulePreset>("global");
+    globalPreset = std::make_unique<ModulePreset>(kGlobalPresetOwner);
     globalPreset->fillFromDefaults(paramRegistry);
     preset->addModulePreset(*globalPreset);
     if (withValues) {

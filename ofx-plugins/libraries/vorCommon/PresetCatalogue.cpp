@@ -2,8 +2,9 @@
 
 #include "vorCommon/BasePlugin.h"
 
-#include "platform/PathSeparator.h"
 #include "vorCommon/PresetFiles.h"
+#include "vorCommon/PresetNames.h"
+#include "vorCommon/PresetPaths.h"
 
 #include <stdexcept>
 
@@ -11,17 +12,14 @@ namespace VOR {
 
 namespace {
 
-constexpr char kCustomPreset[] = "custom";
 constexpr char kCustomPresetLabel[] = "-- custom --";
 
 } // namespace
 
 void BasePlugin::scanPresetFolders() {
     const std::pair<std::string, PresetKind> folders[] = {
-        {bundlePath + "Contents" + kPathSeparator + "Resources" + kPathSeparator + "presets" +
-             kPathSeparator,
-         PresetKind::factory},
-        {userFolder + "presets" + kPathSeparator, PresetKind::user},
+        {factoryPresetFolder(bundlePath), PresetKind::factory},
+        {userPresetFolder(userFolder), PresetKind::user},
     };
     for (const auto& [folder, kind] : folders) {
         for (const std::string& name : listPresetFiles(folder)) {

@@ -12,8 +12,6 @@ namespace VOR {
 
 namespace {
 
-constexpr char kPresetExtension[] = ".xml";
-const char* const kPresetPatterns[] = {"*.xml"};
 constexpr int kAnswerYes = 1;
 constexpr int kDefaultNo = 0;
 constexpr int kDefaultOk = 1;
@@ -35,7 +33,7 @@ void BasePlugin::exportPreset(double time) {
         entryExists(lastExportFolder) ? lastExportFolder + kPathSeparator : documentsFolder();
     const std::string defaultPath = startFolder + exportFileName(pluginName);
     const char* chosen = tinyfd_saveFileDialog("Preset Export Location", defaultPath.c_str(), 1,
-                                               kPresetPatterns, "XML files");
+                                               kPresetFilePatterns, kPresetFileDescription);
     if (chosen == nullptr) {
         return;
     }

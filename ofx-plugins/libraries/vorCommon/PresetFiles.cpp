@@ -13,7 +13,9 @@ namespace VOR {
 
 namespace {
 
-constexpr char kPresetExtension[] = ".xml";
+namespace fs = std::filesystem;
+
+constexpr char kTemporarySuffix[] = ".tmp";
 
 bool hasPresetExtension(const std::string& name) {
     const std::string::size_type dot = name.rfind('.');
@@ -27,10 +29,25 @@ std::error_code lastFileError() {
                       : std::make_error_code(std::errc::io_error);
 }
 
+// The same reason in the generic category, so that a file-system call reports it as errno would.
+std::error_code asGenericError(const std::error_code& error) {
+    const std::error_condition condition = error.default_error_condition();
+    return std::error_code(condition.value(), condition.category());
+}
+
+// Through a link, the file it names is replaced and the link stays.
+fs::path replacedFile(const fs::path& path) {
+    std::error_code error;
+    if (!fs::is_symlink(path, error)) {
+        return path;
+    }
+    const fs::path linked = fs::canonical(path, error);
+    return error ? path : linked;
+}
+
 } // namespace
 
 std::vector<std::string> listPresetFiles(const std::string& folder) {
-    namespace fs = std::filesystem;
     std::error_code error;
     if (!fs::is_directory(nativePath(folder), error)) {
         return {};
@@ -58,17 +75,28 @@ std::string readPresetFile(const std::string& path) {
 }
 
 std::error_code writePresetFile(const std::string& path, const std::string& text) {
+    const fs::path target = replacedFile(nativePath(path));
+    fs::path temporary = target;
+    temporary += kTemporarySuffix;
+
     errno = 0;
-    std::ofstream file(nativePath(path), std::ios::out | std::ios::trunc);
+    std::ofstream file(temporary, std::ios::out | std::ios::trunc);
     if (!file.is_open()) {
         return lastFileError();
     }
     file << text;
+    // Closing flushes: a write or a flush that failed part-way leaves the stream failed.
     file.close();
-    if (file.fail()) {
-        return lastFileError();
+    std::error_code failure = file.fail() ? lastFileError() : std::error_code();
+    if (!failure) {
+        fs::rename(temporary, target, failure);
+        failure = asGenericError(failure);
     }
-    return {};
+    if (failure) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+    }
+    return failure;
 }
 
 bool presetFileExists(const std::string& path) {

@@ -6,6 +6,7 @@
 #include "platform/PathSeparator.h"
 #include "vorCommon/PresetFiles.h"
 #include "vorCommon/PresetMessages.h"
+#include "vorCommon/PresetNames.h"
 #include "vorCommon/PresetPaths.h"
 #include "vorCommon/ScopedFlag.h"
 
@@ -15,9 +16,6 @@ namespace VOR {
 
 namespace {
 
-constexpr char kGlobalOwner[] = "global";
-constexpr char kCustomPreset[] = "custom";
-const char* const kPresetPatterns[] = {"*.xml"};
 constexpr int kDefaultOk = 1;
 
 void showPresetNotice(const std::string& title, const std::string& message) {
@@ -33,7 +31,7 @@ std::string BasePlugin::chooseExternalPreset() {
     const std::string startFolder =
         entryExists(lastExternalFolder) ? lastExternalFolder + kPathSeparator : documentsFolder();
     const char* chosen = tinyfd_openFileDialog("Preset File", startFolder.c_str(), 1,
-                                               kPresetPatterns, "XML files", 0);
+                                               kPresetFilePatterns, kPresetFileDescription, 0);
     if (chosen == nullptr) {
         throw std::runtime_error(noPresetFileChosenMessage());
     }
@@ -103,7 +101,7 @@ void BasePlugin::warnOfOlderPreset(const PluginPreset& preset,
 std::vector<Module*> BasePlugin::presetTargets(const std::string& owner) const {
     std::vector<Module*> targets;
     for (const auto& [moduleName, module] : moduleMap) {
-        if (module->getSupportsPresets() && (owner == kGlobalOwner || moduleName == owner)) {
+        if (module->getSupportsPresets() && (owner == kGlobalPresetOwner || moduleName == owner)) {
             targets.push_back(module.get());
         }
     }
@@ -115,7 +113,7 @@ void BasePlugin::applyPluginPreset(const PresetWrapper& wrapper, const std::stri
     const ScopedFlag loading(isLoadingPreset);
     // An external file never becomes an option of the preset choices.
     const std::string choice = wrapper.kind == PresetKind::external ? kCustomPreset : wrapper.path;
-    if (owner == kGlobalOwner) {
+    if (owner == kGlobalPresetOwner) {
         presetGlobalParam->setValue(choice);
         globalPreset->applyToParams(paramRegistry);
     }

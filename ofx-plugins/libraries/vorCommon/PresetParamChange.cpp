@@ -4,9 +4,10 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FileHelpers.h"
-#include "platform/PathSeparator.h"
 #include "vorCommon/PresetLabels.h"
 #include "vorCommon/PresetMessages.h"
+#include "vorCommon/PresetNames.h"
+#include "vorCommon/PresetPaths.h"
 #include "vorCommon/ScopedFlag.h"
 
 #include <stdexcept>
@@ -15,8 +16,6 @@ namespace VOR {
 
 namespace {
 
-constexpr char kCustomPreset[] = "custom";
-constexpr char kGlobalOwner[] = "global";
 constexpr int kDefaultOk = 1;
 
 bool contains(const std::string& text, const char* part) {
@@ -49,7 +48,7 @@ bool BasePlugin::changedPresetParam(const OFX::InstanceChangedArgs& args,
         return true;
     }
     if (paramName == "preset_open_user_folder") {
-        openInShell(userFolder + "presets" + kPathSeparator);
+        openInShell(userPresetFolder(userFolder));
         return true;
     }
     if (isPresetRecord(paramName)) {
@@ -75,8 +74,8 @@ void BasePlugin::refreshPresetChoices() {
 
 bool BasePlugin::loadChosenPreset(const OFX::InstanceChangedArgs& args,
                                   const std::string& paramName) {
-    const bool external = contains(paramName, "preset_load_external");
-    const bool global = contains(paramName, kGlobalOwner);
+    const bool external = contains(paramName, kLoadExternalPresetName);
+    const bool global = contains(paramName, kGlobalPresetOwner);
 
     std::string path;
     if (external) {
@@ -127,7 +126,7 @@ bool BasePlugin::loadModulePreset(Module& module, PresetWrapper& wrapper,
 }
 
 void BasePlugin::loadGlobalPreset(PresetWrapper& wrapper, const OFX::InstanceChangedArgs& args) {
-    const bool loaded = loadPreset(&wrapper, kGlobalOwner, args);
+    const bool loaded = loadPreset(&wrapper, kGlobalPresetOwner, args);
     const ScopedFlag loading(isLoadingPreset);
     if (loaded) {
         lastPresetGlobalParam->setValue(wrapper.kind == PresetKind::external ? kCustomPreset

@@ -2,13 +2,9 @@
 
 #include "vorCommon/ParamDefinition.h"
 #include "vorCommon/ParamHelpers.h"
+#include "vorCommon/PresetNames.h"
 
 namespace {
-
-constexpr char kCustomPreset[] = "custom";
-constexpr char kNoPresetLoaded[] = "-- none --";
-constexpr char kLoadExternalLabel[] = "Load External Preset";
-constexpr char kLoadExternalHint[] = "Loads the look values from a XML preset file.";
 
 OFX::GroupParamDescriptor* defineGroup(OFX::ParamSetDescriptor& desc, const std::string& name,
                                        const std::string& label, bool open) {
@@ -32,14 +28,22 @@ addModulePresetParams(OFX::ParamSetDescriptor& desc, OFX::GroupParamDescriptor* 
                       const std::string& name, const std::string& choiceLabel,
                       const std::string& hint) {
     OFX::StrChoiceParamDescriptor* choice =
-        addStrChoiceParam(desc, parent, name, choiceLabel, hint, false, true, kCustomPreset);
+        addStrChoiceParam(desc, parent, name, choiceLabel, hint, false, true, VOR::kCustomPreset);
     OFX::GroupParamDescriptor* labelGroup = childGroup != nullptr ? childGroup : parent;
     addStringParam(desc, labelGroup, "last_" + name, label, label + ": latest preset loaded",
-                   kNoPresetLoaded, label.empty());
+                   VOR::kNoPresetLoaded, label.empty());
     const std::string recallText = label + ": recall preset loaded";
     addStrChoiceParam(desc, labelGroup, "recall_" + name, recallText, recallText, true, false,
-                      kCustomPreset);
+                      VOR::kCustomPreset);
     return choice;
+}
+
+OFX::PushButtonParamDescriptor* addLoadExternalPresetButton(OFX::ParamSetDescriptor& desc,
+                                                            OFX::GroupParamDescriptor* parent,
+                                                            const std::string& owner) {
+    return addPushButtonParam(desc, parent, owner + "_" + VOR::kLoadExternalPresetName,
+                              "Load External Preset",
+                              "Loads the look values from a XML preset file.");
 }
 
 OFX::GroupParamDescriptor* addGlobalPresetGroup(OFX::ParamSetDescriptor& desc) {
@@ -47,8 +51,7 @@ OFX::GroupParamDescriptor* addGlobalPresetGroup(OFX::ParamSetDescriptor& desc) {
         defineGroup(desc, "group_globalPresets", "LOOK PRESETS", false);
     addModulePresetParams(desc, presets, nullptr, "", "preset_global", "look preset",
                           "look preset");
-    addPushButtonParam(desc, presets, "global_preset_load_external", kLoadExternalLabel,
-                       kLoadExternalHint);
+    addLoadExternalPresetButton(desc, presets, VOR::kGlobalPresetOwner);
     addPushButtonParam(desc, presets, "preset_save", "Export Preset",
                        "Save all parameter values to a XML preset file");
     addHiddenString(desc, presets, "preset_memoryPath", "Preset save path");

@@ -13,6 +13,12 @@ addModulePresetParams(OFX::ParamSetDescriptor& desc, OFX::GroupParamDescriptor* 
                       const std::string& name, const std::string& choiceLabel,
                       const std::string& hint);
 
+// The owner's button owner + "_preset_load_external", in parent, that loads a file chosen in a
+// dialog.
+OFX::PushButtonParamDescriptor* addLoadExternalPresetButton(OFX::ParamSetDescriptor& desc,
+                                                            OFX::GroupParamDescriptor* parent,
+                                                            const std::string& owner);
+
 // The closed "LOOK PRESETS" group with the look's preset trio, the preset buttons and the two
 // remembered folders. Returns its open child group that gathers each module's latest preset.
 OFX::GroupParamDescriptor* addGlobalPresetGroup(OFX::ParamSetDescriptor& desc);

@@ -1,15 +1,13 @@
 #include "vorCommon/PresetWrapper.h"
 
-#include "platform/PathSeparator.h"
 #include "vorCommon/Logger.h"
 #include "vorCommon/PresetFiles.h"
 #include "vorCommon/PresetHeader.h"
+#include "vorCommon/PresetLabels.h"
 
 namespace VOR {
 
 namespace {
-
-constexpr char kPresetExtension[] = ".xml";
 
 const char* kindTag(PresetKind kind) {
     switch (kind) {
@@ -20,18 +18,6 @@ const char* kindTag(PresetKind kind) {
     default:
         return "[EXT]";
     }
-}
-
-std::string fileTitle(const std::string& path) {
-    const std::string::size_type separator = path.rfind(kPathSeparator);
-    std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
-    // Only the first ".xml" counts: "a.xml.xml" keeps its whole name.
-    const std::string::size_type extension = name.find(kPresetExtension);
-    if (extension != std::string::npos &&
-        extension + std::char_traits<char>::length(kPresetExtension) == name.size()) {
-        name.erase(extension);
-    }
-    return name;
 }
 
 } // namespace
@@ -48,7 +34,7 @@ PresetWrapper::PresetWrapper(const std::string& path, PresetKind kind) : path(pa
 }
 
 std::string PresetWrapper::makeLabel() const {
-    return std::string(kindTag(kind)) + " " + fileTitle(path);
+    return std::string(kindTag(kind)) + " " + presetFileTitle(path);
 }
 
 void PresetWrapper::readHeader() {

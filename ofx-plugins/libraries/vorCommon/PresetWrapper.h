@@ -16,7 +16,7 @@ struct PresetWrapper {
     // and std::out_of_range) when the header cannot be read.
     PresetWrapper(const std::string& path, PresetKind kind);
 
-    // The kind's tag, a space and the file name without a final ".xml": "[USER] Warm look".
+    // The kind's tag, a space and the presetFileTitle of the path: "[USER] Warm look".
     std::string makeLabel() const;
     // The header of the file at path, as readPresetHeader reads it; a file that cannot be opened
     // reads as the empty text, which does not parse.

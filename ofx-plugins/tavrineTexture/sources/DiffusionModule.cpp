@@ -5,7 +5,6 @@
 #include "vorCommon/ParamHelpers.h"
 
 #include <cmath>
-#include <initializer_list>
 #include <string>
 
 namespace VOR {
@@ -57,11 +56,8 @@ DiffusionModule::DiffusionModule(BasePlugin* plugin, OFX::BooleanParam* enabledP
       strength(strength), halo_vs_flare(halo_vs_flare), enhanceEnabled(enhanceEnabled),
       highlightSeparation(highlightSeparation), saturationBoost(saturationBoost),
       colorTemp(colorTemp) {
-    for (OFX::Param* param :
-         std::initializer_list<OFX::Param*>{radius, strength, halo_vs_flare, enhanceEnabled,
-                                            highlightSeparation, saturationBoost, colorTemp}) {
-        registerParam(param);
-    }
+    registerParams({radius, strength, halo_vs_flare, enhanceEnabled, highlightSeparation,
+                    saturationBoost, colorTemp});
     init("diffusion", true);
 }
 

@@ -4,7 +4,6 @@
 
 #include "vorCommon/ParamHelpers.h"
 
-#include <initializer_list>
 #include <string>
 
 namespace VOR {
@@ -113,16 +112,11 @@ FreqSepModule::FreqSepModule(BasePlugin* plugin, OFX::BooleanParam* enabledParam
       blur1_1(blur1_1), blur1_2(blur1_2), blur1_4(blur1_4), blur1_8(blur1_8), blur1_16(blur1_16),
       blur1_32(blur1_32), toneSelectBool(toneSelectBool), toneSelectVal(toneSelectVal),
       toneSelectGamma(toneSelectGamma), lumaBlend(lumaBlend) {
-    for (OFX::Param* param : std::initializer_list<OFX::Param*>{
-             gain1_1, gain1_2, gain1_4, gain1_8, gain1_16, gain1_32, threshold, blur1_1, blur1_2,
-             blur1_4, blur1_8, blur1_16, blur1_32, toneSelectBool, toneSelectVal, toneSelectGamma,
-             lumaBlend}) {
-        registerParam(param);
-    }
-    // The zone display is a tuning aid, not part of the look.
-    for (OFX::Param* param : std::initializer_list<OFX::Param*>{showZone, showZoneInt}) {
-        registerParam({param, false, true, true, true});
-    }
+    registerParams({gain1_1, gain1_2, gain1_4, gain1_8, gain1_16, gain1_32, threshold, blur1_1,
+                    blur1_2, blur1_4, blur1_8, blur1_16, blur1_32, toneSelectBool, toneSelectVal,
+                    toneSelectGamma, lumaBlend});
+    // The zone display is a tuning aid.
+    registerViewingParams({showZone, showZoneInt});
     init("freqSep", true);
 }
 

@@ -132,11 +132,8 @@ GlobalSettingsModule::GlobalSettingsModule(
       resolution(resolution), resolutionCustom(resolutionCustom), roiEnabled(roiEnabled), roi(roi),
       roiCustom(roiCustom), roiZoom(roiZoom), roiOffsetWidth(roiOffsetWidth),
       roiOffsetHeight(roiOffsetHeight), roiShow(roiShow) {
-    for (OFX::Param* param : std::initializer_list<OFX::Param*>{
-             cmsEnabled, cmsChoices, rgcEnabled, resolution, resolutionCustom, roiEnabled, roi,
-             roiCustom, roiZoom, roiOffsetWidth, roiOffsetHeight, roiShow}) {
-        registerParam(param);
-    }
+    registerParams({cmsEnabled, cmsChoices, rgcEnabled, resolution, resolutionCustom, roiEnabled,
+                    roi, roiCustom, roiZoom, roiOffsetWidth, roiOffsetHeight, roiShow});
     init(kModuleName, false);
 }
 

@@ -78,8 +78,6 @@ constexpr TetraVertex kCurated35mmA[] = {
 constexpr double kAdvancedHue = 0.0;
 constexpr double kAdvancedSaturation = 1.0;
 
-constexpr int kCurated35mmAOption = 0;
-
 void describeTetraColours(OFX::ImageEffectDescriptor& desc, OFX::GroupParamDescriptor* group) {
     for (const TetraVertex& vertex : kCurated35mmA) {
         addDoubleParam(desc, group, std::string("grain_grainTetraHue") + vertex.suffix,
@@ -149,42 +147,36 @@ GrainModule::GrainModule(
       grainVisuEnabled(grainVisuEnabled), grainVisualizeOptions(grainVisualizeOptions),
       grainVisuSolid(grainVisuSolid), grainTimeStep(grainTimeStep),
       grainTimeOffset(grainTimeOffset) {
-    for (OFX::Param* param : std::initializer_list<OFX::Param*>{grainSpatialGlobalOffset,
-                                                                grainCorrelationCoeff,
-                                                                grainSize,
-                                                                grainSeed,
-                                                                grainLuma0,
-                                                                grainLuma1,
-                                                                grainLuma2,
-                                                                grainLuma3,
-                                                                grainLuma4,
-                                                                grainEdgeBlend,
-                                                                grainEdgeBlur,
-                                                                grainBlend,
-                                                                grainGlobalSat,
-                                                                grainCuratedColorsChoice,
-                                                                grainCuratedBlend,
-                                                                grainTetraHueR,
-                                                                grainTetraHueG,
-                                                                grainTetraHueB,
-                                                                grainTetraHueC,
-                                                                grainTetraHueM,
-                                                                grainTetraHueY,
-                                                                grainTetraSatR,
-                                                                grainTetraSatG,
-                                                                grainTetraSatB,
-                                                                grainTetraSatC,
-                                                                grainTetraSatM,
-                                                                grainTetraSatY,
-                                                                grainSeparationStrength,
-                                                                grainSeparationPivot}) {
-        registerParam(param);
-    }
-    // The visualisation is a viewing aid, not part of the look.
-    for (OFX::Param* param : std::initializer_list<OFX::Param*>{
-             grainVisuEnabled, grainVisualizeOptions, grainVisuSolid}) {
-        registerParam({param, false, true, true, true});
-    }
+    registerParams({grainSpatialGlobalOffset,
+                    grainCorrelationCoeff,
+                    grainSize,
+                    grainSeed,
+                    grainLuma0,
+                    grainLuma1,
+                    grainLuma2,
+                    grainLuma3,
+                    grainLuma4,
+                    grainEdgeBlend,
+                    grainEdgeBlur,
+                    grainBlend,
+                    grainGlobalSat,
+                    grainCuratedColorsChoice,
+                    grainCuratedBlend,
+                    grainTetraHueR,
+                    grainTetraHueG,
+                    grainTetraHueB,
+                    grainTetraHueC,
+                    grainTetraHueM,
+                    grainTetraHueY,
+                    grainTetraSatR,
+                    grainTetraSatG,
+                    grainTetraSatB,
+                    grainTetraSatC,
+                    grainTetraSatM,
+                    grainTetraSatY,
+                    grainSeparationStrength,
+                    grainSeparationPivot});
+    registerViewingParams({grainVisuEnabled, grainVisualizeOptions, grainVisuSolid});
     // The timing belongs to the shot, not to the look: kept out of presets and usable while the
     // module is off.
     for (OFX::Param* param : std::initializer_list<OFX::Param*>{grainTimeStep, grainTimeOffset}) {

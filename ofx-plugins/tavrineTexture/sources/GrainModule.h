@@ -8,6 +8,11 @@
 
 namespace VOR {
 
+// The options of "grain_grainCuratedColorsChoice": the "35mm A" colours, and ">> advanced",
+// where the twelve colour values are the user's own.
+inline constexpr int kCurated35mmAOption = 0;
+inline constexpr int kCuratedAdvancedOption = 1;
+
 // Film grain: layered noise weighted by exposure zone and edges, sized for low light, coloured
 // through a tetrahedral colour mix.
 class GrainModule : public Module {
@@ -40,8 +45,8 @@ public:
     // The grain part of the frame settings at the time. The render time is the caller's to add.
     GrainModuleSettings& getSettings(double time, GrainModuleSettings& settings) const;
 
-    // Writes the twelve tetrahedral hues and saturations of a curated colour choice: "35mm A"
-    // (0) gives their defaults, ">> advanced" (any other) a neutral start to edit from.
+    // Writes the twelve tetrahedral hues and saturations of a curated colour choice:
+    // kCurated35mmAOption gives their defaults, any other a neutral start to edit from.
     void setCuratedColors(std::int32_t choice);
 
 private:

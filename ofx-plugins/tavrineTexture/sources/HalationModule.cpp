@@ -4,8 +4,6 @@
 
 #include "vorCommon/ParamHelpers.h"
 
-#include <initializer_list>
-
 namespace VOR {
 
 namespace {
@@ -40,12 +38,9 @@ HalationModule::HalationModule(BasePlugin* plugin, OFX::BooleanParam* enabledPar
       spatialStrength(spatialStrength), blend(blend), deltaSat(deltaSat), deltaHue(deltaHue),
       deltaBrightness(deltaBrightness), highlightSeparation(highlightSeparation),
       showSelection(showSelection) {
-    for (OFX::Param* param : std::initializer_list<OFX::Param*>{
-             spatialStrength, blend, deltaSat, deltaHue, deltaBrightness, highlightSeparation}) {
-        registerParam(param);
-    }
-    // A display switch, not part of the look.
-    registerParam({showSelection, false, true, true, true});
+    registerParams(
+        {spatialStrength, blend, deltaSat, deltaHue, deltaBrightness, highlightSeparation});
+    registerViewingParams({showSelection});
     init("halation", true);
 }
 

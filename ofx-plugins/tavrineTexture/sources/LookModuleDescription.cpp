@@ -17,8 +17,7 @@ OFX::GroupParamDescriptor* addLookModuleCommonParams(OFX::ImageEffectDescriptor&
     addBooleanParam(desc, group, texts.name + "_enabled", "enabled", texts.enabledHint, false);
     addModulePresetParams(desc, group, presetsGroup, texts.label, texts.name + "_preset", "preset",
                           "module preset");
-    addPushButtonParam(desc, group, texts.name + "_preset_load_external", "Load External Preset",
-                       "Loads the look values from a XML preset file.");
+    addLoadExternalPresetButton(desc, group, texts.name);
     return group;
 }
 

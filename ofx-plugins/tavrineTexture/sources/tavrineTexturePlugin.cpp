@@ -14,8 +14,6 @@ namespace {
 constexpr char kGrainModuleName[] = "grain";
 constexpr char kCuratedColorsChoiceName[] = "grain_grainCuratedColorsChoice";
 constexpr char kGrainResetName[] = "grain_trigger_reset";
-// ">> advanced": the twelve colour values are the user's own.
-constexpr int kAdvancedCuratedColors = 1;
 
 // One step of the module creation and the log texts of its failures. Steps with a suite text
 // tell apart the failures of the host's property and parameter calls; the others log one text.
@@ -143,7 +141,7 @@ void tavrineTexturePlugin::followCuratedColorChoice(const std::string& paramName
         grain.setCuratedColors(choice);
     } else if (contains(paramName, "grainTetra")) {
         const VOR::ScopedFlag syncing(syncingCuratedColors);
-        fetchChoiceParam(kCuratedColorsChoiceName)->setValue(kAdvancedCuratedColors);
+        fetchChoiceParam(kCuratedColorsChoiceName)->setValue(VOR::kCuratedAdvancedOption);
     }
 }
 
