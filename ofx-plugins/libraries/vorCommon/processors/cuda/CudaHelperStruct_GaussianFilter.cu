@@ -178,48 +178,63 @@ void CudaHelperStruct_GaussianFilter::apply(const CudaHelperStruct_TexSurf& inpu
 template <class T>
 void CudaHelperStruct_GaussianFilter::applyAs(const CudaHelperStruct_TexSurf& input,
                                               const CudaHelperStruct_TexSurf& output) {
+    if (writesWholeImage()) {
+        blur<T>(input, output);
+        MORVELANE_CHECK_CUDA(cudaGetLastError());
+        return;
+    }
     gpuLaunch(k_write_TextureToSurface<T>, gridSize2D, blockSize2D, 0, stream, width, height,
               input.texObj, workImage0->surfObj);
-    blur<T>();
+    blur<T>(*workImage0, *workImage0);
     gpuLaunch(k_write_TextureToSurface<T>, gridSize2D, blockSize2D, 0, stream, width, height,
               workImage0->texObj, output.surfObj);
     MORVELANE_CHECK_CUDA(cudaGetLastError());
 }
 
-template <class T> void CudaHelperStruct_GaussianFilter::blur() {
-    downsample<T>();
+// The up step of an odd width or height leaves the last column or row alone, which must then hold
+// the input: only then does the blur need a copy of the input to work on.
+bool CudaHelperStruct_GaussianFilter::writesWholeImage() const {
+    return reductionFactor == 0 || (width % 2 == 0 && height % 2 == 0);
+}
+
+template <class T>
+void CudaHelperStruct_GaussianFilter::blur(const CudaHelperStruct_TexSurf& source,
+                                           const CudaHelperStruct_TexSurf& target) {
+    downsample<T>(source);
     if (discrete && weightsDevice != nullptr) {
         const std::size_t sharedBytes =
             (kSegmentLength + 2 * static_cast<std::size_t>(radius)) * sizeof(T);
         gpuLaunch(k_gaussianFilterDiscreteH<T>, gridRows, blockSize1D, sharedBytes, stream, width,
-                  height, workImage0->texObj, workImage1->surfObj, radius,
+                  height, source.texObj, workImage1->surfObj, radius,
                   static_cast<const float*>(weightsDevice));
         gpuLaunch(k_gaussianFilterDiscreteV<T>, gridCols, blockSize1D, sharedBytes, stream, width,
-                  height, workImage1->texObj, workImage0->surfObj, radius,
+                  height, workImage1->texObj, target.surfObj, radius,
                   static_cast<const float*>(weightsDevice));
         MORVELANE_CHECK_CUDA(cudaGetLastError());
     } else {
-        blurAnalytic<T>(radius, sigmaEff);
+        blurAnalytic<T>(radius, sigmaEff, source, target);
     }
-    upsample<T>();
+    upsample<T>(target);
     MORVELANE_CHECK_CUDA(cudaGetLastError());
 }
 
-template <class T> void CudaHelperStruct_GaussianFilter::downsample() {
-    const CudaHelperStruct_TexSurf* source = workImage0;
+template <class T>
+void CudaHelperStruct_GaussianFilter::downsample(const CudaHelperStruct_TexSurf& source) {
+    const CudaHelperStruct_TexSurf* level = &source;
     const CudaHelperStruct_TexSurf* const targets[] = {halfA, quarterA, eighthA};
-    for (int level = 0, factor = 2; factor <= reductionFactor; ++level, factor *= 2) {
+    for (int index = 0, factor = 2; factor <= reductionFactor; ++index, factor *= 2) {
         const int targetWidth = width / factor;
         const int targetHeight = height / factor;
         gpuLaunch(k_halfResDown<T>, pixelGrid(targetWidth, targetHeight), blockSize2D, 0, stream,
-                  targetWidth, targetHeight, source->texObj, targets[level]->surfObj);
-        source = targets[level];
+                  targetWidth, targetHeight, level->texObj, targets[index]->surfObj);
+        level = targets[index];
     }
     MORVELANE_CHECK_CUDA(cudaGetLastError());
 }
 
-template <class T> void CudaHelperStruct_GaussianFilter::upsample() {
-    const CudaHelperStruct_TexSurf* const levels[] = {workImage0, halfA, quarterA, eighthA};
+template <class T>
+void CudaHelperStruct_GaussianFilter::upsample(const CudaHelperStruct_TexSurf& target) {
+    const CudaHelperStruct_TexSurf* const levels[] = {&target, halfA, quarterA, eighthA};
     for (int level = 3, factor = 8; level >= 1; --level, factor /= 2) {
         if (factor > reductionFactor) {
             continue;
@@ -232,20 +247,24 @@ template <class T> void CudaHelperStruct_GaussianFilter::upsample() {
     MORVELANE_CHECK_CUDA(cudaGetLastError());
 }
 
-template <class T> void CudaHelperStruct_GaussianFilter::blurAnalytic(int R, float s) {
-    const CudaHelperStruct_TexSurf* imageA = workImage0;
+template <class T>
+void CudaHelperStruct_GaussianFilter::blurAnalytic(int R, float s,
+                                                   const CudaHelperStruct_TexSurf& source,
+                                                   const CudaHelperStruct_TexSurf& target) {
+    const CudaHelperStruct_TexSurf* imageA = &source;
     const CudaHelperStruct_TexSurf* imageB = workImage1;
+    const CudaHelperStruct_TexSurf* result = &target;
     switch (reductionFactor) {
     case 2:
-        imageA = halfA;
+        imageA = result = halfA;
         imageB = halfB;
         break;
     case 4:
-        imageA = quarterA;
+        imageA = result = quarterA;
         imageB = quarterB;
         break;
     case 8:
-        imageA = eighthA;
+        imageA = result = eighthA;
         imageB = eighthB;
         break;
     default:
@@ -258,20 +277,7 @@ template <class T> void CudaHelperStruct_GaussianFilter::blurAnalytic(int R, flo
     gpuLaunch(k_gaussianFilterH<T>, rowSegmentGrid(workWidth, workHeight), blockSize1D, sharedBytes,
               stream, workWidth, workHeight, imageA->texObj, imageB->surfObj, R, s, passes);
     gpuLaunch(k_gaussianFilterV<T>, columnSegmentGrid(workWidth, workHeight), blockSize1D,
-              sharedBytes, stream, workWidth, workHeight, imageB->texObj, imageA->surfObj, R, s,
+              sharedBytes, stream, workWidth, workHeight, imageB->texObj, result->surfObj, R, s,
               static_cast<unsigned int>(passes));
     MORVELANE_CHECK_CUDA(cudaGetLastError());
 }
-
-template void CudaHelperStruct_GaussianFilter::blur<float>();
-template void CudaHelperStruct_GaussianFilter::blur<float2>();
-template void CudaHelperStruct_GaussianFilter::blur<float4>();
-template void CudaHelperStruct_GaussianFilter::downsample<float>();
-template void CudaHelperStruct_GaussianFilter::downsample<float2>();
-template void CudaHelperStruct_GaussianFilter::downsample<float4>();
-template void CudaHelperStruct_GaussianFilter::upsample<float>();
-template void CudaHelperStruct_GaussianFilter::upsample<float2>();
-template void CudaHelperStruct_GaussianFilter::upsample<float4>();
-template void CudaHelperStruct_GaussianFilter::blurAnalytic<float>(int, float);
-template void CudaHelperStruct_GaussianFilter::blurAnalytic<float2>(int, float);
-template void CudaHelperStruct_GaussianFilter::blurAnalytic<float4>(int, float);

@@ -62,16 +62,20 @@ struct CudaHelperStruct_GaussianFilter {
     // The one-sided weights w0 ... wr of the normalised discrete Gaussian.
     static std::vector<float> computeWeights(float s, int r);
 
-    // Inner steps, T the element type float, float2 or float4. blur works on work image 0: it
-    // holds the input before and the blurred result after.
-    template <class T> void blur();
-    template <class T> void downsample();
-    template <class T> void upsample();
-    template <class T> void blurAnalytic(int R, float s);
-
 private:
     template <class T>
     void applyAs(const CudaHelperStruct_TexSurf& input, const CudaHelperStruct_TexSurf& output);
+    bool writesWholeImage() const;
+    // Inner steps, T the element type float, float2 or float4. blur reads source and leaves the
+    // result in target, which may be source itself; the reduced levels and work image 1 are
+    // scratch.
+    template <class T>
+    void blur(const CudaHelperStruct_TexSurf& source, const CudaHelperStruct_TexSurf& target);
+    template <class T> void downsample(const CudaHelperStruct_TexSurf& source);
+    template <class T> void upsample(const CudaHelperStruct_TexSurf& target);
+    template <class T>
+    void blurAnalytic(int R, float s, const CudaHelperStruct_TexSurf& source,
+                      const CudaHelperStruct_TexSurf& target);
     void releaseWorkImages();
     void releaseWeights();
     void uploadWeights();

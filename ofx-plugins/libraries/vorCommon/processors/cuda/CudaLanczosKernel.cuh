@@ -8,13 +8,17 @@ namespace lanczosDetail {
 
 constexpr float kPi = 3.14159265f;
 constexpr int kLobes = 3;
+constexpr int kTaps = 2 * kLobes + 1;
 
 // sin(pi t) reduced to |t| <= 1/2 first, so that it is exactly 0 at every integer and the
 // kernel has no stray weight on the neighbours of a pixel centre.
 __device__ __forceinline__ float sinPi(float t) {
     const float whole = rintf(t);
     const float sine = __sinf(kPi * (t - whole));
-    return fmodf(whole, 2.0f) == 0.0f ? sine : -sine;
+    // Even exactly when half of it is whole: the same test as fmodf(whole, 2) == 0 without
+    // the division.
+    const float half = 0.5f * whole;
+    return rintf(half) == half ? sine : -sine;
 }
 
 __device__ __forceinline__ float sinc(float t) {
@@ -44,12 +48,19 @@ __device__ __forceinline__ float lanczosKernel(float t) {
     return lanczosDetail::sinc(t) * lanczosDetail::sinc(__fdividef(t, 3.0f));
 }
 
+// The tap weights L(a (k - kLobes - f)), k = 0 to kTaps - 1, of each of the n pixels along one
+// axis, f the fraction of the pixel's source position: the same for a whole column (or row), so
+// computed once per column and once per row instead of once per pixel. kTaps floats per pixel.
+__global__ void k_lanczosWeights(int n, float s, float* weights);
+
 // Rescales by s about the image origin at the same pixel size: s above 1 enlarges the top-left
 // part, s below 1 shrinks the whole image into the top-left part, one unfiltered source pixel per
-// target pixel (the support does not widen to 3 / s).
+// target pixel (the support does not widen to 3 / s). columnWeights and rowWeights are
+// k_lanczosWeights of the w columns and the h rows at the same s.
 template <class T>
-__global__ void k_lanczosFilter(int w, int h, cudaSurfaceObject_t source,
-                                cudaSurfaceObject_t target, float s) {
+__global__ void
+k_lanczosFilter(int w, int h, cudaSurfaceObject_t source, cudaSurfaceObject_t target, float s,
+                const float* __restrict__ columnWeights, const float* __restrict__ rowWeights) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {
@@ -57,14 +68,8 @@ __global__ void k_lanczosFilter(int w, int h, cudaSurfaceObject_t source,
     }
     const float a = fminf(1.0f, s);
     const int support = a >= 1.0f ? lanczosDetail::kLobes : 0;
-    const float u = lanczosDetail::sourcePosition(x, s, w);
-    const float v = lanczosDetail::sourcePosition(y, s, h);
-    const float left = floorf(u);
-    const float top = floorf(v);
-    const float fu = u - left;
-    const float fv = v - top;
-    const int x0 = static_cast<int>(left);
-    const int y0 = static_cast<int>(top);
+    const int x0 = static_cast<int>(floorf(lanczosDetail::sourcePosition(x, s, w)));
+    const int y0 = static_cast<int>(floorf(lanczosDetail::sourcePosition(y, s, h)));
     const int elementBytes = static_cast<int>(sizeof(T));
 
     // Without support the normalised sum is the one source pixel itself.
@@ -73,12 +78,14 @@ __global__ void k_lanczosFilter(int w, int h, cudaSurfaceObject_t source,
                     x * elementBytes, y, cudaBoundaryModeTrap);
         return;
     }
+    const float* columnTaps = columnWeights + x * lanczosDetail::kTaps + lanczosDetail::kLobes;
+    const float* rowTaps = rowWeights + y * lanczosDetail::kTaps + lanczosDetail::kLobes;
     T sum{};
     float weightSum = 0.0f;
     for (int j = -support; j <= support; ++j) {
-        const float rowWeight = lanczosKernel(a * (static_cast<float>(j) - fv));
+        const float rowWeight = rowTaps[j];
         for (int i = -support; i <= support; ++i) {
-            const float weight = rowWeight * lanczosKernel(a * (static_cast<float>(i) - fu));
+            const float weight = rowWeight * columnTaps[i];
             // Taps of zero weight are left out, as a texture unit does, so that a NaN or an
             // infinity next to a pixel does not leak into it.
             if (weight == 0.0f) {

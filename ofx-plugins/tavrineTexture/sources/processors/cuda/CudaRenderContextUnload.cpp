@@ -18,7 +18,6 @@ void dropGaussian(CudaHelperStruct_GaussianFilter*& filter) {
 
 void dropLanczos(CudaHelperStruct_LanczosFilter*& filter) {
     dropRecord(filter->workImage1);
-    dropRecord(filter->workImage2);
     dropRecord(filter);
 }
 
