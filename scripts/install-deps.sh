@@ -17,6 +17,7 @@ packages=(
   libgmock-dev
   libbenchmark-dev
   libopencv-imgproc-dev
+  ffmpeg
   g++-mingw-w64-x86-64-posix
 )
 

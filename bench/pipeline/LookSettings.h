@@ -1,0 +1,8 @@
+#pragma once
+
+#include "MorvelaneModulesSettings.h"
+#include "processors/cuda/CudaLookStages.h"
+
+// The settings record of a new instance of the effect, every parameter at its default, with
+// the given look modules switched on and the others off.
+VOR::MorvelaneModulesSettings defaultLook(const LookStages& switchedOn);
