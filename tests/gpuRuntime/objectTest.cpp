@@ -146,6 +146,49 @@ TEST(RuntimeObjects, DestroyRefusesHandlesThatAreNotLive) {
     }
 }
 
+float fetchCentreOfOnePixel(cudaTextureObject_t texture) {
+    DeviceBuffer<float2> coords(1);
+    coords.upload({make_float2(0.5f, 0.5f)});
+    DeviceBuffer<float4> sampled(1);
+    launchSampleTexture1(texture, coords.get(), sampled.get(), 1, nullptr);
+    EXPECT_EQ(cudaDeviceSynchronize(), cudaSuccess);
+    return sampled.download()[0].x;
+}
+
+// Kernels keep the views of the objects they resolved; a new object made in the slot of a
+// destroyed one must be seen as itself.
+TEST(RuntimeObjects, AnObjectInTheSlotOfADestroyedOneIsSampledAsItself) {
+    cudaTextureObject_t destroyed = 0;
+    {
+        const TestImage first(1, 1, 1, cudaFilterModePoint, {1.0f});
+        destroyed = first.texture();
+        EXPECT_EQ(fetchCentreOfOnePixel(first.texture()), 1.0f);
+    }
+    const TestImage second(1, 1, 1, cudaFilterModePoint, {2.0f});
+    EXPECT_NE(second.texture(), destroyed);
+    EXPECT_EQ(fetchCentreOfOnePixel(second.texture()), 2.0f);
+}
+
+TEST(RuntimeObjects, ADestroyedTexturesHandleFailsLaunchesAfterItsSlotIsReused) {
+    expectInFreshProcess(
+        [] {
+            cudaTextureObject_t destroyed = 0;
+            {
+                const TestImage first(1, 1, 1, cudaFilterModePoint, {1.0f});
+                destroyed = first.texture();
+                fetchCentreOfOnePixel(first.texture());
+            }
+            const TestImage second(1, 1, 1, cudaFilterModePoint, {2.0f});
+            fetchCentreOfOnePixel(second.texture());
+            DeviceBuffer<float2> coords(1);
+            coords.upload({make_float2(0.5f, 0.5f)});
+            DeviceBuffer<float4> sampled(1);
+            launchSampleTexture1(destroyed, coords.get(), sampled.get(), 1, nullptr);
+            report("synchronize", cudaDeviceSynchronize());
+        },
+        "synchronize=cudaErrorIllegalAddress");
+}
+
 // Freeing an array under live objects is a fault of the caller; on this backend the objects keep
 // the texels alive, so kernels using them never touch freed memory.
 TEST(RuntimeObjects, ObjectsOutlivingTheirArrayStaySafe) {

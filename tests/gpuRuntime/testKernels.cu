@@ -149,6 +149,28 @@ void launchTileWeightedSum(const TileLaunch& launch, float* out) {
               out);
 }
 
+__global__ void k_tileSlidingSum(cudaTextureObject_t image, int width, int height, TileAxis axis,
+                                 int stages, float* out) {
+    const int lineLength = axis == TileAxis::Row ? width : height;
+    const int line = static_cast<int>(blockIdx.y);
+    const int t = static_cast<int>(threadIdx.x);
+    const int segment = static_cast<int>(blockIdx.x * blockDim.x);
+    TileWindow<float> tile(image, width, height, axis, line);
+    float sum = 0.0f;
+    for (int s = 0; s < stages; ++s) {
+        tile.stage(segment + s, static_cast<int>(blockDim.x));
+        sum += tile[t];
+    }
+    if (segment + t < lineLength) {
+        out[line * lineLength + segment + t] = sum;
+    }
+}
+
+void launchTileSlidingSum(const TileLaunch& launch, int stages, float* out) {
+    gpuLaunch(k_tileSlidingSum, tileGrid(launch), dim3(launch.blockSize), launch.sharedBytes,
+              launch.stream, launch.image, launch.width, launch.height, launch.axis, stages, out);
+}
+
 __global__ void k_tileVersusFetch(cudaTextureObject_t image, int width, int height, TileAxis axis,
                                   int halo, float* tileValues, float* fetchedValues) {
     const int lineLength = axis == TileAxis::Row ? width : height;

@@ -48,6 +48,11 @@ struct TileLaunch {
 // (k + halo + 1) * pixel(p + k), edge pixels repeating.
 void launchTileWeightedSum(const TileLaunch& launch, float* out);
 
+// Stages [segment + s, segment + s + blockSize) for s = 0 ... stages - 1, one tile after another,
+// adding up the sample under its thread in each: out[line * lineLength + p] = sum over s of
+// pixel(p + s), edge pixels repeating.
+void launchTileSlidingSum(const TileLaunch& launch, int stages, float* out);
+
 // Stages [segment - halo, segment + blockSize + halo) and writes, for its pixel, the tile's
 // sample and tex2D at the pixel centre side by side.
 void launchTileVersusFetch(const TileLaunch& launch, float* tileValues, float* fetchedValues);

@@ -207,11 +207,12 @@ TEST(TextureFetchAtCentres, ReturnsTheTexelItself) {
 }
 
 // Between texels valued 0 and 1 the result is the weight itself, in steps of 1/256 as on a GPU:
-// a weight of 0.1 comes back as 26/256.
+// a weight of 0.1 comes back as 26/256, and within 1/512 of either texel the fetch reads it alone.
 TEST(TextureFetchWeights, AreHeldWithEightFractionalBits) {
     const TestImage texture(2, 1, 1, cudaFilterModeLinear, {0.0f, 1.0f});
-    const float weights[] = {0.1f, 0.2f, 0.3f, 0.5f, 0.999f, 0.0019f, 0.0021f};
-    const float expected[] = {26.0f / 256, 51.0f / 256, 77.0f / 256, 0.5f, 1.0f, 0.0f, 1.0f / 256};
+    const float weights[] = {0.1f, 0.2f, 0.3f, 0.5f, 0.999f, 0.0019f, 0.0021f, 0.9981f, 0.9979f};
+    const float expected[] = {26.0f / 256, 51.0f / 256, 77.0f / 256, 0.5f,        1.0f,
+                              0.0f,        1.0f / 256,  1.0f,        255.0f / 256};
     std::vector<float2> points;
     for (const float weight : weights) {
         points.push_back(make_float2((0.5f + weight) / 2.0f, 0.5f));

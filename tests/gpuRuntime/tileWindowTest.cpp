@@ -99,6 +99,33 @@ INSTANTIATE_TEST_SUITE_P(
                       TileCase{"HaloWiderThanTheBlock", 7, 3, TileAxis::Column, 64, 70},
                       TileCase{"SmallBlocksOddRows", 33, 2, TileAxis::Row, 32, 1}));
 
+// Far more tiles per block than a kernel usually stages, each shared by the block's threads.
+TEST(TileWindowStages, EveryTileOfALongRunIsTheImageAtItsSpan) {
+    const TileCase c{"SlidingRows", 70, 3, TileAxis::Row, 32, 0};
+    constexpr int stages = 48;
+    const std::vector<float> texels = rampedTexels(c.width, c.height);
+    const TestImage image(c.width, c.height, 1, cudaFilterModeLinear, texels);
+    const std::size_t count = static_cast<std::size_t>(lineLength(c)) * lineCount(c);
+    DeviceBuffer<float> out(count);
+    ASSERT_EQ(launchError([&] {
+                  launchTileSlidingSum(tileLaunch(image, c, c.blockSize * sizeof(float)), stages,
+                                       out.get());
+              }),
+              cudaSuccess);
+    ASSERT_EQ(cudaDeviceSynchronize(), cudaSuccess);
+    const std::vector<float> sums = out.download();
+    for (int line = 0; line < lineCount(c); ++line) {
+        for (int p = 0; p < lineLength(c); ++p) {
+            float expected = 0.0f;
+            for (int s = 0; s < stages; ++s) {
+                expected += linePixel(texels, c, line, p + s);
+            }
+            ASSERT_EQ(sums[static_cast<std::size_t>(line) * lineLength(c) + p], expected)
+                << "line " << line << " pixel " << p;
+        }
+    }
+}
+
 std::vector<float> hostileTexels(int width, int height) {
     const float hostile[] = {-1.5f,
                              2.0f,
@@ -136,6 +163,26 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TileWindowSamples,
                          ::testing::Values(TileCase{"Rows", 1031, 3, TileAxis::Row, 1024, 4},
                                            TileCase{"Columns", 3, 1031, TileAxis::Column, 1024, 4},
                                            TileCase{"OddSmall", 3, 7, TileAxis::Row, 32, 9}));
+
+// Tiles are kept between blocks on each CPU thread; a launch after the image changed must not
+// find the samples an earlier launch took of the same span.
+TEST(TileWindowStages, AreSampledAfreshByEveryLaunch) {
+    const TileCase c{"OneBlock", 20, 1, TileAxis::Row, 32, 2};
+    TestImage image(c.width, c.height, 1, cudaFilterModeLinear, rampedTexels(c.width, c.height));
+    const std::size_t count = static_cast<std::size_t>(lineLength(c)) * lineCount(c);
+    DeviceBuffer<float> tiled(count);
+    DeviceBuffer<float> fetched(count);
+    const TileLaunch launch = tileLaunch(image, c, (c.blockSize + 2 * c.halo) * sizeof(float));
+    launchTileVersusFetch(launch, tiled.get(), fetched.get());
+    ASSERT_EQ(cudaDeviceSynchronize(), cudaSuccess);
+
+    const std::vector<float> changed = hostileTexels(c.width, c.height);
+    image.upload(changed);
+    launchTileVersusFetch(launch, tiled.get(), fetched.get());
+    ASSERT_EQ(cudaDeviceSynchronize(), cudaSuccess);
+    const std::vector<float> fromTile = tiled.download();
+    EXPECT_EQ(std::memcmp(fromTile.data(), changed.data(), count * sizeof(float)), 0);
+}
 
 const TileCase faultCase = {"Faults", 40, 2, TileAxis::Row, 32, 4};
 

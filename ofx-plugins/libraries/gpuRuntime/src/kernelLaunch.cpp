@@ -25,11 +25,6 @@ struct PendingLaunch {
     KernelCallDeleter deleteCall;
 };
 
-unsigned long long nextLaunchSerial() {
-    static std::atomic<unsigned long long> launches{0};
-    return ++launches;
-}
-
 void runLaunch(PendingLaunch& launch) {
     const dim3 grid = launch.state.grid;
     const std::uint64_t blocks = static_cast<std::uint64_t>(grid.x) * grid.y * grid.z;
@@ -62,7 +57,6 @@ void launchKernel(dim3 grid, dim3 block, std::size_t sharedBytes, cudaStream_t s
         launch->state.grid = grid;
         launch->state.block = block;
         launch->state.sharedBytes = sharedBytes;
-        launch->state.serial = nextLaunchSerial();
         return enqueueOnStream(stream, [launch] { runLaunch(*launch); });
     });
 }

@@ -84,7 +84,12 @@ cudaError_t describeTexture(const cudaResourceDesc& resource, const cudaTextureD
     record.view.height = static_cast<int>(storage.rows);
     record.view.channels = storage.format.channels;
     record.view.filterMode = desc.filterMode;
-    record.view.normalizedCoords = desc.normalizedCoords != 0;
+    const int sizes[2] = {record.view.width, record.view.height};
+    for (int axis = 0; axis < 2; ++axis) {
+        record.view.extent[axis] = static_cast<float>(sizes[axis]);
+        record.view.coordinateScale[axis] =
+            desc.normalizedCoords != 0 ? record.view.extent[axis] : 1.0f;
+    }
     return cudaSuccess;
 }
 

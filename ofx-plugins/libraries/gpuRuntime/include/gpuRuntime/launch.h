@@ -5,6 +5,10 @@
 // against CUDA's limits and queued on the stream; its blocks run in parallel, the threads of a
 // block one after another. Either way nothing is returned: the launch error is read with
 // cudaGetLastError right after, as on CUDA.
+//
+// `kernel` names the __global__ function itself (k_name or k_name<T>), not a pointer held in a
+// variable: on the CPU each kernel gets a thread loop of its own, into which the compiler can
+// inline the kernel's body.
 
 #include "gpuRuntime/cudaRuntime.h"
 

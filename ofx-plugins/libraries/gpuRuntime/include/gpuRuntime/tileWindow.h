@@ -22,11 +22,11 @@
 // - T is the texture's element type: float, float2 or float4.
 //
 // CUDA: the threads fill the block's dynamic shared memory (`sharedmemory`) cooperatively between
-// two __syncthreads. CPU: the threads of a block run one after another, so the window reads the
-// image directly at the same coordinates (identical results at pixel centres), the first thread
-// of a block keeping its samples for the others, and stage only counts as a barrier; the launch
-// fails with cudaErrorIllegalAddress when count exceeds the shared memory passed or an index lies
-// outside [0, count).
+// two __syncthreads. CPU: the threads of a block run one after another, so the first thread to
+// reach a stage samples the image at the same coordinates (identical results at pixel centres)
+// and the threads after it read those samples, found by the stage's number; stage only counts as
+// a barrier. The launch fails with cudaErrorIllegalAddress when count exceeds the shared memory
+// passed or an index lies outside [0, count), which reads 0.
 
 #include "gpuRuntime/cudaRuntime.h"
 
@@ -86,96 +86,109 @@ private:
 
 #include "gpuRuntime/cpu/stagedTiles.h"
 
+#include <algorithm>
+
 template <class T> class TileWindow {
 public:
-    // The position across the line is the same for every sample, so it is placed once.
     TileWindow(cudaTextureObject_t image, int width, int height, TileAxis axis, int line)
-        : image_(image), view_(gpuRuntime::detail::resolveTextureOrFault(image)),
-          row_(axis == TileAxis::Row), length_(row_ ? width : height) {
-        if (view_ != nullptr) {
-            across_ = gpuRuntime::detail::axisPosition(
-                *view_, gpuRuntime::detail::pixelCentreCoordinate(line, row_ ? height : width),
-                row_ ? view_->height : view_->width);
-        }
-    }
+        : view_(gpuRuntime::detail::resolveTextureOrFault(image)), row_(axis == TileAxis::Row),
+          width_(width), height_(height), line_(line) {}
 
     void stage(int first, int count) {
         ++gpuRuntime::detail::barriersPassed;
-        const gpuRuntime::detail::KernelLaunchState* launch = gpuRuntime::detail::currentLaunch;
-        if (count < 0 || (launch != nullptr &&
-                          static_cast<std::size_t>(count) * sizeof(T) > launch->sharedBytes)) {
+        const unsigned long long stage = gpuRuntime::detail::stagesPassed++;
+        gpuRuntime::detail::LaunchWorker* worker = gpuRuntime::detail::currentWorker;
+        // Outside a launch, which CUDA does not allow, there is no block memory: nothing is staged.
+        if (worker == nullptr) {
+            count = 0;
+        } else if (count < 0 ||
+                   static_cast<std::size_t>(count) * sizeof(T) > worker->launch.sharedBytes) {
             gpuRuntime::detail::raiseDeviceFault(cudaErrorIllegalAddress);
             count = 0;
         }
         first_ = first;
         count_ = count;
-        tile_ = nullptr;
-        if (view_ != nullptr && launch != nullptr && count > 0) {
-            shareTile(launch->serial);
-        }
+        samples_ = count > 0 ? stagedSamples(*worker, stage) : nullptr;
     }
 
+    // Outside the tile the fault is only recorded and a zero element read in place of the
+    // sample: no call and no second value for the compiler to merge, either of which makes it keep
+    // a kernel's sums in memory rather than in registers (no SSE register survives a call).
     T operator[](int index) const {
-        if (index < 0 || index >= count_) {
+        const bool inside = static_cast<unsigned>(index) < static_cast<unsigned>(count_);
+        if (__builtin_expect(!inside, 0)) {
             gpuRuntime::detail::raiseDeviceFault(cudaErrorIllegalAddress);
-            return T{};
         }
-        if (view_ == nullptr) {
-            return T{};
-        }
-        if (tile_ != nullptr && tile_->fill == fill_) {
-            T sample;
-            std::memcpy(&sample,
-                        tile_->samples.data() + static_cast<std::size_t>(index) * sizeof(T),
-                        sizeof(T));
-            return sample;
-        }
-        return sampleAt(first_ + index);
+        static constexpr T zero{};
+        return *(inside ? samples_ + index : &zero);
     }
 
 private:
-    T sampleAt(int position) const {
-        const gpuRuntime::detail::AxisPosition along = gpuRuntime::detail::axisPosition(
-            *view_, gpuRuntime::detail::pixelCentreCoordinate(position, length_),
-            row_ ? view_->width : view_->height);
-        return row_ ? gpuRuntime::detail::filterTexels<T>(*view_, along, across_)
-                    : gpuRuntime::detail::filterTexels<T>(*view_, across_, along);
+    // The samples an earlier thread of the block took at this stage, or those this thread takes
+    // for the threads to come.
+    const T* stagedSamples(gpuRuntime::detail::LaunchWorker& worker, unsigned long long stage) {
+        gpuRuntime::detail::StagedTile& tile = worker.tiles.atStage(stage);
+        if (tile.block != worker.block || !holds(tile)) {
+            fill(tile, worker.block);
+        }
+        return reinterpret_cast<const T*>(tile.samples.data());
     }
 
-    // Finds the tile an earlier thread of the block staged, or samples it for those to come.
-    void shareTile(unsigned long long launchSerial) {
-        const gpuRuntime::detail::StagedTileKey key{launchSerial, image_, row_,   length_,
-                                                    across_,      first_, count_, sizeof(T)};
-        gpuRuntime::detail::StagedTiles& staged = gpuRuntime::detail::stagedTiles;
-        for (gpuRuntime::detail::StagedTile& tile : staged.tiles) {
-            if (tile.fill != 0 && tile.key == key) {
-                tile_ = &tile;
-                fill_ = tile.fill;
-                return;
-            }
-        }
-        gpuRuntime::detail::StagedTile& tile = staged.tiles[staged.next++ % staged.tiles.size()];
-        tile.key = key;
-        tile.fill = ++staged.fills;
+    bool holds(const gpuRuntime::detail::StagedTile& tile) const {
+        return tile.view == view_ && tile.first == first_ && tile.count == count_ &&
+               tile.line == line_ && tile.row == row_ && tile.width == width_ &&
+               tile.height == height_ && tile.elementBytes == sizeof(T);
+    }
+
+    __attribute__((noinline)) void fill(gpuRuntime::detail::StagedTile& tile,
+                                        unsigned long long block) const {
+        tile.block = block;
+        tile.view = view_;
+        tile.row = row_;
+        tile.width = width_;
+        tile.height = height_;
+        tile.line = line_;
+        tile.first = first_;
+        tile.count = count_;
+        tile.elementBytes = sizeof(T);
         tile.samples.resize(static_cast<std::size_t>(count_) * sizeof(T));
-        for (int i = 0; i < count_; ++i) {
-            const T sample = sampleAt(first_ + i);
-            std::memcpy(tile.samples.data() + static_cast<std::size_t>(i) * sizeof(T), &sample,
-                        sizeof(T));
+        T* samples = reinterpret_cast<T*>(tile.samples.data());
+        // An unknown texture has faulted the launch; its window reads 0.
+        if (view_ == nullptr) {
+            std::fill(samples, samples + count_, T{});
+            return;
         }
-        tile_ = &tile;
-        fill_ = tile.fill;
+        // Copies in locals: the stores below cannot change them, so they stay in registers.
+        const gpuRuntime::TextureView view = *view_;
+        const int length = row_ ? width_ : height_;
+        const int alongAxis = row_ ? gpuRuntime::detail::axisX : gpuRuntime::detail::axisY;
+        const int acrossAxis = row_ ? gpuRuntime::detail::axisY : gpuRuntime::detail::axisX;
+        const gpuRuntime::detail::AxisPosition across = gpuRuntime::detail::axisPosition(
+            view, gpuRuntime::detail::pixelCentreCoordinate(line_, row_ ? height_ : width_),
+            acrossAxis);
+        // Positions past an edge clamp to the same texels, so a run of them is filtered once.
+        gpuRuntime::detail::AxisPosition previous{0, -1};
+        gpuRuntime::detail::TexelChannels sample{};
+        for (int i = 0; i < count_; ++i) {
+            const gpuRuntime::detail::AxisPosition along = gpuRuntime::detail::axisPosition(
+                view, gpuRuntime::detail::pixelCentreCoordinate(first_ + i, length), alongAxis);
+            if (along.index != previous.index || along.nextSteps != previous.nextSteps) {
+                sample = row_ ? gpuRuntime::detail::filterTexels(view, along, across)
+                              : gpuRuntime::detail::filterTexels(view, across, along);
+                previous = along;
+            }
+            samples[i] = gpuRuntime::detail::toElement<T>(sample);
+        }
     }
 
-    cudaTextureObject_t image_;
     const gpuRuntime::TextureView* view_;
     bool row_;
-    int length_;
-    gpuRuntime::detail::AxisPosition across_{0, 0};
+    int width_;
+    int height_;
+    int line_;
     int first_ = 0;
     int count_ = 0;
-    const gpuRuntime::detail::StagedTile* tile_ = nullptr;
-    unsigned long long fill_ = 0;
+    const T* samples_ = nullptr;
 };
 
 #endif

@@ -1,18 +1,26 @@
 #pragma once
 
 // What a kernel sees of its launch on the CPU backend: the built-in index variables, held per
-// executing CPU thread, and the launch's fault slot that device-side checks report into.
+// executing CPU thread, and the worker state of the launch that the CPU thread is running.
 
+#include "gpuRuntime/cpu/objectViews.h"
+#include "gpuRuntime/cpu/resolvedObjects.h"
 #include "gpuRuntime/cpu/runtimeTypes.h"
+#include "gpuRuntime/cpu/stagedTiles.h"
 #include "gpuRuntime/cpu/vectorTypes.h"
 
 #include <atomic>
 #include <cstddef>
 
-inline thread_local uint3 threadIdx;
-inline thread_local uint3 blockIdx;
-inline thread_local dim3 blockDim;
-inline thread_local dim3 gridDim;
+// Kernels read these on every thread. In a plug-in loaded with dlopen the default TLS model would
+// call __tls_get_addr for each read; these few bytes fit the static TLS that glibc keeps for such
+// modules.
+#define MORVELANE_KERNEL_TLS __attribute__((tls_model("initial-exec")))
+
+inline thread_local uint3 threadIdx MORVELANE_KERNEL_TLS;
+inline thread_local uint3 blockIdx MORVELANE_KERNEL_TLS;
+inline thread_local dim3 blockDim MORVELANE_KERNEL_TLS;
+inline thread_local dim3 gridDim MORVELANE_KERNEL_TLS;
 
 namespace gpuRuntime::detail {
 
@@ -21,23 +29,40 @@ struct KernelLaunchState {
     dim3 grid;
     dim3 block;
     std::size_t sharedBytes = 0;
-    // Distinct for every launch of the process.
-    unsigned long long serial = 0;
     // The first device-side fault of the launch, cudaSuccess while there is none.
     std::atomic<int> fault{cudaSuccess};
 };
 
-inline thread_local KernelLaunchState* currentLaunch = nullptr;
+// What one CPU thread keeps while it runs a range of blocks of a launch. Texture and surface
+// objects cannot be destroyed while a launch runs (destruction waits for the device), so a handle
+// resolved once stays valid for the whole range.
+struct LaunchWorker {
+    LaunchWorker(KernelLaunchState& state, StagedTiles& threadTiles)
+        : launch(state), tiles(threadTiles) {}
+
+    KernelLaunchState& launch;
+    StagedTiles& tiles;
+    // The stamp of the running block in `tiles`.
+    unsigned long long block = 0;
+    ResolvedObjects<TextureView> textures;
+    ResolvedObjects<SurfaceView> surfaces;
+};
+
+inline thread_local LaunchWorker* currentWorker MORVELANE_KERNEL_TLS = nullptr;
 
 // Barriers the current thread has passed; every thread of a block must pass the same number.
-inline thread_local unsigned long long barriersPassed = 0;
+inline thread_local unsigned long long barriersPassed MORVELANE_KERNEL_TLS = 0;
+
+// Tiles the current thread has staged in its block: the number of its next stage.
+inline thread_local unsigned long long stagesPassed MORVELANE_KERNEL_TLS = 0;
 
 // Records a fault of the running kernel; the first one of a launch wins. Outside a launch there
 // is nothing to fail.
 inline void raiseDeviceFault(cudaError_t error) noexcept {
-    if (currentLaunch != nullptr) {
+    if (currentWorker != nullptr) {
         int expected = cudaSuccess;
-        currentLaunch->fault.compare_exchange_strong(expected, error, std::memory_order_relaxed);
+        currentWorker->launch.fault.compare_exchange_strong(expected, error,
+                                                            std::memory_order_relaxed);
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
-// The CPU form of gpuLaunch. The kernel and its arguments are copied at the launch, as CUDA
-// copies them; the runtime checks the launch and runs its blocks in parallel in stream order, and
-// each block runs its threads one after another in this caller's code, where the kernel's
-// thread-local index variables live.
+// The CPU form of gpuLaunch. The arguments are copied at the launch, as CUDA copies them; the
+// runtime checks the launch and runs its blocks in parallel in stream order, and each block runs
+// its threads one after another in this caller's code, where the kernel's thread-local index
+// variables live. The kernel is a template argument of its runner, so a thread is a direct call,
+// or the kernel's body inlined into the loop, rather than a call through a pointer; that is why
+// gpuLaunch is a macro here.
 
 #include "gpuRuntime/cpu/exportMacro.h"
 #include "gpuRuntime/cpu/kernelContext.h"
@@ -11,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <tuple>
 #include <type_traits>
@@ -36,11 +39,14 @@ MORVELANE_CUDART_API void recordLaunchError(cudaError_t error) noexcept;
 
 namespace detail {
 
-template <class... Params> class KernelCall {
+template <auto Kernel, class Signature = decltype(Kernel)> class KernelCall;
+
+template <auto Kernel, class... Params> class KernelCall<Kernel, void (*)(Params...)> {
+    using Arguments = std::tuple<std::decay_t<Params>...>;
+
 public:
     template <class... Args>
-    explicit KernelCall(void (*kernel)(Params...), Args&&... args)
-        : kernel_(kernel), arguments_(std::forward<Args>(args)...) {}
+    explicit KernelCall(Args&&... args) : arguments_(std::forward<Args>(args)...) {}
 
     static void runBlocks(void* self, KernelLaunchState* launch, std::uint64_t firstBlock,
                           std::uint64_t endBlock) noexcept {
@@ -53,9 +59,12 @@ private:
     void run(KernelLaunchState& launch, std::uint64_t firstBlock, std::uint64_t endBlock) {
         const dim3 grid = launch.grid;
         const dim3 block = launch.block;
+        LaunchWorker worker(launch, stagedTiles);
+        // A copy the kernel's stores cannot reach, so that its values stay in registers.
+        const Arguments arguments = arguments_;
         ::gridDim = grid;
         ::blockDim = block;
-        currentLaunch = &launch;
+        currentWorker = &worker;
         for (std::uint64_t index = firstBlock; index < endBlock; ++index) {
             // A GPU stops the whole grid at its first fault.
             if (launch.fault.load(std::memory_order_relaxed) != cudaSuccess) {
@@ -64,47 +73,60 @@ private:
             ::blockIdx = uint3{static_cast<unsigned>(index % grid.x),
                                static_cast<unsigned>(index / grid.x % grid.y),
                                static_cast<unsigned>(index / grid.x / grid.y)};
-            runBlock(block);
+            worker.block = worker.tiles.beginBlock();
+            runBlock(block, arguments);
         }
-        currentLaunch = nullptr;
+        currentWorker = nullptr;
     }
 
-    void runBlock(dim3 block) {
-        bool firstThread = true;
-        unsigned long long blockBarriers = 0;
+    // Kernels read threadIdx.x and .y together, as one 8-byte load, right after the index is
+    // written; that load is served from the store buffer only when one store wrote both.
+    static void setThreadXY(unsigned x, unsigned y) noexcept {
+        static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "x is the low half of the store");
+        const std::uint64_t xy = static_cast<std::uint64_t>(y) << 32 | x;
+        std::memcpy(&::threadIdx, &xy, sizeof xy);
+    }
+
+    static void runBlock(dim3 block, const Arguments& arguments) {
+        // The barrier count of the block's first thread, which every other thread must match.
+        constexpr unsigned long long notYetCounted = ~0ULL;
+        unsigned long long blockBarriers = notYetCounted;
         for (unsigned z = 0; z < block.z; ++z) {
+            ::threadIdx.z = z;
             for (unsigned y = 0; y < block.y; ++y) {
                 for (unsigned x = 0; x < block.x; ++x) {
-                    ::threadIdx = uint3{x, y, z};
+                    setThreadXY(x, y);
                     barriersPassed = 0;
-                    std::apply(kernel_, arguments_);
-                    if (firstThread) {
-                        blockBarriers = barriersPassed;
-                        firstThread = false;
-                    } else if (barriersPassed != blockBarriers) {
-                        raiseDeviceFault(cudaErrorLaunchFailure);
+                    stagesPassed = 0;
+                    std::apply(Kernel, arguments);
+                    if (barriersPassed != blockBarriers) {
+                        if (blockBarriers == notYetCounted) {
+                            blockBarriers = barriersPassed;
+                        } else {
+                            raiseDeviceFault(cudaErrorLaunchFailure);
+                        }
                     }
                 }
             }
         }
     }
 
-    void (*kernel_)(Params...);
-    std::tuple<std::decay_t<Params>...> arguments_;
+    Arguments arguments_;
 };
+
+template <auto Kernel, class... Args>
+inline void launch(dim3 grid, dim3 block, std::size_t sharedBytes, cudaStream_t stream,
+                   Args&&... args) noexcept {
+    using Call = KernelCall<Kernel>;
+    Call* call = new (std::nothrow) Call(std::forward<Args>(args)...);
+    if (call == nullptr) {
+        bridge::recordLaunchError(cudaErrorMemoryAllocation);
+        return;
+    }
+    bridge::launchKernel(grid, block, sharedBytes, stream, call, &Call::runBlocks, &Call::destroy);
+}
 
 } // namespace detail
 } // namespace gpuRuntime
 
-template <class... Params, class... Args>
-inline void gpuLaunch(void (*kernel)(Params...), dim3 grid, dim3 block, std::size_t sharedBytes,
-                      cudaStream_t stream, Args&&... args) noexcept {
-    using Call = gpuRuntime::detail::KernelCall<Params...>;
-    Call* call = new (std::nothrow) Call(kernel, std::forward<Args>(args)...);
-    if (call == nullptr) {
-        gpuRuntime::bridge::recordLaunchError(cudaErrorMemoryAllocation);
-        return;
-    }
-    gpuRuntime::bridge::launchKernel(grid, block, sharedBytes, stream, call, &Call::runBlocks,
-                                     &Call::destroy);
-}
+#define gpuLaunch(kernel, ...) ::gpuRuntime::detail::launch<kernel>(__VA_ARGS__)

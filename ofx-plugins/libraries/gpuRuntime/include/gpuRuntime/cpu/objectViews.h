@@ -19,7 +19,10 @@ struct TextureView {
     int height = 0;
     int channels = 0;
     cudaTextureFilterMode filterMode = cudaFilterModePoint;
-    bool normalizedCoords = false;
+    // Per axis (x, y), so that a fetch converts nothing: the factor from a coordinate to texels
+    // (the size with normalised coordinates, else 1) and the size in texels.
+    float coordinateScale[2] = {1.0f, 1.0f};
+    float extent[2] = {0.0f, 0.0f};
 };
 
 // A surface object over an array; surfaces address it in bytes along x.

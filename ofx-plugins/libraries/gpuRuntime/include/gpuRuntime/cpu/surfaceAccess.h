@@ -5,8 +5,10 @@
 // takes the nearest element of the row and column, zero mode reads 0 and drops writes.
 
 #include "gpuRuntime/cpu/kernelContext.h"
+#include "gpuRuntime/cpu/objectResolution.h"
 #include "gpuRuntime/cpu/objectViews.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace gpuRuntime::detail {
@@ -14,31 +16,23 @@ namespace gpuRuntime::detail {
 // The byte offset of an access of elementBytes at (x, y), or -1 when nothing is to be accessed.
 inline long long surfaceOffset(const SurfaceView& view, std::size_t elementBytes, int x, int y,
                                cudaSurfaceBoundaryMode mode) noexcept {
+    // A negative x or y turns into an unsigned value far beyond any surface.
+    if (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) + elementBytes <= view.rowBytes &&
+        static_cast<unsigned>(y) < static_cast<unsigned>(view.height)) {
+        return static_cast<long long>(y) * static_cast<long long>(view.rowBytes) + x;
+    }
     const long long lastX =
         static_cast<long long>(view.rowBytes) - static_cast<long long>(elementBytes);
     const long long lastY = static_cast<long long>(view.height) - 1;
-    long long bx = x;
-    long long by = y;
-    if (bx < 0 || bx > lastX || by < 0 || by > lastY) {
-        if (mode == cudaBoundaryModeClamp && lastX >= 0 && lastY >= 0) {
-            bx = bx < 0 ? 0 : (bx > lastX ? lastX : bx);
-            by = by < 0 ? 0 : (by > lastY ? lastY : by);
-        } else {
-            if (mode != cudaBoundaryModeZero) {
-                raiseDeviceFault(cudaErrorIllegalAddress);
-            }
-            return -1;
-        }
+    if (mode == cudaBoundaryModeClamp && lastX >= 0 && lastY >= 0) {
+        const long long bx = x < 0 ? 0 : (x > lastX ? lastX : x);
+        const long long by = y < 0 ? 0 : (y > lastY ? lastY : y);
+        return by * static_cast<long long>(view.rowBytes) + bx;
     }
-    return by * static_cast<long long>(view.rowBytes) + bx;
-}
-
-inline const SurfaceView* resolveSurfaceOrFault(cudaSurfaceObject_t surface) noexcept {
-    const SurfaceView* view = bridge::resolveSurface(surface);
-    if (view == nullptr) {
+    if (mode != cudaBoundaryModeZero) {
         raiseDeviceFault(cudaErrorIllegalAddress);
     }
-    return view;
+    return -1;
 }
 
 } // namespace gpuRuntime::detail

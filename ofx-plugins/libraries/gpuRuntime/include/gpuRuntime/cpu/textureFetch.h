@@ -6,7 +6,7 @@
 // so a fetch at a texel centre returns that texel exactly.
 
 #include "gpuRuntime/cpu/channelDescriptor.h"
-#include "gpuRuntime/cpu/kernelContext.h"
+#include "gpuRuntime/cpu/objectResolution.h"
 #include "gpuRuntime/cpu/objectViews.h"
 
 #include <cstring>
@@ -16,11 +16,11 @@ namespace gpuRuntime::detail {
 
 // Beyond an edge every position reads the edge texel, so positions are first brought within two
 // texels of the image, where the integer conversions below are exact. NaN reads as 0.
-inline float nearImage(float position, int size) {
+inline float nearImage(float position, float size) {
     if (!(position >= -2.0f)) {
         return position != position ? 0.0f : -2.0f;
     }
-    const float limit = static_cast<float>(size) + 2.0f;
+    const float limit = size + 2.0f;
     return position > limit ? limit : position;
 }
 
@@ -40,47 +40,68 @@ inline int fixedPointSteps(float fraction) {
     return scaled - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole;
 }
 
-inline float fromChannels(const float* c, float*) {
+// The four channels of a texel or of a filtered sample, channels the texture lacks being 0. One
+// SSE register: a float4 returned from a call comes back in two, which the caller joins through
+// memory at the cost of a failed store forwarding.
+typedef float TexelChannels __attribute__((vector_size(4 * sizeof(float))));
+
+// Channels the texture has and T lacks are dropped.
+inline float toElement(TexelChannels c, float*) {
     return c[0];
 }
-inline float1 fromChannels(const float* c, float1*) {
+inline float1 toElement(TexelChannels c, float1*) {
     return {c[0]};
 }
-inline float2 fromChannels(const float* c, float2*) {
+inline float2 toElement(TexelChannels c, float2*) {
     return {c[0], c[1]};
 }
-inline float4 fromChannels(const float* c, float4*) {
-    return {c[0], c[1], c[2], c[3]};
+inline float4 toElement(TexelChannels c, float4*) {
+    float4 element;
+    std::memcpy(&element, &c, sizeof element);
+    return element;
+}
+template <class T> T toElement(TexelChannels c) {
+    return toElement(c, static_cast<T*>(nullptr));
 }
 
-inline void addWeighted(float& sum, float value, float weight) {
-    sum += weight * value;
-}
-inline void addWeighted(float1& sum, float1 value, float weight) {
-    sum.x += weight * value.x;
-}
-inline void addWeighted(float2& sum, float2 value, float weight) {
-    sum.x += weight * value.x;
-    sum.y += weight * value.y;
-}
-inline void addWeighted(float4& sum, float4 value, float weight) {
-    sum.x += weight * value.x;
-    sum.y += weight * value.y;
-    sum.z += weight * value.z;
-    sum.w += weight * value.w;
-}
-
-// Channels the texture has and T lacks are dropped; channels T has and the texture lacks are 0.
-template <class T> T loadTexel(const TextureView& view, int x, int y) {
+inline TexelChannels loadTexel(const TextureView& view, int x, int y) {
     const unsigned char* texel = view.texels + static_cast<std::size_t>(y) * view.rowBytes +
                                  static_cast<std::size_t>(x) * view.channels * sizeof(float);
-    float channels[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    if (view.channels == ElementShape<T>::channels) {
-        std::memcpy(channels, texel, sizeof(T));
-    } else {
-        std::memcpy(channels, texel, static_cast<std::size_t>(view.channels) * sizeof(float));
+    TexelChannels channels = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (view.channels == 4) {
+        std::memcpy(&channels, texel, sizeof channels);
+        return channels;
     }
-    return fromChannels(channels, static_cast<T*>(nullptr));
+    float channel;
+    std::memcpy(&channel, texel, sizeof channel);
+    channels[0] = channel;
+    if (view.channels == 2) {
+        std::memcpy(&channel, texel + sizeof channel, sizeof channel);
+        channels[1] = channel;
+    }
+    return channels;
+}
+
+// The axes of a texture, as TextureView indexes its per-axis values.
+constexpr int axisX = 0;
+constexpr int axisY = 1;
+
+// The texel a coordinate reads alone, when it lies inside the image: any position with point
+// filtering, and with linear filtering a position within 1/512 texel of a texel's centre, where
+// the neighbour's weight rounds to 0 or to a full step (the differences below are then exact, so
+// the general path would read that texel alone too).
+inline bool singleTexel(const TextureView& view, float coordinate, int axis, int& index) {
+    constexpr float halfStep = 1.0f / 512.0f;
+    const float scaled = coordinate * view.coordinateScale[axis];
+    if (!(scaled >= 0.0f && scaled < view.extent[axis])) {
+        return false;
+    }
+    index = static_cast<int>(scaled);
+    if (view.filterMode == cudaFilterModePoint) {
+        return true;
+    }
+    const float offset = (scaled - 0.5f) - static_cast<float>(index);
+    return offset >= -halfStep && offset < halfStep;
 }
 
 // Where a coordinate falls along one axis of a texture: the texel at or before it, and the weight
@@ -90,59 +111,67 @@ struct AxisPosition {
     int nextSteps;
 };
 
-inline AxisPosition axisPosition(const TextureView& view, float coordinate, int size) {
-    float position =
-        nearImage(view.normalizedCoords ? coordinate * static_cast<float>(size) : coordinate, size);
+inline AxisPosition filteredPosition(const TextureView& view, float coordinate, int axis) {
+    const float position = nearImage(coordinate * view.coordinateScale[axis], view.extent[axis]);
     if (view.filterMode == cudaFilterModePoint) {
         return {floorToInt(position), 0};
     }
-    position -= 0.5f;
-    const int index = floorToInt(position);
-    const int steps = fixedPointSteps(position - static_cast<float>(index));
+    const float texel = position - 0.5f;
+    const int index = floorToInt(texel);
+    const int steps = fixedPointSteps(texel - static_cast<float>(index));
     // A full step lands on the next texel.
     return steps == 256 ? AxisPosition{index + 1, 0} : AxisPosition{index, steps};
 }
 
-template <class T>
-__attribute__((always_inline)) inline T filterTexels(const TextureView& view, AxisPosition x,
-                                                     AxisPosition y) {
+// The same position, a single texel found the short way.
+inline AxisPosition axisPosition(const TextureView& view, float coordinate, int axis) {
+    int single;
+    if (singleTexel(view, coordinate, axis, single)) {
+        return {single, 0};
+    }
+    return filteredPosition(view, coordinate, axis);
+}
+
+__attribute__((always_inline)) inline TexelChannels filterTexels(const TextureView& view,
+                                                                 AxisPosition x, AxisPosition y) {
     const int x0 = clampIndex(x.index, view.width);
     const int y0 = clampIndex(y.index, view.height);
     if (x.nextSteps == 0 && y.nextSteps == 0) {
-        return loadTexel<T>(view, x0, y0);
+        return loadTexel(view, x0, y0);
     }
     const int x1 = clampIndex(x.index + 1, view.width);
     const int y1 = clampIndex(y.index + 1, view.height);
     const float a = static_cast<float>(x.nextSteps) / 256.0f;
     const float b = static_cast<float>(y.nextSteps) / 256.0f;
-    T sum{};
-    addWeighted(sum, loadTexel<T>(view, x0, y0), (1.0f - a) * (1.0f - b));
+    TexelChannels sum = {0.0f, 0.0f, 0.0f, 0.0f};
+    sum += (1.0f - a) * (1.0f - b) * loadTexel(view, x0, y0);
     if (x.nextSteps != 0) {
-        addWeighted(sum, loadTexel<T>(view, x1, y0), a * (1.0f - b));
+        sum += a * (1.0f - b) * loadTexel(view, x1, y0);
     }
     if (y.nextSteps != 0) {
-        addWeighted(sum, loadTexel<T>(view, x0, y1), (1.0f - a) * b);
+        sum += (1.0f - a) * b * loadTexel(view, x0, y1);
     }
     if (x.nextSteps != 0 && y.nextSteps != 0) {
-        addWeighted(sum, loadTexel<T>(view, x1, y1), a * b);
+        sum += a * b * loadTexel(view, x1, y1);
     }
     return sum;
 }
 
-template <class T> T sampleTexture(const TextureView& view, float x, float y) {
-    static_assert(std::is_same_v<typename ElementShape<T>::Scalar, float>,
-                  "the CPU backend samples 32-bit float textures");
-    return filterTexels<T>(view, axisPosition(view, x, view.width),
-                           axisPosition(view, y, view.height));
+// Off the texel centres, where the fetch costs more anyway, the kernel calls out.
+__attribute__((noinline)) inline TexelChannels filterAt(const TextureView& view, float x, float y) {
+    return filterTexels(view, filteredPosition(view, x, axisX), filteredPosition(view, y, axisY));
 }
 
-// A GPU fetching through an unknown handle faults; here the launch fails the same way.
-inline const TextureView* resolveTextureOrFault(cudaTextureObject_t texture) noexcept {
-    const TextureView* view = bridge::resolveTexture(texture);
-    if (view == nullptr) {
-        raiseDeviceFault(cudaErrorIllegalAddress);
+template <class T>
+__attribute__((always_inline)) inline T sampleTexture(const TextureView& view, float x, float y) {
+    static_assert(std::is_same_v<typename ElementShape<T>::Scalar, float>,
+                  "the CPU backend samples 32-bit float textures");
+    int column;
+    int row;
+    if (singleTexel(view, x, axisX, column) && singleTexel(view, y, axisY, row)) {
+        return toElement<T>(loadTexel(view, column, row));
     }
-    return view;
+    return toElement<T>(filterAt(view, x, y));
 }
 
 } // namespace gpuRuntime::detail
