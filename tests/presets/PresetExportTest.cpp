@@ -2,6 +2,7 @@
 // question, the file's exact text, the messages, and a file that cannot be written, which
 // leaves the file that was there as it was.
 
+#include "FileSizeLimit.h"
 #include "PresetHostTest.h"
 
 #include <regex>
@@ -146,22 +147,24 @@ TEST_F(PresetExport, AFileThatCannotBeWrittenIsReportedWithItsReasonAndLogged) {
     EXPECT_EQ(text(instance, "preset_memoryPath"), "") << "no folder remembered";
 }
 
-// The temporary file that an export writes first cannot be created: the warning names the
-// reason and the file that was there keeps its content.
+// The export stops part-way, as on a full disk: the warning names the reason and the file
+// that was there keeps its content.
 TEST_F(PresetExport, AnExistingFileKeepsItsContentWhenTheExportCannotBeWritten) {
     const std::string file = target / "look.xml";
     const std::string old = "old content";
     writeText(file, old);
-    fs::create_directory(file + ".tmp");
     zenity.chooseFile(file);
     zenity.pressOk();
-    exportLook();
+    {
+        const FileSizeLimit limit;
+        exportLook();
+    }
 
     const std::vector<DialogCall> calls = zenity.calls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].mode(), "--warning");
     EXPECT_EQ(calls[1].option("text"),
-              "The preset could not be exported to " + file + ": Is a directory.");
+              "The preset could not be exported to " + file + ": File too large.");
     EXPECT_EQ(readText(file), old);
 }
 

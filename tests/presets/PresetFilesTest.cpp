@@ -1,18 +1,16 @@
 // Preset files on disk: the folder listing with its order and extension rule, reading and
 // writing whole files, and an existing file kept whole when its replacement cannot be written.
 
+#include "FileSizeLimit.h"
 #include "TemporaryFolder.h"
 #include "vorCommon/PresetFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -31,28 +29,6 @@ const std::string kOldPreset = "<SerializableClass Type=\"Serializable\" Version
 
 // Far more than a file may grow to under FileSizeLimit.
 const std::string kLongPreset(64 * 1024, 'n');
-
-// Files of this process stop growing at a small size while it lives: a write past it fails
-// part-way, as on a full disk. The signal of such a write is ignored meanwhile.
-class FileSizeLimit {
-public:
-    FileSizeLimit() : previousHandler(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limited = previous;
-        limited.rlim_cur = 4096;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    void (*previousHandler)(int);
-    rlimit previous{};
-};
 
 TEST(PresetFiles, TheListingKeepsExactlyTheXmlExtensionSortedByUtf16) {
     TemporaryFolder folder;
@@ -128,17 +104,21 @@ TEST(PresetFiles, AWriteCutShortLeavesTheExistingFileWholeAndNoTemporaryFile) {
     EXPECT_FALSE(fs::exists(temporaryOf(path)));
 }
 
-TEST(PresetFiles, ATemporaryNameThatCannotBeCreatedLeavesTheExistingFileAndThatName) {
+// A file and a folder of the user's already carry the temporary names: the write goes through
+// the next free one and leaves both as they were.
+TEST(PresetFiles, TakenTemporaryNamesAreLeftAsTheyAre) {
     TemporaryFolder folder;
     const std::string path = folder / "look.xml";
     std::ofstream(path) << kOldPreset;
-    fs::create_directory(temporaryOf(path));
-    touch(temporaryOf(path) + "/inside");
+    std::ofstream(temporaryOf(path)) << "the user's own";
+    fs::create_directory(temporaryOf(path) + "1");
+    touch(temporaryOf(path) + "1/inside");
 
-    EXPECT_EQ(VOR::writePresetFile(path, kLongPreset),
-              std::make_error_code(std::errc::is_a_directory));
-    EXPECT_EQ(VOR::readPresetFile(path), kOldPreset);
-    EXPECT_TRUE(fs::exists(temporaryOf(path) + "/inside")) << "not the write's to remove";
+    EXPECT_FALSE(VOR::writePresetFile(path, kLongPreset));
+    EXPECT_EQ(VOR::readPresetFile(path), kLongPreset);
+    EXPECT_EQ(VOR::readPresetFile(temporaryOf(path)), "the user's own");
+    EXPECT_TRUE(fs::exists(temporaryOf(path) + "1/inside"));
+    EXPECT_FALSE(fs::exists(temporaryOf(path) + "2")) << "the temporary file became the preset";
 }
 
 TEST(PresetFiles, AFileThatCannotBeWrittenGivesTheReason) {

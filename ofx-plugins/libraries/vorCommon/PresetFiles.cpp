@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 
 namespace VOR {
 
@@ -16,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kTemporarySuffix[] = ".tmp";
+constexpr int kTemporaryNameTries = 100;
 
 bool hasPresetExtension(const std::string& name) {
     const std::string::size_type dot = name.rfind('.');
@@ -33,6 +36,23 @@ std::error_code lastFileError() {
 std::error_code asGenericError(const std::error_code& error) {
     const std::error_condition condition = error.default_error_condition();
     return std::error_code(condition.value(), condition.category());
+}
+
+// The first of "name.tmp", "name.tmp1", ... that names nothing yet, so that a file or folder of
+// the user's that happens to carry such a name is never overwritten or removed.
+std::optional<fs::path> freeTemporaryName(const fs::path& target) {
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        fs::path candidate = target;
+        candidate += kTemporarySuffix;
+        if (attempt > 0) {
+            candidate += std::to_string(attempt);
+        }
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(candidate, error))) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
 }
 
 // Through a link, the file it names is replaced and the link stays.
@@ -76,8 +96,11 @@ std::string readPresetFile(const std::string& path) {
 
 std::error_code writePresetFile(const std::string& path, const std::string& text) {
     const fs::path target = replacedFile(nativePath(path));
-    fs::path temporary = target;
-    temporary += kTemporarySuffix;
+    const std::optional<fs::path> freeName = freeTemporaryName(target);
+    if (!freeName) {
+        return std::make_error_code(std::errc::file_exists);
+    }
+    const fs::path& temporary = *freeName;
 
     errno = 0;
     std::ofstream file(temporary, std::ios::out | std::ios::trunc);
