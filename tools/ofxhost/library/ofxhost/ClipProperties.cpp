@@ -27,9 +27,9 @@ void declareClipDescriptor(PropertySet& properties, const std::string& name) {
 
 void declareClipInstance(PropertySet& properties, const PropertySet& descriptor) {
     for (const Property* declared : descriptor.properties()) {
-        PropertySpec spec = declared->spec();
-        spec.writer = Writer::Host;
-        properties.declare(std::move(spec));
+        PropertyDeclaration declaration = declared->declaration();
+        declaration.writer = Writer::Host;
+        properties.declare(std::move(declaration));
     }
     properties.copyValuesFrom(descriptor);
     properties.declare(stringProperty(kOfxImageEffectPropPixelDepth, {kOfxBitDepthFloat}));

@@ -101,15 +101,15 @@ void declareEffectInstance(PropertySet& properties, const PropertySet& descripto
     // The plug-in may still change these on an instance.
     for (const char* writable :
          {kOfxImageEffectPropSupportsTiles, kOfxImageEffectPropCPURenderSupported}) {
-        PropertySpec spec = descriptor.find(writable)->spec();
-        spec.writer = Writer::Plugin;
-        properties.declare(std::move(spec));
+        PropertyDeclaration declaration = descriptor.find(writable)->declaration();
+        declaration.writer = Writer::Plugin;
+        properties.declare(std::move(declaration));
     }
     for (const Property* declared : descriptor.properties()) {
         if (!properties.has(declared->name())) {
-            PropertySpec spec = declared->spec();
-            spec.writer = Writer::Host;
-            properties.declare(std::move(spec));
+            PropertyDeclaration declaration = declared->declaration();
+            declaration.writer = Writer::Host;
+            properties.declare(std::move(declaration));
         }
     }
     properties.copyValuesFrom(descriptor, {kOfxPropType});

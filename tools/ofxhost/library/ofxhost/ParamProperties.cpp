@@ -18,16 +18,21 @@ public:
     ParamPropertyDeclarer(PropertySet& properties, ParamRole role)
         : properties_(properties), role_(role) {}
 
-    void hostOwned(PropertySpec spec) { declare(std::move(spec), Writer::Host); }
-    void describedOnly(PropertySpec spec) {
-        declare(std::move(spec), role_ == ParamRole::Descriptor ? Writer::Plugin : Writer::Host);
+    void hostOwned(PropertyDeclaration declaration) {
+        declare(std::move(declaration), Writer::Host);
     }
-    void alwaysWritable(PropertySpec spec) { declare(std::move(spec), Writer::Plugin); }
+    void describedOnly(PropertyDeclaration declaration) {
+        declare(std::move(declaration),
+                role_ == ParamRole::Descriptor ? Writer::Plugin : Writer::Host);
+    }
+    void alwaysWritable(PropertyDeclaration declaration) {
+        declare(std::move(declaration), Writer::Plugin);
+    }
 
 private:
-    void declare(PropertySpec spec, Writer writer) {
-        spec.writer = writer;
-        properties_.declare(std::move(spec));
+    void declare(PropertyDeclaration declaration, Writer writer) {
+        declaration.writer = writer;
+        properties_.declare(std::move(declaration));
     }
 
     PropertySet& properties_;
@@ -51,7 +56,7 @@ std::vector<std::string> dimensionLabels(ParamType type) {
     }
 }
 
-PropertySpec defaultProperty(ParamType type) {
+PropertyDeclaration defaultProperty(ParamType type) {
     if (type == ParamType::Boolean) {
         return boolProperty(kOfxParamPropDefault, 0);
     }

@@ -26,14 +26,14 @@ PropertyValue zeroOf(PropertyType type) {
     return 0;
 }
 
-PropertySpec makeSpec(std::string name, PropertyType type, int dimension,
-                      std::vector<PropertyValue> defaults) {
-    PropertySpec spec;
-    spec.name = std::move(name);
-    spec.type = type;
-    spec.dimension = dimension;
-    spec.defaults = std::move(defaults);
-    return spec;
+PropertyDeclaration makeSpec(std::string name, PropertyType type, int dimension,
+                             std::vector<PropertyValue> defaults) {
+    PropertyDeclaration declaration;
+    declaration.name = std::move(name);
+    declaration.type = type;
+    declaration.dimension = dimension;
+    declaration.defaults = std::move(defaults);
+    return declaration;
 }
 
 PropertyCheck refusal(OfxStatus status, std::string detail) {
@@ -56,47 +56,50 @@ const char* propertyTypeName(PropertyType type) {
     return "int";
 }
 
-PropertySpec stringProperty(std::string name, std::vector<std::string> defaults, int dimension) {
+PropertyDeclaration stringProperty(std::string name, std::vector<std::string> defaults,
+                                   int dimension) {
     return makeSpec(std::move(name), PropertyType::String, dimension, toValues(defaults));
 }
 
-PropertySpec enumProperty(std::string name, std::vector<std::string> defaults,
-                          std::vector<std::string> allowed, int dimension) {
-    PropertySpec spec = stringProperty(std::move(name), std::move(defaults), dimension);
-    spec.allowedValues = std::move(allowed);
-    return spec;
+PropertyDeclaration enumProperty(std::string name, std::vector<std::string> defaults,
+                                 std::vector<std::string> allowed, int dimension) {
+    PropertyDeclaration declaration =
+        stringProperty(std::move(name), std::move(defaults), dimension);
+    declaration.allowedValues = std::move(allowed);
+    return declaration;
 }
 
-PropertySpec intProperty(std::string name, std::vector<int> defaults, int dimension) {
+PropertyDeclaration intProperty(std::string name, std::vector<int> defaults, int dimension) {
     return makeSpec(std::move(name), PropertyType::Int, dimension, toValues(defaults));
 }
 
-PropertySpec boolProperty(std::string name, int defaultValue) {
-    PropertySpec spec = intProperty(std::move(name), {defaultValue});
-    spec.boolean = true;
-    return spec;
+PropertyDeclaration boolProperty(std::string name, int defaultValue) {
+    PropertyDeclaration declaration = intProperty(std::move(name), {defaultValue});
+    declaration.boolean = true;
+    return declaration;
 }
 
-PropertySpec doubleProperty(std::string name, std::vector<double> defaults, int dimension) {
+PropertyDeclaration doubleProperty(std::string name, std::vector<double> defaults, int dimension) {
     return makeSpec(std::move(name), PropertyType::Double, dimension, toValues(defaults));
 }
 
-PropertySpec pointerProperty(std::string name) {
+PropertyDeclaration pointerProperty(std::string name) {
     return makeSpec(std::move(name), PropertyType::Pointer, 1, {static_cast<void*>(nullptr)});
 }
 
-PropertySpec pluginWritable(PropertySpec spec) {
-    spec.writer = Writer::Plugin;
-    return spec;
+PropertyDeclaration pluginWritable(PropertyDeclaration declaration) {
+    declaration.writer = Writer::Plugin;
+    return declaration;
 }
 
-Property::Property(PropertySpec spec) : spec_(std::move(spec)) {
+Property::Property(PropertyDeclaration declaration) : declaration_(std::move(declaration)) {
     reset();
 }
 
 PropertyCheck Property::checkType(PropertyType requested) const {
-    if (requested != spec_.type) {
-        return refusal(kOfxStatErrUnknown, spec_.name + " is a " + propertyTypeName(spec_.type) +
+    if (requested != declaration_.type) {
+        return refusal(kOfxStatErrUnknown, declaration_.name + " is a " +
+                                               propertyTypeName(declaration_.type) +
                                                " property, not " + propertyTypeName(requested));
     }
     return {};
@@ -104,17 +107,18 @@ PropertyCheck Property::checkType(PropertyType requested) const {
 
 PropertyCheck Property::checkRead(int index) const {
     if (index < 0 || index >= dimension()) {
-        return refusal(kOfxStatErrBadIndex, spec_.name + " has " + std::to_string(dimension()) +
-                                                " values, index " + std::to_string(index) +
-                                                " asked");
+        return refusal(kOfxStatErrBadIndex, declaration_.name + " has " +
+                                                std::to_string(dimension()) + " values, index " +
+                                                std::to_string(index) + " asked");
     }
     return {};
 }
 
 PropertyCheck Property::checkReadCount(int count) const {
     if (count < 0 || count > dimension()) {
-        return refusal(kOfxStatErrBadIndex, spec_.name + " has " + std::to_string(dimension()) +
-                                                " values, " + std::to_string(count) + " asked");
+        return refusal(kOfxStatErrBadIndex, declaration_.name + " has " +
+                                                std::to_string(dimension()) + " values, " +
+                                                std::to_string(count) + " asked");
     }
     return {};
 }
@@ -124,18 +128,19 @@ PropertyCheck Property::checkValue(const PropertyValue& value) const {
     if (!type.ok()) {
         return type;
     }
-    if (spec_.boolean) {
+    if (declaration_.boolean) {
         int number = std::get<int>(value);
         if (number != 0 && number != 1) {
-            return refusal(kOfxStatErrValue,
-                           spec_.name + " is a boolean, " + std::to_string(number) + " given");
+            return refusal(kOfxStatErrValue, declaration_.name + " is a boolean, " +
+                                                 std::to_string(number) + " given");
         }
     }
-    if (!spec_.allowedValues.empty()) {
+    if (!declaration_.allowedValues.empty()) {
         const std::string& text = std::get<std::string>(value);
-        if (std::find(spec_.allowedValues.begin(), spec_.allowedValues.end(), text) ==
-            spec_.allowedValues.end()) {
-            return refusal(kOfxStatErrValue, "\"" + text + "\" is not a value of " + spec_.name);
+        if (std::find(declaration_.allowedValues.begin(), declaration_.allowedValues.end(), text) ==
+            declaration_.allowedValues.end()) {
+            return refusal(kOfxStatErrValue,
+                           "\"" + text + "\" is not a value of " + declaration_.name);
         }
     }
     return {};
@@ -146,19 +151,19 @@ PropertyCheck Property::checkWrite(int index, const PropertyValue& value) const 
     if (!valueCheck.ok()) {
         return valueCheck;
     }
-    if (index < 0 || (!isVariable() && index >= spec_.dimension)) {
-        return refusal(kOfxStatErrBadIndex, spec_.name + " has " + std::to_string(spec_.dimension) +
-                                                " values, index " + std::to_string(index) +
-                                                " written");
+    if (index < 0 || (!isVariable() && index >= declaration_.dimension)) {
+        return refusal(kOfxStatErrBadIndex,
+                       declaration_.name + " has " + std::to_string(declaration_.dimension) +
+                           " values, index " + std::to_string(index) + " written");
     }
     return {};
 }
 
 PropertyCheck Property::checkWriteCount(const std::vector<PropertyValue>& values) const {
-    if (!isVariable() && static_cast<int>(values.size()) > spec_.dimension) {
-        return refusal(kOfxStatErrBadIndex, spec_.name + " has " + std::to_string(spec_.dimension) +
-                                                " values, " + std::to_string(values.size()) +
-                                                " written");
+    if (!isVariable() && static_cast<int>(values.size()) > declaration_.dimension) {
+        return refusal(kOfxStatErrBadIndex,
+                       declaration_.name + " has " + std::to_string(declaration_.dimension) +
+                           " values, " + std::to_string(values.size()) + " written");
     }
     for (const PropertyValue& value : values) {
         PropertyCheck valueCheck = checkValue(value);
@@ -175,7 +180,7 @@ std::string Property::valuesText() const {
         if (!text.empty()) {
             text += ", ";
         }
-        switch (spec_.type) {
+        switch (declaration_.type) {
         case PropertyType::String:
             text += std::get<std::string>(value);
             break;
@@ -204,7 +209,7 @@ std::string Property::valuesText() const {
 
 void Property::write(int index, PropertyValue value) {
     if (index >= dimension()) {
-        values_.resize(index + 1, zeroOf(spec_.type));
+        values_.resize(index + 1, zeroOf(declaration_.type));
     }
     values_[index] = std::move(value);
 }
@@ -218,9 +223,9 @@ void Property::writeAll(std::vector<PropertyValue> values) {
 }
 
 void Property::reset() {
-    values_ = spec_.defaults;
+    values_ = declaration_.defaults;
     if (!isVariable()) {
-        values_.resize(spec_.dimension, zeroOf(spec_.type));
+        values_.resize(declaration_.dimension, zeroOf(declaration_.type));
     }
 }
 

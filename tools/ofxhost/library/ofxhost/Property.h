@@ -19,7 +19,7 @@ using PropertyValue = std::variant<void*, std::string, double, int>;
 enum class Writer { Host, Plugin };
 
 // A property as the host declares it on a property set.
-struct PropertySpec {
+struct PropertyDeclaration {
     std::string name;
     PropertyType type = PropertyType::Int;
     int dimension = 1; // 0: any number of values
@@ -30,16 +30,18 @@ struct PropertySpec {
 };
 
 // Declarations written by the host only; `dimension` 0 takes any number of values.
-PropertySpec stringProperty(std::string name, std::vector<std::string> defaults, int dimension = 1);
-PropertySpec enumProperty(std::string name, std::vector<std::string> defaults,
-                          std::vector<std::string> allowed, int dimension = 1);
-PropertySpec intProperty(std::string name, std::vector<int> defaults, int dimension = 1);
-PropertySpec boolProperty(std::string name, int defaultValue);
-PropertySpec doubleProperty(std::string name, std::vector<double> defaults, int dimension = 1);
-PropertySpec pointerProperty(std::string name);
+PropertyDeclaration stringProperty(std::string name, std::vector<std::string> defaults,
+                                   int dimension = 1);
+PropertyDeclaration enumProperty(std::string name, std::vector<std::string> defaults,
+                                 std::vector<std::string> allowed, int dimension = 1);
+PropertyDeclaration intProperty(std::string name, std::vector<int> defaults, int dimension = 1);
+PropertyDeclaration boolProperty(std::string name, int defaultValue);
+PropertyDeclaration doubleProperty(std::string name, std::vector<double> defaults,
+                                   int dimension = 1);
+PropertyDeclaration pointerProperty(std::string name);
 
 // The same declaration, written by the plug-in as well.
-PropertySpec pluginWritable(PropertySpec spec);
+PropertyDeclaration pluginWritable(PropertyDeclaration declaration);
 
 // The outcome of checking an access against a property's rules: the standard's status and,
 // when refused, what was wrong.
@@ -52,12 +54,12 @@ struct PropertyCheck {
 
 class Property {
 public:
-    explicit Property(PropertySpec spec);
+    explicit Property(PropertyDeclaration declaration);
 
-    const PropertySpec& spec() const { return spec_; }
-    const std::string& name() const { return spec_.name; }
-    PropertyType type() const { return spec_.type; }
-    bool isVariable() const { return spec_.dimension == 0; }
+    const PropertyDeclaration& declaration() const { return declaration_; }
+    const std::string& name() const { return declaration_.name; }
+    PropertyType type() const { return declaration_.type; }
+    bool isVariable() const { return declaration_.dimension == 0; }
     int dimension() const { return static_cast<int>(values_.size()); }
     const PropertyValue& value(int index) const { return values_.at(index); }
     const std::vector<PropertyValue>& values() const { return values_; }
@@ -80,7 +82,7 @@ public:
 private:
     PropertyCheck checkValue(const PropertyValue& value) const;
 
-    PropertySpec spec_;
+    PropertyDeclaration declaration_;
     std::vector<PropertyValue> values_;
 };
 

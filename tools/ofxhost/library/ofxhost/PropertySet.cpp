@@ -28,12 +28,12 @@ PropertySet* PropertySet::fromHandle(OfxPropertySetHandle handle) {
     return HandleRegistry<PropertySet>::find(handle);
 }
 
-Property& PropertySet::declare(PropertySpec spec) {
-    if (has(spec.name)) {
-        throw std::logic_error(spec.name + " declared twice on " + description_);
+Property& PropertySet::declare(PropertyDeclaration declaration) {
+    if (has(declaration.name)) {
+        throw std::logic_error(declaration.name + " declared twice on " + description_);
     }
-    index_[spec.name] = properties_.size();
-    properties_.push_back(std::make_unique<Property>(std::move(spec)));
+    index_[declaration.name] = properties_.size();
+    properties_.push_back(std::make_unique<Property>(std::move(declaration)));
     return *properties_.back();
 }
 

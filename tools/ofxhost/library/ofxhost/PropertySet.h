@@ -29,7 +29,7 @@ public:
 
     const std::string& description() const { return description_; }
 
-    Property& declare(PropertySpec spec);
+    Property& declare(PropertyDeclaration declaration);
     bool has(const std::string& name) const { return index_.count(name) != 0; }
     Property* find(const std::string& name);
     const Property* find(const std::string& name) const;

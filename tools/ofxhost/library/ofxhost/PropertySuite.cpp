@@ -58,7 +58,7 @@ public:
     }
 
     bool requireWritable() {
-        if (status_ == kOfxStatOK && property_->spec().writer != Writer::Plugin) {
+        if (status_ == kOfxStatOK && property_->declaration().writer != Writer::Plugin) {
             status_ = context_.refuse(call_, kOfxStatErrValue,
                                       property_->name() + " is read-only for plug-ins" + where_);
         }
