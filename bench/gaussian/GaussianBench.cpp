@@ -1,3 +1,4 @@
+#include "ProcessCpuTime.h"
 #include "gpuRuntime/launch.h"
 #include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
 #include "vorCommon/processors/cuda/CudaHelperStruct_GaussianFilter.h"
@@ -9,7 +10,6 @@
 #include <opencv2/imgproc.hpp>
 #include <tbb/parallel_for.h>
 
-#include <sys/resource.h>
 
 #include <cmath>
 #include <cstddef>
@@ -21,28 +21,6 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kBands = 8;
 const std::vector<long> kSigmas = {1, 5, 10, 20, 50, 100, 500};
-
-// CPU time of the whole process (every worker thread), per iteration: on a shared machine it
-// compares the peers where wall time would mostly measure the other load.
-class ProcessCpuTime {
-public:
-    explicit ProcessCpuTime(benchmark::State& state) : state_(state), start_(now()) {}
-    ~ProcessCpuTime() {
-        state_.counters["process_cpu_ms"] =
-            benchmark::Counter(now() - start_, benchmark::Counter::kAvgIterations);
-    }
-
-private:
-    static double now() {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec * 1e-3; };
-        return ms(usage.ru_utime) + ms(usage.ru_stime);
-    }
-
-    benchmark::State& state_;
-    double start_;
-};
 
 // A frame with detail at every scale, the same for every peer.
 std::vector<float> benchFrame() {

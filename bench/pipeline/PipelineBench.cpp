@@ -1,4 +1,4 @@
-#include "../gpuRuntime/ProcessCpuTime.h"
+#include "ProcessCpuTime.h"
 #include "ChartFrame.h"
 #include "DeviceAllocationCount.h"
 #include "HeapInUse.h"

@@ -2,10 +2,7 @@
 
 #include "CudaColorTransforms.h"
 #include "CudaDiffusionKernels.h"
-#include "gpuRuntime/launch.h"
-#include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
-#include "vorCommon/processors/cuda/CudaErrorLog.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
+#include "vorCommon/processors/cuda/CudaImageCopy.h"
 #include "vorCommon/processors/cuda/CudaSource_SpatialFilters.h"
 
 #include <cmath>
@@ -18,13 +15,6 @@ constexpr float kFirstLevelWeight = 0.142f;
 // levels weigh less.
 float levelWeight(float weightRatio, int level) {
     return kFirstLevelWeight / std::pow(weightRatio, static_cast<float>(level));
-}
-
-void copyImage(int width, int height, const CudaHelperStruct_TexSurf& from,
-               const CudaHelperStruct_TexSurf& to, cudaStream_t stream) {
-    gpuLaunch(k_write_TextureToSurface<float4>, pixelGrid(width, height), pixelBlock(), 0, stream,
-              width, height, from.texObj, to.surfObj);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
 }
 
 } // namespace

@@ -1,10 +1,7 @@
 #include "CudaFreqSepStage.h"
 
 #include "CudaFreqSepKernels.h"
-#include "gpuRuntime/launch.h"
-#include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
-#include "vorCommon/processors/cuda/CudaErrorLog.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
+#include "vorCommon/processors/cuda/CudaImageCopy.h"
 #include "vorCommon/processors/cuda/CudaSource_SpatialFilters.h"
 
 #include <algorithm>
@@ -15,13 +12,6 @@ namespace {
 constexpr int kFreqSepBands = 6;
 // Bands are small around 0: shown tenfold, their limits can be judged.
 constexpr float kBandDisplayGain = 10.0f;
-
-void copyImage(int width, int height, const CudaHelperStruct_TexSurf& source,
-               const CudaHelperStruct_TexSurf& target, cudaStream_t stream) {
-    gpuLaunch(k_write_TextureToSurface<float4>, pixelGrid(width, height), pixelBlock(), 0, stream,
-              width, height, source.texObj, target.surfObj);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
-}
 
 // levelImages[0] the coarse residual, [1] to [6] the bands from coarse to fine: each band is
 // what one blur keeps of the detail the previous splits left, the last one what is left at the

@@ -2,21 +2,7 @@
 
 #include "CudaColorTransforms.h"
 #include "CudaHalationKernel.h"
-#include "gpuRuntime/launch.h"
-#include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
-#include "vorCommon/processors/cuda/CudaErrorLog.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
-
-namespace {
-
-void copyImage(int width, int height, const CudaHelperStruct_TexSurf& source,
-               const CudaHelperStruct_TexSurf& target, cudaStream_t stream) {
-    gpuLaunch(k_write_TextureToSurface<float4>, pixelGrid(width, height), pixelBlock(), 0, stream,
-              width, height, source.texObj, target.surfObj);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
-}
-
-} // namespace
+#include "vorCommon/processors/cuda/CudaImageCopy.h"
 
 // The glow is light spread in linear values: imageA keeps the linear frame while imageB is
 // blurred in place, then the kernel turns both into the result in ACEScct.
