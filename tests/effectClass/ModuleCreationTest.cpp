@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,14 +69,16 @@ TEST(ModuleCreation, ARefusedParameterEndsTheModulesThereAndIsLogged) {
          "modules:", "[error] Could not create GlobalSettings modulekOfxStatErrUnknown"},
     };
     for (const RefusalCase& c : cases) {
+        // Instances started within one second continue one log file; each case reads its own.
+        std::filesystem::remove_all(EffectHost::logFolder());
         ofxhost::HostOptions options;
         options.refusedParams.push_back({c.refused, c.status});
         EffectHost effect(EFFECT_CLASS_PROBE_BUNDLE, options);
 
         effect.instance.pressButton(effectClassProbe::kListModules);
         EXPECT_EQ(reportedModules(effect.host), c.modules) << c.refused;
-        EXPECT_EQ(errorLines(EffectHost::currentLog()), std::vector<std::string>{c.logged})
-            << c.refused;
+        const std::string log = EffectHost::currentLog();
+        EXPECT_EQ(errorLines(log), std::vector<std::string>{c.logged}) << c.refused << "\n" << log;
 
         ofxhost::FrameRequest frame;
         frame.inputs[kOfxImageEffectSimpleSourceClipName] = ofxhost::Frame(5, 3);

@@ -45,11 +45,13 @@ public:
         return names;
     }
 
+    static std::filesystem::path logFolder() {
+        return std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "ZOV/Morvelane/log";
+    }
+
     // The log file of the newest instance.
     static std::string currentLog() {
-        const std::filesystem::path log = std::filesystem::path(std::getenv("XDG_DATA_HOME")) /
-                                          "ZOV/Morvelane/log/ZOV_Morvelane.log";
-        std::ifstream file(log, std::ios::binary);
+        std::ifstream file(logFolder() / "ZOV_Morvelane.log", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
 
