@@ -106,9 +106,8 @@ public:
             gpuRuntime::detail::raiseDeviceFault(cudaErrorIllegalAddress);
             count = 0;
         }
-        first_ = first;
         count_ = count;
-        samples_ = count > 0 ? stagedSamples(*worker, stage) : nullptr;
+        samples_ = count > 0 ? stagedSamples(*worker, stage, first, count) : nullptr;
     }
 
     // Outside the tile the fault is only recorded and a zero element read in place of the
@@ -125,56 +124,65 @@ public:
 
 private:
     // The samples an earlier thread of the block took at this stage, or those this thread takes
-    // for the threads to come.
-    const T* stagedSamples(gpuRuntime::detail::LaunchWorker& worker, unsigned long long stage) {
+    // for the threads to come. The window's own fields never leave registers: a comparison that
+    // read them back from memory just after they were stored would merge two 4-byte stores into
+    // one 8-byte load, which the store buffer cannot forward.
+    const T* stagedSamples(gpuRuntime::detail::LaunchWorker& worker, unsigned long long stage,
+                           int first, int count) {
         gpuRuntime::detail::StagedTile& tile = worker.tiles.atStage(stage);
-        if (tile.block != worker.block || !holds(tile)) {
-            fill(tile, worker.block);
+        if (tile.block != worker.block || !holds(tile, first, count)) {
+            tile.block = worker.block;
+            tile.view = view_;
+            tile.row = row_;
+            tile.width = width_;
+            tile.height = height_;
+            tile.line = line_;
+            tile.first = first;
+            tile.count = count;
+            tile.elementBytes = sizeof(T);
+            fill(tile);
         }
         return reinterpret_cast<const T*>(tile.samples.data());
     }
 
-    bool holds(const gpuRuntime::detail::StagedTile& tile) const {
-        return tile.view == view_ && tile.first == first_ && tile.count == count_ &&
-               tile.line == line_ && tile.row == row_ && tile.width == width_ &&
-               tile.height == height_ && tile.elementBytes == sizeof(T);
+    bool holds(const gpuRuntime::detail::StagedTile& tile, int first, int count) const {
+        // One test of all fields: chained && lets the compiler merge neighbouring fields into one
+        // wide comparison, assembled on the stack from narrower stores, which stalls as above.
+        return (tile.view == view_) & (tile.first == first) & (tile.count == count) &
+               (tile.line == line_) & (tile.row == row_) & (tile.width == width_) &
+               (tile.height == height_) & (tile.elementBytes == sizeof(T));
     }
 
-    __attribute__((noinline)) void fill(gpuRuntime::detail::StagedTile& tile,
-                                        unsigned long long block) const {
-        tile.block = block;
-        tile.view = view_;
-        tile.row = row_;
-        tile.width = width_;
-        tile.height = height_;
-        tile.line = line_;
-        tile.first = first_;
-        tile.count = count_;
-        tile.elementBytes = sizeof(T);
-        tile.samples.resize(static_cast<std::size_t>(count_) * sizeof(T));
+    // Samples the span that `tile` names.
+    __attribute__((noinline)) static void fill(gpuRuntime::detail::StagedTile& tile) {
+        const int count = tile.count;
+        tile.samples.resize(static_cast<std::size_t>(count) * sizeof(T));
         T* samples = reinterpret_cast<T*>(tile.samples.data());
         // An unknown texture has faulted the launch; its window reads 0.
-        if (view_ == nullptr) {
-            std::fill(samples, samples + count_, T{});
+        if (tile.view == nullptr) {
+            std::fill(samples, samples + count, T{});
             return;
         }
         // Copies in locals: the stores below cannot change them, so they stay in registers.
-        const gpuRuntime::TextureView view = *view_;
-        const int length = row_ ? width_ : height_;
-        const int alongAxis = row_ ? gpuRuntime::detail::axisX : gpuRuntime::detail::axisY;
-        const int acrossAxis = row_ ? gpuRuntime::detail::axisY : gpuRuntime::detail::axisX;
+        const gpuRuntime::TextureView view = *tile.view;
+        const bool row = tile.row;
+        const int first = tile.first;
+        const int length = row ? tile.width : tile.height;
+        const int alongAxis = row ? gpuRuntime::detail::axisX : gpuRuntime::detail::axisY;
+        const int acrossAxis = row ? gpuRuntime::detail::axisY : gpuRuntime::detail::axisX;
         const gpuRuntime::detail::AxisPosition across = gpuRuntime::detail::axisPosition(
-            view, gpuRuntime::detail::pixelCentreCoordinate(line_, row_ ? height_ : width_),
+            view,
+            gpuRuntime::detail::pixelCentreCoordinate(tile.line, row ? tile.height : tile.width),
             acrossAxis);
         // Positions past an edge clamp to the same texels, so a run of them is filtered once.
         gpuRuntime::detail::AxisPosition previous{0, -1};
         gpuRuntime::detail::TexelChannels sample{};
-        for (int i = 0; i < count_; ++i) {
+        for (int i = 0; i < count; ++i) {
             const gpuRuntime::detail::AxisPosition along = gpuRuntime::detail::axisPosition(
-                view, gpuRuntime::detail::pixelCentreCoordinate(first_ + i, length), alongAxis);
+                view, gpuRuntime::detail::pixelCentreCoordinate(first + i, length), alongAxis);
             if (along.index != previous.index || along.nextSteps != previous.nextSteps) {
-                sample = row_ ? gpuRuntime::detail::filterTexels(view, along, across)
-                              : gpuRuntime::detail::filterTexels(view, across, along);
+                sample = row ? gpuRuntime::detail::filterTexels(view, along, across)
+                             : gpuRuntime::detail::filterTexels(view, across, along);
                 previous = along;
             }
             samples[i] = gpuRuntime::detail::toElement<T>(sample);
@@ -186,7 +194,6 @@ private:
     int width_;
     int height_;
     int line_;
-    int first_ = 0;
     int count_ = 0;
     const T* samples_ = nullptr;
 };
