@@ -124,9 +124,7 @@ public:
 
 private:
     // The samples an earlier thread of the block took at this stage, or those this thread takes
-    // for the threads to come. The window's own fields never leave registers: a comparison that
-    // read them back from memory just after they were stored would merge two 4-byte stores into
-    // one 8-byte load, which the store buffer cannot forward.
+    // for the threads to come.
     const T* stagedSamples(gpuRuntime::detail::LaunchWorker& worker, unsigned long long stage,
                            int first, int count) {
         gpuRuntime::detail::StagedTile& tile = worker.tiles.atStage(stage);
@@ -146,8 +144,9 @@ private:
     }
 
     bool holds(const gpuRuntime::detail::StagedTile& tile, int first, int count) const {
-        // One test of all fields: chained && lets the compiler merge neighbouring fields into one
-        // wide comparison, assembled on the stack from narrower stores, which stalls as above.
+        // & rather than &&: over neighbouring fields, && lets the compiler merge two tests into
+        // one wide load of values it has just stored narrower, a store-forwarding stall in every
+        // thread.
         return (tile.view == view_) & (tile.first == first) & (tile.count == count) &
                (tile.line == line_) & (tile.row == row_) & (tile.width == width_) &
                (tile.height == height_) & (tile.elementBytes == sizeof(T));
