@@ -45,20 +45,18 @@ __device__ __forceinline__ void writePassResult(TileAxis axis, cudaSurfaceObject
 // exp(x) - 1 for x <= 0, here x = -1 / (2 sigma^2): one step of the weight ratio minus 1, exact
 // also where it is tiny. Up to x = -1/2 (sigma from 1) the series to x^8 / 8! is exact to float
 // precision at a tenth of the cost of a library expm1f, which every thread pays; below, exp(x) - 1
-// loses no digits.
+// loses no digits. The series is summed in pairs of terms (Estrin's scheme) so that its
+// multiplications do not wait on each other in one long chain.
 __device__ __forceinline__ float expMinusOne(float x) {
     if (!(x >= -0.5f)) {
         return __expf(x) - 1.0f;
     }
-    float series = 1.0f / 40320.0f;
-    series = series * x + 1.0f / 5040.0f;
-    series = series * x + 1.0f / 720.0f;
-    series = series * x + 1.0f / 120.0f;
-    series = series * x + 1.0f / 24.0f;
-    series = series * x + 1.0f / 6.0f;
-    series = series * x + 0.5f;
-    series = series * x + 1.0f;
-    return series * x;
+    const float x2 = x * x;
+    const float x4 = x2 * x2;
+    const float low = (1.0f + 0.5f * x) + x2 * (1.0f / 6.0f + (1.0f / 24.0f) * x);
+    const float high =
+        (1.0f / 120.0f + (1.0f / 720.0f) * x) + x2 * (1.0f / 5040.0f + (1.0f / 40320.0f) * x);
+    return x * (low + x4 * high);
 }
 
 // Weights g(d), g(d + 1), ... of the normalised Gaussian, two multiplications per step instead
