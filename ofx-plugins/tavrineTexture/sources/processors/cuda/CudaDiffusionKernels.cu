@@ -11,11 +11,10 @@ namespace {
 
 constexpr int kPixelBytes = static_cast<int>(sizeof(float4));
 
-// Where a does not exceed b the result is b itself, so that an infinite b stays what it is
-// instead of becoming inf - inf; everywhere else this is b + f (max(a, b) - b).
+// b + f (max(a, b) - b), written without the max: where a does not exceed b (or either is NaN)
+// the result is b itself, so that an infinite b stays what it is instead of becoming inf - inf.
 __device__ __forceinline__ float mergeBrighter(float a, float b, float f) {
-    const float brighter = fmaxf(a, b);
-    return brighter > b ? b + f * (brighter - b) : b;
+    return a > b ? b + f * (a - b) : b;
 }
 
 __device__ __forceinline__ float3 rgbOf(float4 pixel) {
