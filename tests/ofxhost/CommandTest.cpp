@@ -105,8 +105,8 @@ Image makeImage(int width, int height, int channels) {
 void writeImage(const fs::path& path, const Image& image, OIIO::TypeDesc format) {
     auto output = OIIO::ImageOutput::create(path.string());
     ASSERT_TRUE(output);
-    OIIO::ImageSpec imageSpec(image.width, image.height, image.channels, format);
-    ASSERT_TRUE(output->open(path.string(), imageSpec));
+    OIIO::ImageSpec header(image.width, image.height, image.channels, format);
+    ASSERT_TRUE(output->open(path.string(), header));
     ASSERT_TRUE(output->write_image(OIIO::TypeDesc::FLOAT, image.pixels.data()));
     ASSERT_TRUE(output->close());
 }
@@ -118,11 +118,10 @@ Image readImage(const fs::path& path) {
         ADD_FAILURE() << "cannot read " << path;
         return image;
     }
-    const OIIO::ImageSpec& imageSpec = input->spec();
-    image = Image{imageSpec.width, imageSpec.height, imageSpec.nchannels, {}};
-    image.pixels.resize(static_cast<std::size_t>(imageSpec.width) * imageSpec.height *
-                        imageSpec.nchannels);
-    input->read_image(0, 0, 0, imageSpec.nchannels, OIIO::TypeDesc::FLOAT, image.pixels.data());
+    const auto& header = input->spec();
+    image = Image{header.width, header.height, header.nchannels, {}};
+    image.pixels.resize(static_cast<std::size_t>(header.width) * header.height * header.nchannels);
+    input->read_image(0, 0, 0, header.nchannels, OIIO::TypeDesc::FLOAT, image.pixels.data());
     return image;
 }
 

@@ -69,22 +69,22 @@ void checkReadable(const std::string& path) {
 
 ImageFile readImage(const std::string& path) {
     auto input = openInput(path);
-    const OIIO::ImageSpec& imageSpec = input->spec();
-    int width = imageSpec.width;
-    int height = imageSpec.height;
-    int channels = imageSpec.nchannels;
+    const auto& header = input->spec();
+    int width = header.width;
+    int height = header.height;
+    int channels = header.nchannels;
     std::vector<float> pixels(static_cast<std::size_t>(width) * height * channels);
     if (!input->read_image(0, 0, 0, channels, OIIO::TypeDesc::FLOAT, pixels.data())) {
         throw ImageError("cannot read image '" + path + "': " + input->geterror());
     }
-    int alpha = imageSpec.alpha_channel >= 0 ? imageSpec.alpha_channel
-                : channels == 2              ? 1
-                : channels >= 4              ? 3
-                                             : -1;
+    int alpha = header.alpha_channel >= 0 ? header.alpha_channel
+                : channels == 2           ? 1
+                : channels >= 4           ? 3
+                                          : -1;
     ImageFile image;
     image.frame = Frame(width, height);
     image.hasAlpha = alpha >= 0;
-    image.format = imageSpec.format;
+    image.format = header.format;
     for (int y = 0; y < height; ++y) {
         // Files store the top row first; frames the bottom row.
         const float* row =
@@ -109,7 +109,7 @@ void writeImage(const std::string& path, const Frame& frame, bool withAlpha,
         throw ImageError("cannot write image '" + path + "': " + OIIO::geterror());
     }
     int channels = withAlpha && output->supports("alpha") ? 4 : 3;
-    OIIO::ImageSpec imageSpec(frame.width, frame.height, channels, format);
+    OIIO::ImageSpec header(frame.width, frame.height, channels, format);
     std::vector<float> pixels(static_cast<std::size_t>(frame.width) * frame.height * channels);
     for (int y = 0; y < frame.height; ++y) {
         float* row =
@@ -119,7 +119,7 @@ void writeImage(const std::string& path, const Frame& frame, bool withAlpha,
         }
     }
     TemporaryFile temporary(temporaryNameFor(path));
-    if (!output->open(temporary.path().string(), imageSpec) ||
+    if (!output->open(temporary.path().string(), header) ||
         !output->write_image(OIIO::TypeDesc::FLOAT, pixels.data()) || !output->close()) {
         throw ImageError("cannot write image '" + path + "': " + output->geterror());
     }
