@@ -118,7 +118,7 @@ Image readImage(const fs::path& path) {
         ADD_FAILURE() << "cannot read " << path;
         return image;
     }
-    const auto& header = input->spec();
+    const OIIO::ImageSpec header = input->spec_dimensions(0, 0);
     image = Image{header.width, header.height, header.nchannels, {}};
     image.pixels.resize(static_cast<std::size_t>(header.width) * header.height * header.nchannels);
     input->read_image(0, 0, 0, header.nchannels, OIIO::TypeDesc::FLOAT, image.pixels.data());

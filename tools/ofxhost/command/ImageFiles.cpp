@@ -69,7 +69,7 @@ void checkReadable(const std::string& path) {
 
 ImageFile readImage(const std::string& path) {
     auto input = openInput(path);
-    const auto& header = input->spec();
+    const OIIO::ImageSpec header = input->spec_dimensions(0, 0);
     int width = header.width;
     int height = header.height;
     int channels = header.nchannels;
