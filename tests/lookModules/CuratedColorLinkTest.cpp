@@ -5,6 +5,8 @@
 #include "ofxhost/Instance.h"
 #include "ofxhost/Plugin.h"
 
+#include "CuratedVertices.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,22 +14,6 @@ namespace {
 constexpr char kChoice[] = "grain_grainCuratedColorsChoice";
 constexpr int k35mmA = 0;
 constexpr int kAdvanced = 1;
-
-struct Vertex {
-    const char* hue;
-    const char* saturation;
-    double hue35mmA;
-    double saturation35mmA;
-};
-
-const Vertex kVertices[] = {
-    {"grain_grainTetraHueR", "grain_grainTetraSatR", 0.578, 0.55},
-    {"grain_grainTetraHueG", "grain_grainTetraSatG", 0.248, 0.808},
-    {"grain_grainTetraHueB", "grain_grainTetraSatB", 0.009, 1.0},
-    {"grain_grainTetraHueC", "grain_grainTetraSatC", 0.119, 0.863},
-    {"grain_grainTetraHueM", "grain_grainTetraSatM", 0.743, 0.44},
-    {"grain_grainTetraHueY", "grain_grainTetraSatY", -0.009, 0.881},
-};
 
 class CuratedColorLink : public ::testing::Test {
 protected:
@@ -40,7 +26,7 @@ protected:
 };
 
 TEST_F(CuratedColorLink, EditingAnyTetrahedralValueSelectsAdvancedAndKeepsTheEdit) {
-    for (const Vertex& vertex : kVertices) {
+    for (const CuratedVertex& vertex : kCuratedVertices) {
         for (const char* name : {vertex.hue, vertex.saturation}) {
             instance.setValue(kChoice, k35mmA);
             instance.setValue(name, 0.125);
@@ -54,14 +40,14 @@ TEST_F(CuratedColorLink, ChoosingAMixRewritesTheTwelveAndKeepsTheChoice) {
     instance.setValue("grain_grainTetraHueM", -0.5);
     instance.setValue(kChoice, k35mmA);
     EXPECT_EQ(choice(), k35mmA);
-    for (const Vertex& vertex : kVertices) {
+    for (const CuratedVertex& vertex : kCuratedVertices) {
         EXPECT_EQ(number(vertex.hue), vertex.hue35mmA) << vertex.hue;
         EXPECT_EQ(number(vertex.saturation), vertex.saturation35mmA) << vertex.saturation;
     }
 
     instance.setValue(kChoice, kAdvanced);
     EXPECT_EQ(choice(), kAdvanced);
-    for (const Vertex& vertex : kVertices) {
+    for (const CuratedVertex& vertex : kCuratedVertices) {
         EXPECT_EQ(number(vertex.hue), 0.0) << vertex.hue;
         EXPECT_EQ(number(vertex.saturation), 1.0) << vertex.saturation;
     }

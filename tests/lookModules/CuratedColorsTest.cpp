@@ -1,5 +1,6 @@
 // The grain's curated colour mixes, written into its twelve tetrahedral hues and saturations.
 
+#include "CuratedVertices.h"
 #include "ProbeHost.h"
 
 #include <ofxImageEffect.h>
@@ -9,26 +10,10 @@
 
 namespace {
 
-struct Vertex {
-    const char* hue;
-    const char* saturation;
-    double hue35mmA;
-    double saturation35mmA;
-};
-
-const Vertex kVertices[] = {
-    {"grain_grainTetraHueR", "grain_grainTetraSatR", 0.578, 0.55},
-    {"grain_grainTetraHueG", "grain_grainTetraSatG", 0.248, 0.808},
-    {"grain_grainTetraHueB", "grain_grainTetraSatB", 0.009, 1.0},
-    {"grain_grainTetraHueC", "grain_grainTetraSatC", 0.119, 0.863},
-    {"grain_grainTetraHueM", "grain_grainTetraSatM", 0.743, 0.44},
-    {"grain_grainTetraHueY", "grain_grainTetraSatY", -0.009, 0.881},
-};
-
 class CuratedColors : public ProbeHost {
 protected:
     void editEveryVertex() {
-        for (const Vertex& vertex : kVertices) {
+        for (const CuratedVertex& vertex : kCuratedVertices) {
             instance.setValue(vertex.hue, -0.5);
             instance.setValue(vertex.saturation, 0.25);
         }
@@ -37,7 +22,7 @@ protected:
 
 TEST_F(CuratedColors, AdvancedStartsEveryVertexFromItsOwnColour) {
     instance.pressButton(lookModulesProbe::kCuratedAdvancedButton);
-    for (const Vertex& vertex : kVertices) {
+    for (const CuratedVertex& vertex : kCuratedVertices) {
         EXPECT_EQ(number(vertex.hue), 0.0) << vertex.hue;
         EXPECT_EQ(number(vertex.saturation), 1.0) << vertex.saturation;
     }
@@ -46,7 +31,7 @@ TEST_F(CuratedColors, AdvancedStartsEveryVertexFromItsOwnColour) {
 TEST_F(CuratedColors, ThirtyFiveMillimetreARestoresTheTwelveDefaults) {
     editEveryVertex();
     instance.pressButton(lookModulesProbe::kCurated35mmAButton);
-    for (const Vertex& vertex : kVertices) {
+    for (const CuratedVertex& vertex : kCuratedVertices) {
         EXPECT_EQ(number(vertex.hue), vertex.hue35mmA) << vertex.hue;
         EXPECT_EQ(number(vertex.saturation), vertex.saturation35mmA) << vertex.saturation;
         EXPECT_EQ(value(vertex.hue), defaultValue(vertex.hue));
@@ -56,7 +41,7 @@ TEST_F(CuratedColors, ThirtyFiveMillimetreARestoresTheTwelveDefaults) {
 
 TEST_F(CuratedColors, EachValueIsWrittenOnceVertexByVertex) {
     std::vector<std::string> expected;
-    for (const Vertex& vertex : kVertices) {
+    for (const CuratedVertex& vertex : kCuratedVertices) {
         expected.push_back(vertex.hue);
         expected.push_back(vertex.saturation);
     }
