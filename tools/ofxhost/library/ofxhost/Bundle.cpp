@@ -97,7 +97,12 @@ Plugin& Bundle::plugin(const std::string& identifier) {
             return *plugin;
         }
     }
-    throw HostError("bundle '" + path_.string() + "' has no plug-in '" + identifier + "'");
+    std::string offered;
+    for (const auto& plugin : plugins_) {
+        offered += (offered.empty() ? "" : ", ") + plugin->identifier();
+    }
+    throw HostError("bundle '" + path_.string() + "' has no plug-in '" + identifier +
+                    "' (it offers " + offered + ")");
 }
 
 } // namespace ofxhost

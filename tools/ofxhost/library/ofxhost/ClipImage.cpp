@@ -17,8 +17,9 @@ ClipImage::ClipImage(ImageLoans& loans, Clip& clip, ImageBuffer& buffer,
     const OfxRectI& bounds = buffer.bounds();
     const OfxRectI& rod = description.regionOfDefinition;
     properties_.declare(stringProperty(kOfxPropType, {kOfxTypeImage}));
-    properties_.declare(stringProperty(kOfxImageEffectPropPixelDepth, {kOfxBitDepthFloat}));
-    properties_.declare(stringProperty(kOfxImageEffectPropComponents, {kOfxImageComponentRGBA}));
+    std::string depth = description.depth.empty() ? buffer.depth() : description.depth;
+    properties_.declare(stringProperty(kOfxImageEffectPropPixelDepth, {depth}));
+    properties_.declare(stringProperty(kOfxImageEffectPropComponents, {description.components}));
     properties_.declare(
         stringProperty(kOfxImageEffectPropPreMultiplication, {kOfxImagePreMultiplied}));
     properties_.declare(doubleProperty(kOfxImagePropPixelAspectRatio, {1.0}));

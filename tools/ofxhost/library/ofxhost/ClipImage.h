@@ -6,6 +6,7 @@
 #include "ofxhost/PropertySet.h"
 
 #include <ofxCore.h>
+#include <ofxImageEffect.h>
 
 #include <memory>
 #include <mutex>
@@ -24,6 +25,9 @@ struct ImageDescription {
     OfxPointD renderScale{1.0, 1.0};
     std::string field;
     std::string uniqueIdentifier;
+    // What the image claims to hold; the buffer's depth and RGBA unless a fault says otherwise.
+    std::string depth;
+    std::string components = kOfxImageComponentRGBA;
 };
 
 class ClipImage {

@@ -43,13 +43,19 @@ struct FrameFaults {
     std::optional<OfxRectI> destinationBounds;
     // Every image's rows are this many bytes longer than its pixels (a multiple of 4).
     int rowPaddingBytes = 0;
+    // The images of these clips claim this pixel depth or these components, whatever their
+    // memory holds (an image that does not match its clip).
+    std::map<std::string, std::string> imageDepths;
+    std::map<std::string, std::string> imageComponents;
 };
 
-// One frame to render: the input frames by clip name ("Source" for filters).
+// One frame to render: the input frames by clip name ("Source" for filters). Every input clip
+// that is not optional needs one, unless the faults withhold its image.
 struct FrameRequest {
     double time = 0.0;
     std::map<std::string, Frame> inputs;
-    // Size of the frame when no input gives it; otherwise the "Source" input's (or the first's).
+    // Size of the frame when given; otherwise the "Source" input's (or the first's) bounds, with
+    // its origin; without inputs, the project's size.
     int width = 0;
     int height = 0;
     // The whole frame when not given.
