@@ -49,11 +49,8 @@ TEST_F(ImageMatch, ASourceThatDiffersFromTheOutputIsRefusedAndBothImagesAreRelea
         {kOfxImageEffectPropPixelDepth, kOfxBitDepthByte},
     };
     for (const auto& difference : differences) {
-        frame.faults = {};
-        auto& labels = std::string(difference.property) == kOfxImageEffectPropComponents
-                           ? frame.faults.imageComponents
-                           : frame.faults.imageDepths;
-        labels[kOfxImageEffectSimpleSourceClipName] = difference.value;
+        frame.faults.imageProperties[kOfxImageEffectSimpleSourceClipName] = {
+            {difference.property, {std::string(difference.value)}}};
         EXPECT_EQ(renderStatus(), kOfxStatErrValue) << difference.value;
         expectEveryImageReleased(difference.value);
     }

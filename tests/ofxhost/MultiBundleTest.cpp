@@ -158,22 +158,6 @@ TEST_F(MixInstance, EveryNamedClipIsFedItsOwnImage) {
     }
 }
 
-TEST_F(MixInstance, ARequiredClipWithoutAnImageStopsTheRenderBeforeThePluginRuns) {
-    Frame frame = rampFrame(4, 2);
-    for (const char* missing : {kOfxImageEffectSimpleSourceClipName, multi::kOtherClip}) {
-        std::map<std::string, Frame> inputs = {{kOfxImageEffectSimpleSourceClipName, frame},
-                                               {multi::kOtherClip, frame}};
-        inputs.erase(missing);
-        try {
-            instance_.renderFrame(request(inputs));
-            ADD_FAILURE() << "rendered without " << missing;
-        } catch (const HostError& error) {
-            EXPECT_NE(std::string(error.what()).find(missing), std::string::npos) << error.what();
-        }
-    }
-    EXPECT_TRUE(actionsNamed(host_.journal(), kOfxImageEffectActionRender).empty());
-}
-
 TEST(MultiBundle, NormalisedSpatialDefaultsBecomeCanonicalByTheProjectSize) {
     const struct {
         double width;

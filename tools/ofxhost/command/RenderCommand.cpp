@@ -104,6 +104,19 @@ FrameImages readFrameImages(const FrameJob& job, const std::optional<std::string
     return images;
 }
 
+// A clip the effect cannot do without would otherwise render as black.
+void requireImages(const EffectObject& descriptor, const std::map<std::string, Frame>& inputs,
+                   const std::string& plugin) {
+    for (const auto& clip : descriptor.clips()) {
+        const std::string& name = clip->name();
+        if (name != kOfxImageEffectOutputClipName && inputs.count(name) == 0 &&
+            clip->properties().getInt(kOfxImageClipPropOptional) == 0) {
+            throw HostError("plug-in '" + plugin + "' needs an image for clip '" + name +
+                            "' (-i " + name + "=FILE)");
+        }
+    }
+}
+
 std::vector<std::string> inputPaths(const FrameJob& job) {
     std::vector<std::string> paths;
     if (!job.input.empty()) {
@@ -207,6 +220,7 @@ void runRender(const RenderOptions& options, std::ostream& messages) {
         FrameImages images =
             readFrameImages(job, clip, done == 0 ? std::move(first) : std::nullopt);
         instance.gotoTime(job.time);
+        requireImages(descriptor, images.inputs, plugin.identifier());
         FrameRequest request;
         request.time = job.time;
         request.inputs = std::move(images.inputs);

@@ -8,7 +8,9 @@
 #include <ofxCore.h>
 #include <ofxImageEffect.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -25,9 +27,9 @@ struct ImageDescription {
     OfxPointD renderScale{1.0, 1.0};
     std::string field;
     std::string uniqueIdentifier;
-    // What the image claims to hold; the buffer's depth and RGBA unless a fault says otherwise.
-    std::string depth;
-    std::string components = kOfxImageComponentRGBA;
+    // Faults: properties with other values than the buffer's, and properties left out.
+    std::map<std::string, std::vector<PropertyValue>> overrides;
+    std::set<std::string> omitted;
 };
 
 class ClipImage {

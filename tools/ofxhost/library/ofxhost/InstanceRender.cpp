@@ -71,16 +71,12 @@ void Instance::prepareBuffers(ActiveRender& render, const FrameRequest& request)
             render.buffers[name] = std::make_unique<ImageBuffer>(
                 request.faults.destinationBounds.value_or(render.regionOfDefinition), padding,
                 pixelDepth_);
+            if (request.initialOutput) {
+                render.buffers[name]->copyFrom(*request.initialOutput);
+            }
             continue;
         }
         auto input = request.inputs.find(name);
-        bool optional = clip->properties().getInt(kOfxImageClipPropOptional) != 0;
-        // A missing image of a clip the plug-in cannot do without would render as black.
-        if (input == request.inputs.end() && !optional &&
-            request.faults.missingImages.count(name) == 0) {
-            throw HostError("plug-in '" + plugin_.identifier() + "' needs an image for clip '" +
-                            name + "', and none was given");
-        }
         clip->properties().setInt(kOfxImageClipPropConnected, input != request.inputs.end());
         if (input != request.inputs.end()) {
             auto buffer =
@@ -160,13 +156,13 @@ OfxStatus Instance::clipGetImage(Clip& clip, double time, OfxPropertySetHandle* 
     description.field = render->field;
     description.uniqueIdentifier =
         clip.name() + "@" + std::to_string(time) + "#" + std::to_string(renderCount_);
-    auto depth = render->faults->imageDepths.find(clip.name());
-    if (depth != render->faults->imageDepths.end()) {
-        description.depth = depth->second;
+    auto overrides = render->faults->imageProperties.find(clip.name());
+    if (overrides != render->faults->imageProperties.end()) {
+        description.overrides = overrides->second;
     }
-    auto components = render->faults->imageComponents.find(clip.name());
-    if (components != render->faults->imageComponents.end()) {
-        description.components = components->second;
+    auto omitted = render->faults->omittedImageProperties.find(clip.name());
+    if (omitted != render->faults->omittedImageProperties.end()) {
+        description.omitted = omitted->second;
     }
     *image = loans_.lend(clip, *buffer->second, description);
     plugin_.context().journal().recordImage(ImageRecord{

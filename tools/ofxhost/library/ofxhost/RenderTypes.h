@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ofxhost/Frame.h"
+#include "ofxhost/Property.h"
 
 #include <ofxCore.h>
 #include <ofxImageEffect.h>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace ofxhost {
 
@@ -37,20 +39,24 @@ struct RenderSettings {
 
 // Faults a test asks the host to make in one frame's render.
 struct FrameFaults {
+    // Image properties by name, with the values they get.
+    using ImageProperties = std::map<std::string, std::vector<PropertyValue>>;
+
     // clipGetImage fails (kOfxStatFailed) for these clips.
     std::set<std::string> missingImages;
     // The output image gets these bounds instead of the full frame.
     std::optional<OfxRectI> destinationBounds;
     // Every image's rows are this many bytes longer than its pixels (a multiple of 4).
     int rowPaddingBytes = 0;
-    // The images of these clips claim this pixel depth or these components, whatever their
-    // memory holds (an image that does not match its clip).
-    std::map<std::string, std::string> imageDepths;
-    std::map<std::string, std::string> imageComponents;
+    // Image properties of a clip's images that get other values, whatever the memory holds (an
+    // image claiming another depth or components than its clip, odd bounds or row bytes), and
+    // image properties its images lack.
+    std::map<std::string, ImageProperties> imageProperties;
+    std::map<std::string, std::set<std::string>> omittedImageProperties;
 };
 
-// One frame to render: the input frames by clip name ("Source" for filters). Every input clip
-// that is not optional needs one, unless the faults withhold its image.
+// One frame to render: the input frames by clip name ("Source" for filters). A clip without one
+// is not connected and has no image.
 struct FrameRequest {
     double time = 0.0;
     std::map<std::string, Frame> inputs;
@@ -60,6 +66,9 @@ struct FrameRequest {
     int height = 0;
     // The whole frame when not given.
     std::optional<OfxRectI> renderWindow;
+    // What the output image holds before the plug-in writes to it (zeros when not given), so a
+    // test sees which pixels the plug-in left alone.
+    std::optional<Frame> initialOutput;
     std::string field = kOfxImageFieldNone;
     FrameFaults faults;
 };
