@@ -111,8 +111,8 @@ void requireImages(const EffectObject& descriptor, const std::map<std::string, F
         const std::string& name = clip->name();
         if (name != kOfxImageEffectOutputClipName && inputs.count(name) == 0 &&
             clip->properties().getInt(kOfxImageClipPropOptional) == 0) {
-            throw HostError("plug-in '" + plugin + "' needs an image for clip '" + name +
-                            "' (-i " + name + "=FILE)");
+            throw HostError("plug-in '" + plugin + "' needs an image for clip '" + name + "' (-i " +
+                            name + "=FILE)");
         }
     }
 }

@@ -88,10 +88,9 @@ Instance::Instance(Plugin& plugin, const EffectObject& descriptor, std::string c
         clip.setDouble(kOfxImageEffectPropFrameRate, project_.frameRate);
         clip.setDouble(kOfxImageEffectPropUnmappedFrameRate, project_.frameRate);
         clip.setInt(kOfxImageClipPropConnected, clip.getInt(kOfxImageClipPropOptional) == 0);
-        for (const char* depth :
-             {kOfxImageEffectPropPixelDepth, kOfxImageClipPropUnmappedPixelDepth}) {
-            clip.setString(depth, pixelDepth_);
-        }
+        // The host's own frames stay float (the unmapped depth); the clip gives what the
+        // plug-in takes.
+        clip.setString(kOfxImageEffectPropPixelDepth, pixelDepth_);
     }
     effect_.setServices(this);
 }
