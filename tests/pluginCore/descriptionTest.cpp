@@ -103,6 +103,28 @@ TEST_F(Description, DescribeSetsTheEffectProperties) {
     }
 }
 
+// A host that predates these properties answers that it does not know them; the effect still
+// appears, with everything else described.
+TEST_F(Description, HostsWithoutAnOptionalPropertyStillListTheEffect) {
+    for (const char* unknown :
+         {kOfxImageEffectPropNoSpatialAwareness, kOfxImageEffectPropOpenCLRenderSupported}) {
+        ofxhost::HostOptions options;
+        options.refusedProperties.push_back({unknown, kOfxStatErrUnknown});
+        ofxhost::Host olderHost(options);
+        ofxhost::Bundle& loaded = olderHost.loadBundle(morvelaneBundle());
+        ASSERT_EQ(loaded.plugins().size(), 1u) << unknown;
+        EXPECT_TRUE(loaded.refusals().empty()) << unknown;
+        const ofxhost::Plugin& described = loaded.plugin();
+        EXPECT_EQ(described.descriptor().properties().getString(kOfxImageEffectPluginPropGrouping),
+                  "ZOV")
+            << unknown;
+        EXPECT_EQ(described.contexts(), (std::vector<std::string>{kFilter, kGeneral})) << unknown;
+        EXPECT_NE(described.contextDescriptor(kGeneral).params().find("settings_bundleAbsPath"),
+                  nullptr)
+            << unknown;
+    }
+}
+
 TEST_F(Description, FilterAndGeneralContextsAreDescribedAlike) {
     const std::vector<std::string> filter = describeContext(plugin.contextDescriptor(kFilter));
     EXPECT_EQ(describeContext(plugin.contextDescriptor(kGeneral)), filter);

@@ -55,7 +55,7 @@ void morvelanev10_PluginFactory::describe(OFX::ImageEffectDescriptor& desc) {
     desc.setSupportsOpenCLBuffersRender(false);
     desc.setSupportsCudaRender(true);
     desc.setSupportsCudaStream(true);
-    desc.getPropertySet().propSetString(kOfxImageEffectPropNoSpatialAwareness, "false");
+    desc.setNoSpatialAwareness(false);
 }
 
 void morvelanev10_PluginFactory::describeInContext(OFX::ImageEffectDescriptor& desc,
