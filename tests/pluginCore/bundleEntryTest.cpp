@@ -114,8 +114,8 @@ TEST_F(BundleEntry, DescribeSetsTheEffectPropertiesInOrder) {
         {kOfxImageEffectPluginPropFieldRenderTwiceAlways, "0"},
         {kOfxImageEffectPropSupportsMultipleClipPARs, "0"},
         {kOfxImageEffectPropOpenCLRenderSupported, "false"},
-        {kOfxImageEffectPropCudaRenderSupported, "true"},
-        {kOfxImageEffectPropCudaStreamSupported, "true"},
+        {kOfxImageEffectPropCudaRenderSupported, "false"},
+        {kOfxImageEffectPropCudaStreamSupported, "false"},
         {kOfxImageEffectPropNoSpatialAwareness, "false"},
     };
     EXPECT_EQ(recorder.setsOn(effect->props.handle()), expected);
@@ -130,6 +130,8 @@ TEST_F(BundleEntry, DescribeToleratesOnlyWhatAnUnawareHostAssumes) {
         {kOfxPropLongLabel, kOfxStatErrUnknown, kOfxStatOK},
         {kOfxPropPluginDescription, kOfxStatErrUnknown, kOfxStatOK},
         {kOfxImageEffectPropOpenCLRenderSupported, kOfxStatErrUnknown, kOfxStatOK},
+        {kOfxImageEffectPropCudaRenderSupported, kOfxStatErrUnknown, kOfxStatOK},
+        {kOfxImageEffectPropCudaStreamSupported, kOfxStatErrUnknown, kOfxStatOK},
         {kOfxImageEffectPropNoSpatialAwareness, kOfxStatErrUnknown, kOfxStatOK},
         {kOfxImageEffectPropNoSpatialAwareness, kOfxStatErrUnsupported, kOfxStatOK},
         {kOfxPropLabel, kOfxStatErrUnknown, kOfxStatErrMissingHostFeature},

@@ -84,8 +84,9 @@ TEST_F(Description, DescribeSetsTheEffectProperties) {
         {kOfxImageEffectPropSupportedContexts, {kFilter, kGeneral}},
         {kOfxImageEffectPropSupportedPixelDepths, {kOfxBitDepthFloat}},
         {kOfxImageEffectPropOpenCLRenderSupported, {"false"}},
-        {kOfxImageEffectPropCudaRenderSupported, {"true"}},
-        {kOfxImageEffectPropCudaStreamSupported, {"true"}},
+        // The CPU bundle renders the host's images; it cannot take a host's device memory.
+        {kOfxImageEffectPropCudaRenderSupported, {"false"}},
+        {kOfxImageEffectPropCudaStreamSupported, {"false"}},
         {kOfxImageEffectPropNoSpatialAwareness, {"false"}},
         // Not declared by the effect, so the host's defaults stand.
         {kOfxImageEffectPluginRenderThreadSafety, {kOfxImageEffectRenderInstanceSafe}},
@@ -107,7 +108,8 @@ TEST_F(Description, DescribeSetsTheEffectProperties) {
 // appears, with everything else described.
 TEST_F(Description, HostsWithoutAnOptionalPropertyStillListTheEffect) {
     for (const char* unknown :
-         {kOfxImageEffectPropNoSpatialAwareness, kOfxImageEffectPropOpenCLRenderSupported}) {
+         {kOfxImageEffectPropNoSpatialAwareness, kOfxImageEffectPropOpenCLRenderSupported,
+          kOfxImageEffectPropCudaRenderSupported, kOfxImageEffectPropCudaStreamSupported}) {
         ofxhost::HostOptions options;
         options.refusedProperties.push_back({unknown, kOfxStatErrUnknown});
         ofxhost::Host olderHost(options);

@@ -7,6 +7,7 @@
 #include "HalationModule.h"
 #include "MorvelaneIdentity.h"
 #include "tavrineTexturePlugin.h"
+#include "processors/cuda/GpuMemorySpace.h"
 
 #include "platform/PathSeparator.h"
 #include "vorCommon/ParamHelpers.h"
@@ -53,8 +54,11 @@ void morvelanev10_PluginFactory::describe(OFX::ImageEffectDescriptor& desc) {
     desc.setRenderTwiceAlways(false);
     desc.setSupportsMultipleClipPARs(false);
     desc.setSupportsOpenCLBuffersRender(false);
-    desc.setSupportsCudaRender(true);
-    desc.setSupportsCudaStream(true);
+    // Where device memory is host memory the effect renders the host's own images and could only
+    // refuse a host's device pointers and stream, so it declares CUDA only on a real GPU runtime.
+    const bool cudaRender = !deviceMemoryIsHostMemory();
+    desc.setSupportsCudaRender(cudaRender);
+    desc.setSupportsCudaStream(cudaRender);
     desc.setNoSpatialAwareness(false);
 }
 
