@@ -3,8 +3,13 @@
 #include "HostLevelTest.h"
 
 #include "ofxhost/Plugin.h"
+#include "probe/ProbeParams.h"
 
 #include <ofxGPURender.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -125,6 +130,37 @@ TEST_F(Description, HostsWithoutAnOptionalPropertyStillListTheEffect) {
                   nullptr)
             << unknown;
     }
+}
+
+// Without string-valued choices the look presets cannot exist: the context description fails
+// as a missing host feature, and the debug log names the parameter, the feature and the action.
+TEST(DescriptionFailure, AHostWithoutStringChoicesLearnsWhyInTheDebugLog) {
+    ofxhost::HostOptions options;
+    options.adjustHostDescription = [](ofxhost::PropertySet& host) {
+        host.setInt(kOfxParamHostPropSupportsStrChoice, 0);
+    };
+    options.refusedParams.push_back({"preset_global", kOfxStatErrUnknown});
+    ofxhost::Host host(options);
+    try {
+        host.loadBundle(probeBundle());
+        FAIL() << "described without string choices";
+    } catch (const ofxhost::ActionFailed& failure) {
+        EXPECT_EQ(failure.action(), kOfxImageEffectActionDescribeInContext);
+        EXPECT_EQ(failure.status(), kOfxStatErrMissingHostFeature);
+    }
+    const std::string debugLog =
+        readFile(std::filesystem::path(std::getenv("HOME")) / probe::kDebugLogName);
+    const std::string reason =
+        "host inadequate: no string-valued choice parameters (OpenFX 1.5) for \"preset_global\"";
+    EXPECT_NE(debugLog.find("Could not describe the effect in the OfxImageEffectContextFilter "
+                            "context: " +
+                            reason),
+              std::string::npos)
+        << debugLog;
+    EXPECT_NE(debugLog.find(std::string(kOfxImageEffectActionDescribeInContext) +
+                            " failed with kOfxStatErrMissingHostFeature"),
+              std::string::npos)
+        << debugLog;
 }
 
 TEST_F(Description, FilterAndGeneralContextsAreDescribedAlike) {
