@@ -32,5 +32,7 @@ foreach(library IN LISTS resolved)
         # The soname's file itself, never a link to a file outside the bundle.
         file(REAL_PATH "${library}" target_file)
         file(COPY_FILE "${target_file}" "${bundle_folder}/${name}" ONLY_IF_DIFFERENT)
+        file(CHMOD "${bundle_folder}/${name}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+            GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     endif()
 endforeach()
