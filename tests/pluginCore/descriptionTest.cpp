@@ -3,12 +3,14 @@
 #include "HostLevelTest.h"
 
 #include "ofxhost/Plugin.h"
+#include "ofxhost/Status.h"
 #include "probe/ProbeParams.h"
 
 #include <ofxGPURender.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -132,35 +134,60 @@ TEST_F(Description, HostsWithoutAnOptionalPropertyStillListTheEffect) {
     }
 }
 
-// Without string-valued choices the look presets cannot exist: the context description fails
-// as a missing host feature, and the debug log names the parameter, the feature and the action.
-TEST(DescriptionFailure, AHostWithoutStringChoicesLearnsWhyInTheDebugLog) {
-    ofxhost::HostOptions options;
-    options.adjustHostDescription = [](ofxhost::PropertySet& host) {
-        host.setInt(kOfxParamHostPropSupportsStrChoice, 0);
+// A failed description reaches the host as a status only; the debug log says what failed and why,
+// and which action ended. Without string-valued choices the look presets cannot exist at all.
+struct DescriptionFailureCase {
+    const char* fault;
+    std::function<void(ofxhost::HostOptions&)> configure;
+    const char* action;
+    OfxStatus status;
+    std::string logged;
+};
+
+TEST(DescriptionFailure, TheDebugLogSaysWhatFailedAndWhy) {
+    const DescriptionFailureCase cases[] = {
+        {"no string-valued choices",
+         [](ofxhost::HostOptions& options) {
+             options.adjustHostDescription = [](ofxhost::PropertySet& host) {
+                 host.setInt(kOfxParamHostPropSupportsStrChoice, 0);
+             };
+             options.refusedParams.push_back({"preset_global", kOfxStatErrUnknown});
+         },
+         kOfxImageEffectActionDescribeInContext, kOfxStatErrMissingHostFeature,
+         "Could not describe the effect in the OfxImageEffectContextFilter context: host "
+         "inadequate: no string-valued choice parameters (OpenFX 1.5) for \"preset_global\""},
+        {"a grouping the host does not know",
+         [](ofxhost::HostOptions& options) {
+             options.refusedProperties.push_back(
+                 {kOfxImageEffectPluginPropGrouping, kOfxStatErrUnknown});
+         },
+         kOfxActionDescribe, kOfxStatErrMissingHostFeature,
+         "Could not describe the effect: property unknown to the host: "
+         "OfxImageEffectPluginPropGrouping"},
     };
-    options.refusedParams.push_back({"preset_global", kOfxStatErrUnknown});
-    ofxhost::Host host(options);
-    try {
-        host.loadBundle(probeBundle());
-        FAIL() << "described without string choices";
-    } catch (const ofxhost::ActionFailed& failure) {
-        EXPECT_EQ(failure.action(), kOfxImageEffectActionDescribeInContext);
-        EXPECT_EQ(failure.status(), kOfxStatErrMissingHostFeature);
+    const std::filesystem::path debugLogPath =
+        std::filesystem::path(std::getenv("HOME")) / probe::kDebugLogName;
+    for (const DescriptionFailureCase& failureCase : cases) {
+        ofxhost::HostOptions options;
+        failureCase.configure(options);
+        ofxhost::Host host(options);
+        try {
+            host.loadBundle(probeBundle());
+            ADD_FAILURE() << "described with " << failureCase.fault;
+        } catch (const ofxhost::ActionFailed& failure) {
+            EXPECT_EQ(failure.action(), failureCase.action) << failureCase.fault;
+            EXPECT_EQ(failure.status(), failureCase.status) << failureCase.fault;
+        }
+        const std::string debugLog = readFile(debugLogPath);
+        EXPECT_NE(debugLog.find(failureCase.logged + "\n"), std::string::npos)
+            << failureCase.fault << ":\n"
+            << debugLog;
+        EXPECT_NE(debugLog.find(std::string(failureCase.action) + " failed with " +
+                                ofxhost::statusName(failureCase.status)),
+                  std::string::npos)
+            << failureCase.fault << ":\n"
+            << debugLog;
     }
-    const std::string debugLog =
-        readFile(std::filesystem::path(std::getenv("HOME")) / probe::kDebugLogName);
-    const std::string reason =
-        "host inadequate: no string-valued choice parameters (OpenFX 1.5) for \"preset_global\"";
-    EXPECT_NE(debugLog.find("Could not describe the effect in the OfxImageEffectContextFilter "
-                            "context: " +
-                            reason),
-              std::string::npos)
-        << debugLog;
-    EXPECT_NE(debugLog.find(std::string(kOfxImageEffectActionDescribeInContext) +
-                            " failed with kOfxStatErrMissingHostFeature"),
-              std::string::npos)
-        << debugLog;
 }
 
 TEST_F(Description, FilterAndGeneralContextsAreDescribedAlike) {
