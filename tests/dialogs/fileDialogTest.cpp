@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                        1,
                        kXmlPattern,
                        "XML files",
-                       {"--file-selection", "--save", "--title=Preset Export Location",
+                       {"--file-selection", "--save", "--confirm-overwrite",
+                        "--title=Preset Export Location",
                         "--filename=/home/alice/Documents/Morvelane_preset_250730-101530.xml",
                         "--file-filter=XML files | *.xml"}},
         FileDialogCall{"externalPresetOpenDialog",
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                        0,
                        nullptr,
                        nullptr,
-                       {"--file-selection", "--save", "--title=Preset Export Location"}}),
+                       {"--file-selection", "--save", "--confirm-overwrite",
+                        "--title=Preset Export Location"}}),
     [](const ::testing::TestParamInfo<FileDialogCall>& info) { return info.param.label; });
 
 TEST_F(FakeZenity, OpenDialogIsSingleSelectionEvenWhenMultipleAreAsked) {

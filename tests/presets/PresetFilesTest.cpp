@@ -20,6 +20,13 @@ void touch(const std::string& path) {
     std::ofstream(path) << "x";
 }
 
+// What readPresetFile reads; the empty text when it refuses the file.
+std::string presetText(const std::string& path) {
+    std::string text = "not read";
+    VOR::readPresetFile(path, text);
+    return text;
+}
+
 // The name a write goes through before it replaces the file.
 std::string temporaryOf(const std::string& path) {
     return path + ".tmp";
@@ -70,7 +77,7 @@ TEST(PresetFiles, AFileIsWrittenWholeReplacingItsContentAndReadBack) {
                              "</SerializableClass>\n";
 
     EXPECT_FALSE(VOR::writePresetFile(path, text));
-    EXPECT_EQ(VOR::readPresetFile(path), text);
+    EXPECT_EQ(presetText(path), text);
     EXPECT_TRUE(VOR::presetFileExists(path));
     EXPECT_FALSE(fs::exists(temporaryOf(path))) << "the temporary file became the preset";
 }
@@ -84,7 +91,7 @@ TEST(PresetFiles, AWriteThroughALinkReplacesTheFileItNamesAndKeepsTheLink) {
 
     EXPECT_FALSE(VOR::writePresetFile(link, "new"));
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(VOR::readPresetFile(linked), "new");
+    EXPECT_EQ(presetText(linked), "new");
     EXPECT_FALSE(fs::exists(temporaryOf(linked)));
     EXPECT_FALSE(fs::exists(temporaryOf(link)));
 }
@@ -100,7 +107,7 @@ TEST(PresetFiles, AWriteCutShortLeavesTheExistingFileWholeAndNoTemporaryFile) {
         failure = VOR::writePresetFile(path, kLongPreset);
     }
     EXPECT_EQ(failure, std::make_error_code(std::errc::file_too_large));
-    EXPECT_EQ(VOR::readPresetFile(path), kOldPreset);
+    EXPECT_EQ(presetText(path), kOldPreset);
     EXPECT_FALSE(fs::exists(temporaryOf(path)));
 }
 
@@ -115,8 +122,8 @@ TEST(PresetFiles, TakenTemporaryNamesAreLeftAsTheyAre) {
     touch(temporaryOf(path) + "1/inside");
 
     EXPECT_FALSE(VOR::writePresetFile(path, kLongPreset));
-    EXPECT_EQ(VOR::readPresetFile(path), kLongPreset);
-    EXPECT_EQ(VOR::readPresetFile(temporaryOf(path)), "the user's own");
+    EXPECT_EQ(presetText(path), kLongPreset);
+    EXPECT_EQ(presetText(temporaryOf(path)), "the user's own");
     EXPECT_TRUE(fs::exists(temporaryOf(path) + "1/inside"));
     EXPECT_FALSE(fs::exists(temporaryOf(path) + "2")) << "the temporary file became the preset";
 }
@@ -134,7 +141,7 @@ TEST(PresetFiles, AFileThatCannotBeWrittenGivesTheReason) {
 
 TEST(PresetFiles, AMissingFileReadsAsEmptyText) {
     TemporaryFolder folder;
-    EXPECT_EQ(VOR::readPresetFile(folder / "missing.xml"), "");
+    EXPECT_EQ(presetText(folder / "missing.xml"), "");
     EXPECT_FALSE(VOR::presetFileExists(folder / "missing.xml"));
 }
 
