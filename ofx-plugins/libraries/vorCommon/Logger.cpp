@@ -7,6 +7,7 @@
 #include "platform/PathSeparator.h"
 #include "platform/RegularFile.h"
 #include "platform/SystemInfo.h"
+#include "platform/Trace.h"
 #include "platform/UserFolders.h"
 
 #include <algorithm>
@@ -27,6 +28,10 @@ std::mutex logStreamMutex;
 // Rotation waits this long for another process's rotation in the same folder, then goes on.
 constexpr int kRotationLockTimeoutMilliseconds = 10000;
 constexpr char traceTag[] = "[ZOV] ";
+
+// The platform layer's folder and file messages go where the trace lines of this system go,
+// from the moment the library is loaded.
+const bool platformTraceReceived = (setTraceReceiver(&Logger::trace), true);
 
 constexpr std::size_t kKeptRotatedLogs = 10;
 // The code for "nothing matched the listing": 2 on every system (ENOENT, ERROR_FILE_NOT_FOUND).

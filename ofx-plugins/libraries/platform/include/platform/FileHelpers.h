@@ -2,7 +2,7 @@
 
 #include <string>
 
-// Creates one folder level. True when created; false, with a trace line, when it already
+// Creates one folder level. True when created; false, with a platformTrace line, when it already
 // existed. Any other failure (such as a missing parent) throws std::filesystem::filesystem_error.
 bool createDirectory(const std::string& path);
 
