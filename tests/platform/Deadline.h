@@ -7,7 +7,9 @@
 
 // Runs the operation on a thread of its own and waits for it at most the deadline, so that a test
 // of an operation that could hang fails instead of hanging the run. A thread that is still stuck
-// is left behind: the operation must hold copies of everything it uses.
+// is left behind, so the operation should hold copies of what it uses; one that works on a
+// test's host instance cannot, and after such a failure the rest of that run is not to be
+// trusted.
 template <class Operation>
 bool finishesWithin(std::chrono::milliseconds deadline, Operation operation) {
     auto done = std::make_shared<std::promise<void>>();

@@ -105,6 +105,25 @@ TEST_P(HostilePresetEntry, ChosenAsAnExportTargetItIsRefusedAtOnceAndStays) {
     }
 }
 
+// A file far larger than any preset (sparse, so it takes no disk space) is neither read whole
+// at every instance creation nor loaded.
+TEST_F(PresetHostTest, AnOversizedPresetIsSkippedByTheScanAndRefusedByALoad) {
+    const std::string path = userPresets() + "Huge.xml";
+    std::ofstream(path).close();
+    fs::resize_file(path, std::uintmax_t{1} << 30);
+
+    ofxhost::Instance& instance = createInstance();
+    EXPECT_NE(logText().find("[warning] The preset file " + path +
+                             " was skipped: Could not load XML file: File too large"),
+              std::string::npos);
+    zenity.chooseFile(path);
+    zenity.pressOk();
+    instance.pressButton("global_preset_load_external");
+    const std::vector<DialogCall> calls = zenity.calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].option("text"), kInvalidPreset);
+}
+
 INSTANTIATE_TEST_SUITE_P(Entries, HostilePresetEntry, ::testing::ValuesIn(hostileEntries()),
                          [](const ::testing::TestParamInfo<HostileEntry>& info) {
                              return std::string(info.param.label);
