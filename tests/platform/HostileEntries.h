@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -16,6 +17,10 @@ struct HostileEntry {
     const char* label;
     HostileKind kind;
 };
+
+inline void PrintTo(const HostileEntry& entry, std::ostream* out) {
+    *out << entry.label;
+}
 
 inline const std::vector<HostileEntry>& hostileEntries() {
     static const std::vector<HostileEntry> entries = {

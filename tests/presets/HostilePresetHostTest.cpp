@@ -5,6 +5,7 @@
 
 #include "Deadline.h"
 #include "HostileEntries.h"
+#include "FreshProcess.h"
 #include "PresetHostTest.h"
 
 #include <cmath>
@@ -224,63 +225,71 @@ TEST_F(PresetHostTest, AnExportWithoutADialogProgramSaysSoInTheLogAndACancelDoes
 }
 
 // Without a usable per-user folder the effect renders, one message says why, and there is
-// neither a log file nor a user preset.
+// neither a log file nor a user preset. The message is shown once per process, so the count
+// holds only in a process of its own.
 TEST_F(PresetHostTest, WithoutAPerUserFolderTheEffectRendersAndOneMessageSaysWhy) {
-    struct Case {
-        const char* what;
-        void (*breakFolder)(ScopedEnvironment&, const std::string& root);
-    };
-    const Case cases[] = {
-        {"no HOME and no XDG_DATA_HOME",
-         [](ScopedEnvironment& environment, const std::string&) {
-             environment.set("XDG_DATA_HOME", std::nullopt);
-             environment.set("HOME", std::nullopt);
-         }},
-        {"a read-only data folder",
-         [](ScopedEnvironment& environment, const std::string& root) {
-             fs::create_directories(root + "/readOnly");
-             chmod((root + "/readOnly").c_str(), 0500);
-             environment.set("XDG_DATA_HOME", root + "/readOnly");
-         }},
-        {"log is a file",
-         [](ScopedEnvironment& environment, const std::string& root) {
-             fs::create_directories(root + "/logFile/ZOV/Morvelane/presets");
-             std::ofstream(root + "/logFile/ZOV/Morvelane/log") << "not a folder";
-             environment.set("XDG_DATA_HOME", root + "/logFile");
-         }},
-    };
-    // Running as root ignores permissions; the read-only case then has a folder after all.
-    const bool privileged = geteuid() == 0;
-    TemporaryFolder root;
-    for (const Case& item : cases) {
-        SCOPED_TRACE(item.what);
-        if (privileged && std::string(item.what) == "a read-only data folder") {
-            continue;
-        }
-        ScopedEnvironment local;
-        item.breakFolder(local, root.path());
-        ofxhost::Instance* instance = nullptr;
-        ASSERT_NO_THROW(instance = &createInstance());
-        const ofxhost::Frame frame = render(*instance);
-        EXPECT_EQ(frame.width, 40);
-        for (const auto& [option, label] : options(*instance, "preset_global")) {
-            EXPECT_EQ(label.rfind("[USER]", 0), std::string::npos) << label;
-        }
-    }
-    chmod((root / "readOnly").c_str(), 0700);
+    expectInFreshProcess([this] {
+        const auto check = [this] {
+            struct Case {
+                const char* what;
+                void (*breakFolder)(ScopedEnvironment&, const std::string& root);
+            };
+            const Case cases[] = {
+                {"no HOME and no XDG_DATA_HOME",
+                 [](ScopedEnvironment& environment, const std::string&) {
+                     environment.set("XDG_DATA_HOME", std::nullopt);
+                     environment.set("HOME", std::nullopt);
+                 }},
+                {"a read-only data folder",
+                 [](ScopedEnvironment& environment, const std::string& root) {
+                     fs::create_directories(root + "/readOnly");
+                     chmod((root + "/readOnly").c_str(), 0500);
+                     environment.set("XDG_DATA_HOME", root + "/readOnly");
+                 }},
+                {"log is a file",
+                 [](ScopedEnvironment& environment, const std::string& root) {
+                     fs::create_directories(root + "/logFile/ZOV/Morvelane/presets");
+                     std::ofstream(root + "/logFile/ZOV/Morvelane/log") << "not a folder";
+                     environment.set("XDG_DATA_HOME", root + "/logFile");
+                 }},
+            };
+            // Running as root ignores permissions; the read-only case then has a folder after all.
+            const bool privileged = geteuid() == 0;
+            TemporaryFolder root;
+            for (const Case& item : cases) {
+                SCOPED_TRACE(item.what);
+                if (privileged && std::string(item.what) == "a read-only data folder") {
+                    continue;
+                }
+                ScopedEnvironment local;
+                item.breakFolder(local, root.path());
+                ofxhost::Instance* instance = nullptr;
+                ASSERT_NO_THROW(instance = &createInstance());
+                const ofxhost::Frame frame = render(*instance);
+                EXPECT_EQ(frame.width, 40);
+                for (const auto& [option, label] : options(*instance, "preset_global")) {
+                    EXPECT_EQ(label.rfind("[USER]", 0), std::string::npos) << label;
+                }
+            }
+            chmod((root / "readOnly").c_str(), 0700);
 
-    std::vector<DialogCall> warnings;
-    for (const DialogCall& call : zenity.calls()) {
-        if (call.mode() == "--warning") {
-            warnings.push_back(call);
-        }
-    }
-    ASSERT_EQ(warnings.size(), 1u) << "one message for the whole process";
-    EXPECT_EQ(warnings[0].option("title"), "Morvelane");
-    EXPECT_EQ(warnings[0].option("text").rfind("The per-user folder could not be made (", 0), 0u);
-    EXPECT_NE(warnings[0].option("text").find(
-                  "The effect works, but without its log file and user presets."),
-              std::string::npos);
+            std::vector<DialogCall> warnings;
+            for (const DialogCall& call : zenity.calls()) {
+                if (call.mode() == "--warning") {
+                    warnings.push_back(call);
+                }
+            }
+            ASSERT_EQ(warnings.size(), 1u) << "one message for the whole process";
+            EXPECT_EQ(warnings[0].option("title"), "Morvelane");
+            EXPECT_EQ(
+                warnings[0].option("text").rfind("The per-user folder could not be made (", 0), 0u);
+            EXPECT_NE(warnings[0].option("text").find(
+                          "The effect works, but without its log file and user presets."),
+                      std::string::npos);
+        };
+        check();
+        return !::testing::Test::HasFailure();
+    });
 }
 
 } // namespace
