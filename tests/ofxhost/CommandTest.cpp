@@ -419,5 +419,16 @@ TEST_F(Command, RefusesInputsThatAreNoRegularFiles) {
     EXPECT_EQ(filesInFolder(), (std::set<std::string>{"fifo.exr", "folder.exr"}));
 }
 
+TEST_F(Command, RefusesAnImageLargerThanItReadsBeforeReadingIt) {
+    // A header that claims 20000x20000 pixels over a few bytes of data.
+    std::ofstream(file("huge.pgm"), std::ios::binary) << "P5\n20000 20000\n255\n"
+                                                      << "abcd";
+    CommandResult result = run({"render", FIXTURE_BUNDLE, "-i", file("huge.pgm").string(), "-o",
+                                file("out.exr").string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.errors.find("too large"), std::string::npos) << result.errors;
+    EXPECT_EQ(filesInFolder(), (std::set<std::string>{"huge.pgm"}));
+}
+
 } // namespace
 } // namespace ofxhost::testing
