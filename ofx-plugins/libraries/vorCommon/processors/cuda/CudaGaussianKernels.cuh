@@ -194,14 +194,14 @@ __device__ void analyticPass(TileAxis axis, int w, int h, cudaTextureObject_t so
 
 // Horizontal and vertical passes with an exactly normalised table of r + 1 one-sided weights.
 template <class T>
-__global__ void __launch_bounds__(kSegmentLength)
+__global__ void __launch_bounds__(kSegmentLength, kSegmentBlocksPerMultiprocessor)
     k_gaussianFilterDiscreteH(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target,
                               int r, const float* __restrict__ weights) {
     gaussianDetail::discretePass<T>(TileAxis::Row, w, h, source, target, r, weights);
 }
 
 template <class T>
-__global__ void __launch_bounds__(kSegmentLength)
+__global__ void __launch_bounds__(kSegmentLength, kSegmentBlocksPerMultiprocessor)
     k_gaussianFilterDiscreteV(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target,
                               int r, const float* __restrict__ weights) {
     gaussianDetail::discretePass<T>(TileAxis::Column, w, h, source, target, r, weights);
@@ -210,14 +210,14 @@ __global__ void __launch_bounds__(kSegmentLength)
 // Horizontal and vertical passes that evaluate the Gaussian of standard deviation sigma out to
 // radius R and normalise by the weights they used.
 template <class T>
-__global__ void __launch_bounds__(kSegmentLength)
+__global__ void __launch_bounds__(kSegmentLength, kSegmentBlocksPerMultiprocessor)
     k_gaussianFilterH(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target, int R,
                       float sigma, int passes) {
     gaussianDetail::analyticPass<T>(TileAxis::Row, w, h, source, target, R, sigma, passes);
 }
 
 template <class T>
-__global__ void __launch_bounds__(kSegmentLength)
+__global__ void __launch_bounds__(kSegmentLength, kSegmentBlocksPerMultiprocessor)
     k_gaussianFilterV(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target, int R,
                       float sigma, unsigned int passes) {
     gaussianDetail::analyticPass<T>(TileAxis::Column, w, h, source, target, R, sigma,

@@ -12,6 +12,9 @@ constexpr unsigned kPixelBlockEdge = 32;
 constexpr unsigned kPixelBlockThreads = kPixelBlockEdge * kPixelBlockEdge;
 // One-dimensional blur passes: one block of 1024 threads per row or column segment.
 constexpr unsigned kSegmentLength = 1024;
+// The blur passes ask for one resident block per multiprocessor: left to itself, nvcc squeezes
+// them to 32 registers for two blocks on GPUs of 2048 threads per multiprocessor, and spills.
+constexpr unsigned kSegmentBlocksPerMultiprocessor = 1;
 // The largest tile a segment pass stages in dynamic shared memory: its segment with up to one
 // segment of neighbours on each side, of four-channel pixels. It stays within the 48 KiB that a
 // block gets without opting in to more.
