@@ -81,8 +81,10 @@ def read_geometry(table):
 
 
 def embedded_architectures(cuobjdump, binary):
-    sass = {arch_number(m) for m in re.findall(r"\.sm_(\d+)\.cubin", run([cuobjdump, "--list-elf", binary]))}
-    ptx = {arch_number(m) for m in re.findall(r"\.sm_(\d+)\.ptx", run([cuobjdump, "--list-ptx", binary]))}
+    cubins = run([cuobjdump, "--list-elf", binary])
+    ptx_files = run([cuobjdump, "--list-ptx", binary])
+    sass = {int(number) for number in re.findall(r"\.sm_(\d+)\.cubin", cubins)}
+    ptx = {int(number) for number in re.findall(r"\.sm_(\d+)\.ptx", ptx_files)}
     return sass, ptx
 
 
@@ -149,8 +151,10 @@ def cubin_kernels(cuobjdump, cubin):
 def ptx_entries(text):
     """Per entry of a PTX module: its .maxntid block size and whether it reaches dynamic shared
     memory (an extern .shared array), directly or through the functions it calls."""
-    extern_shared = set(re.findall(r"\.extern\s+\.shared\s+(?:\.align\s+\d+\s+)?\.\w+\s+(\w+)\s*\[\s*\]", text))
-    headers = list(re.finditer(r"^\s*(?:\.visible\s+|\.weak\s+)?\.(entry|func)\s+(?:\([^)]*\)\s*)?(\w+)", text, re.M))
+    extern_shared = set(re.findall(
+        r"\.extern\s+\.shared\s+(?:\.align\s+\d+\s+)?\.\w+\s+(\w+)\s*\[\s*\]", text))
+    headers = list(re.finditer(
+        r"^\s*(?:\.visible\s+|\.weak\s+)?\.(entry|func)\s+(?:\([^)]*\)\s*)?(\w+)", text, re.M))
     bodies, kinds = {}, {}
     for index, header in enumerate(headers):
         end = headers[index + 1].start() if index + 1 < len(headers) else len(text)
@@ -189,7 +193,7 @@ def ptxas_kernels(ptxas, ptx, arch):
             continue
         if current is None:
             continue
-        match = re.search(r"(\d+) bytes stack frame, (\d+) bytes spill stores, (\d+) bytes spill loads", line)
+        match = re.search(r"(\d+) bytes stack frame, (\d+) bytes spill stores", line)
         if match:
             current.stack, current.spill_stores = int(match.group(1)), int(match.group(2))
             continue
@@ -216,9 +220,11 @@ def demangle(names):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--binary", required=True)
-    parser.add_argument("--geometry-table", required=True, help="program printing the launch geometry")
+    parser.add_argument("--geometry-table", required=True,
+                        help="program printing the launch geometry")
     parser.add_argument("--architectures", required=True, help="CMAKE_CUDA_ARCHITECTURES")
-    parser.add_argument("--cuda-version", required=True, help="version of the toolkit that built the binary")
+    parser.add_argument("--cuda-version", required=True,
+                        help="version of the toolkit that built the binary")
     parser.add_argument("--readme", required=True)
     parser.add_argument("--cuobjdump", default="cuobjdump")
     parser.add_argument("--ptxas", default="ptxas")
@@ -238,7 +244,7 @@ def main():
     if sass_archs != want_sass or ptx_archs != want_ptx:
         failures.append(f"embedded architectures differ from the configured {args.architectures}")
     if not ptx_archs:
-        failures.append("no PTX embedded: GPUs newer than the machine code could not run the bundle")
+        failures.append("no PTX embedded: GPUs after the machine code could not run the bundle")
 
     cuda_major = int(args.cuda_version.split(".")[0])
     min_driver = MIN_DRIVER_BY_CUDA_MAJOR.get(cuda_major)
