@@ -22,6 +22,11 @@ constexpr int kCustomRatio = static_cast<int>(aspectRatios.size()) + 1;
 
 constexpr char kEmptyHint[] = "";
 
+// What a new instance starts with: the first colour space, "HD / 2K", no region.
+constexpr int kDefaultColorSpace = 0;
+constexpr int kDefaultResolution = 1;
+constexpr double kDefaultRoiCustom = 1.0;
+
 OFX::GroupParamDescriptor* addGroup(OFX::ImageEffectDescriptor& desc,
                                     OFX::GroupParamDescriptor& parent, const std::string& name,
                                     const std::string& label, bool open) {
@@ -62,7 +67,7 @@ void describeColorManagement(OFX::ImageEffectDescriptor& desc, OFX::GroupParamDe
     addChoiceParam(desc, group, "globalSettings_cmsChoices", "i/o colorspace",
                    "All embedded colourspace transforms are back and forth transforms. Pixel data "
                    "are carried in and out as tagged here.",
-                   colorSpaceOptions(), 0);
+                   colorSpaceOptions(), kDefaultColorSpace);
     addBooleanParam(desc, group, "globalSettings_rgcEnabled", "ACES reference gamut compress",
                     "Enables or disables ACES reference gamut compress.\n\n"
                     "👉 ACES reference gamut compress is the only mechanism that prevents "
@@ -79,7 +84,7 @@ void describeResolution(OFX::ImageEffectDescriptor& desc, OFX::GroupParamDescrip
         addGroup(desc, module, "gsResolutionParamsGPD", "resolution factor", true);
     addChoiceParam(desc, group, "globalSettings_resolution", "resolution",
                    "Set project resolution to apply resolution adptation on textural effects.",
-                   resolutionOptions(), 1);
+                   resolutionOptions(), kDefaultResolution);
     addDoubleParam(desc, group, "globalSettings_resolutionCustom", "custom resolution", kEmptyHint,
                    1.0, 0.6, 8.0, 0.0, false);
 }
@@ -93,8 +98,8 @@ void describeRegionOfInterest(OFX::ImageEffectDescriptor& desc, OFX::GroupParamD
                    "Set region of interest by ratio : defines the area of the image that is "
                    "actually image (to exclude blanking from textural effects).",
                    roiOptions(), kNoRatio);
-    addDoubleParam(desc, group, "globalSettings_roiCustom", "custom ratio", kEmptyHint, 1.0, 0.01,
-                   5.0, 0.0, false);
+    addDoubleParam(desc, group, "globalSettings_roiCustom", "custom ratio", kEmptyHint,
+                   kDefaultRoiCustom, 0.01, 5.0, 0.0, false);
     addBooleanParam(desc, group, "globalSettings_roiShow", "show image borders",
                     "Show region of interest", false);
 
@@ -142,6 +147,14 @@ void GlobalSettingsModule::describe(OFX::ImageEffectDescriptor& desc) {
     describeColorManagement(desc, *module);
     describeResolution(desc, *module);
     describeRegionOfInterest(desc, *module);
+}
+
+GlobalModuleSettings GlobalSettingsModule::defaultSettings() {
+    GlobalModuleSettings settings;
+    settings.cmsColorSpace = kDefaultColorSpace + 1;
+    settings.resolutionFactor = resolutionFactors[kDefaultResolution];
+    settings.roiRatio = static_cast<float>(kDefaultRoiCustom);
+    return settings;
 }
 
 bool GlobalSettingsModule::isEnabledAtTime(double time) const {

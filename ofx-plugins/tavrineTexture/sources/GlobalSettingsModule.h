@@ -22,6 +22,9 @@ public:
 
     static void describe(OFX::ImageEffectDescriptor& desc);
 
+    // What the module writes while every parameter is at its default.
+    static GlobalModuleSettings defaultSettings();
+
     // The region of interest is active: a ratio chosen and the region switched on.
     bool isEnabledAtTime(double time) const override;
     void updateDependentParams() override;
