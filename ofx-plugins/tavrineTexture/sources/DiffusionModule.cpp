@@ -31,7 +31,9 @@ DiffusionModule::DiffusionModule(BasePlugin* plugin, OFX::BooleanParam* enabledP
     : Module(plugin, enabledParam, presetParam, lastPresetParam, recallPresetParam), radius(radius),
       strength(strength), halo_vs_flare(halo_vs_flare), enhanceEnabled(enhanceEnabled),
       highlightSeparation(highlightSeparation), saturationBoost(saturationBoost),
-      colorTemp(colorTemp) {
+      colorTemp(colorTemp), lookParams(diffusionParams::constructorOrder,
+                                       {radius, strength, halo_vs_flare, enhanceEnabled,
+                                        highlightSeparation, saturationBoost, colorTemp}) {
     registerParams({radius, strength, halo_vs_flare, enhanceEnabled, highlightSeparation,
                     saturationBoost, colorTemp});
     init("diffusion", true);
@@ -80,7 +82,7 @@ DiffusionModuleSettings& DiffusionModule::getSettings(double time,
                                                       DiffusionModuleSettings& settings) const {
     settings = DiffusionModuleSettings();
     settings.enabled = isEnabledAtTime(time);
-    readLookParams(params, diffusionParams::all, time, settings);
+    lookParams.read(time, settings);
     deriveLevelRatios(settings);
     return settings;
 }

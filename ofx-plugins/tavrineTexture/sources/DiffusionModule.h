@@ -52,6 +52,11 @@ inline constexpr const Param* all[] = {
     &radius,          &strength, &halo_vs_flare, &enhanceEnabled, &highlightSeparation,
     &saturationBoost, &colorTemp};
 
+// The order in which the constructor takes their handles.
+inline constexpr const Param* constructorOrder[] = {
+    &radius,          &strength, &halo_vs_flare, &enhanceEnabled, &highlightSeparation,
+    &saturationBoost, &colorTemp};
+
 } // namespace diffusionParams
 
 // Light diffusion, from a halo around the highlights to a flare into the dark tones, with
@@ -92,6 +97,8 @@ private:
     // What the enhancement states were last written for, only to spare host calls; -1 is unset.
     std::int32_t cacheEnabled = -1;
     std::int32_t cacheEnhanceEnabled = -1;
+    // Each handle beside the declaration it was fetched for, which names its record field.
+    LookParamBinding<DiffusionModuleSettings> lookParams;
 };
 
 } // namespace VOR

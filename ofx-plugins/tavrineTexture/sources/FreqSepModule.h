@@ -113,6 +113,12 @@ inline constexpr const Param* all[] = {
     &gain1_16,    &gain1_32,       &blur1_1,       &blur1_2,         &blur1_4,  &blur1_8, &blur1_16,
     &blur1_32,    &toneSelectBool, &toneSelectVal, &toneSelectGamma, &lumaBlend};
 
+// The order in which the constructor takes their handles.
+inline constexpr const Param* constructorOrder[] = {
+    &gain1_1,  &gain1_2,        &gain1_4,       &gain1_8,         &gain1_16, &gain1_32, &threshold,
+    &showZone, &showZoneInt,    &blur1_1,       &blur1_2,         &blur1_4,  &blur1_8,  &blur1_16,
+    &blur1_32, &toneSelectBool, &toneSelectVal, &toneSelectGamma, &lumaBlend};
+
 } // namespace freqSepParams
 
 // The spatial equalizer: six frequency bands, from fine to coarse, each with its own gain, and
@@ -166,6 +172,8 @@ private:
     // What the zone number's state was last written for, only to spare host calls; -1 is unset.
     std::int32_t cacheEnabled = -1;
     std::int32_t cacheShowZone = -1;
+    // Each handle beside the declaration it was fetched for, which names its record field.
+    LookParamBinding<FreqSepModuleSettings> lookParams;
 };
 
 } // namespace VOR

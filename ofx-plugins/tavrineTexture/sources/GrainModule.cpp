@@ -51,7 +51,41 @@ GrainModule::GrainModule(
       grainSeparationStrength(grainSeparationStrength), grainSeparationPivot(grainSeparationPivot),
       grainVisuEnabled(grainVisuEnabled), grainVisualizeOptions(grainVisualizeOptions),
       grainVisuSolid(grainVisuSolid), grainTimeStep(grainTimeStep),
-      grainTimeOffset(grainTimeOffset) {
+      grainTimeOffset(grainTimeOffset),
+      lookParams(grainParams::constructorOrder, {grainSpatialGlobalOffset,
+                                                 grainCorrelationCoeff,
+                                                 grainSize,
+                                                 grainSeed,
+                                                 grainLuma0,
+                                                 grainLuma1,
+                                                 grainLuma2,
+                                                 grainLuma3,
+                                                 grainLuma4,
+                                                 grainEdgeBlend,
+                                                 grainEdgeBlur,
+                                                 grainBlend,
+                                                 grainGlobalSat,
+                                                 grainCuratedColorsChoice,
+                                                 grainCuratedBlend,
+                                                 grainTetraHueR,
+                                                 grainTetraHueG,
+                                                 grainTetraHueB,
+                                                 grainTetraHueC,
+                                                 grainTetraHueM,
+                                                 grainTetraHueY,
+                                                 grainTetraSatR,
+                                                 grainTetraSatG,
+                                                 grainTetraSatB,
+                                                 grainTetraSatC,
+                                                 grainTetraSatM,
+                                                 grainTetraSatY,
+                                                 grainSeparationStrength,
+                                                 grainSeparationPivot,
+                                                 grainVisuEnabled,
+                                                 grainVisualizeOptions,
+                                                 grainVisuSolid,
+                                                 grainTimeStep,
+                                                 grainTimeOffset}) {
     registerParams({grainSpatialGlobalOffset,
                     grainCorrelationCoeff,
                     grainSize,
@@ -103,7 +137,7 @@ void GrainModule::describe(OFX::ImageEffectDescriptor& desc,
 GrainModuleSettings& GrainModule::getSettings(double time, GrainModuleSettings& settings) const {
     settings = GrainModuleSettings();
     settings.enabled = isEnabledAtTime(time);
-    readLookParams(params, grainParams::all, time, settings);
+    lookParams.read(time, settings);
     return settings;
 }
 

@@ -184,6 +184,42 @@ inline constexpr const Param* all[] = {&grainSpatialGlobalOffset,
                                        &grainTimeOffset,
                                        &grainSeed};
 
+// The order in which the constructor takes their handles.
+inline constexpr const Param* constructorOrder[] = {&grainSpatialGlobalOffset,
+                                                    &grainCorrelationCoeff,
+                                                    &grainSize,
+                                                    &grainSeed,
+                                                    &grainLuma0,
+                                                    &grainLuma1,
+                                                    &grainLuma2,
+                                                    &grainLuma3,
+                                                    &grainLuma4,
+                                                    &grainEdgeBlend,
+                                                    &grainEdgeBlur,
+                                                    &grainBlend,
+                                                    &grainGlobalSat,
+                                                    &grainCuratedColorsChoice,
+                                                    &grainCuratedBlend,
+                                                    &grainTetraHueR,
+                                                    &grainTetraHueG,
+                                                    &grainTetraHueB,
+                                                    &grainTetraHueC,
+                                                    &grainTetraHueM,
+                                                    &grainTetraHueY,
+                                                    &grainTetraSatR,
+                                                    &grainTetraSatG,
+                                                    &grainTetraSatB,
+                                                    &grainTetraSatC,
+                                                    &grainTetraSatM,
+                                                    &grainTetraSatY,
+                                                    &grainSeparationStrength,
+                                                    &grainSeparationPivot,
+                                                    &grainVisuEnabled,
+                                                    &grainVisualizeOptions,
+                                                    &grainVisuSolid,
+                                                    &grainTimeStep,
+                                                    &grainTimeOffset};
+
 } // namespace grainParams
 
 // Film grain: layered noise weighted by exposure zone and edges, sized for low light, coloured
@@ -257,6 +293,8 @@ private:
     OFX::DoubleParam* grainVisuSolid;
     OFX::IntParam* grainTimeStep;
     OFX::IntParam* grainTimeOffset;
+    // Each handle beside the declaration it was fetched for, which names its record field.
+    LookParamBinding<GrainModuleSettings> lookParams;
 };
 
 } // namespace VOR

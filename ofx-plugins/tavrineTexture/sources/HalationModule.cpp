@@ -15,7 +15,10 @@ HalationModule::HalationModule(BasePlugin* plugin, OFX::BooleanParam* enabledPar
     : Module(plugin, enabledParam, presetParam, lastPresetParam, recallPresetParam),
       spatialStrength(spatialStrength), blend(blend), deltaSat(deltaSat), deltaHue(deltaHue),
       deltaBrightness(deltaBrightness), highlightSeparation(highlightSeparation),
-      showSelection(showSelection) {
+      showSelection(showSelection),
+      lookParams(halationParams::constructorOrder,
+                 {spatialStrength, blend, deltaSat, deltaHue, deltaBrightness, highlightSeparation,
+                  showSelection}) {
     registerParams(
         {spatialStrength, blend, deltaSat, deltaHue, deltaBrightness, highlightSeparation});
     registerViewingParams({showSelection});
@@ -37,7 +40,7 @@ HalationModuleSettings& HalationModule::getSettings(double time,
                                                     HalationModuleSettings& settings) const {
     settings = HalationModuleSettings();
     settings.enabled = isEnabledAtTime(time);
-    readLookParams(params, halationParams::all, time, settings);
+    lookParams.read(time, settings);
     return settings;
 }
 

@@ -43,6 +43,11 @@ inline constexpr const Param* all[] = {&spatialStrength, &blend,           &delt
                                        &deltaHue,        &deltaBrightness, &highlightSeparation,
                                        &showSelection};
 
+// The order in which the constructor takes their handles.
+inline constexpr const Param* constructorOrder[] = {
+    &spatialStrength,     &blend,        &deltaSat, &deltaHue, &deltaBrightness,
+    &highlightSeparation, &showSelection};
+
 } // namespace halationParams
 
 // Halation: a tinted glow spreading around the light of the frame.
@@ -70,6 +75,8 @@ private:
     OFX::DoubleParam* deltaBrightness;
     OFX::DoubleParam* highlightSeparation;
     OFX::BooleanParam* showSelection;
+    // Each handle beside the declaration it was fetched for, which names its record field.
+    LookParamBinding<HalationModuleSettings> lookParams;
 };
 
 } // namespace VOR

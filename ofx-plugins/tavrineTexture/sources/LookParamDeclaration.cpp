@@ -52,18 +52,17 @@ OFX::GroupParamDescriptor& LookPanel::group(const LookGroup* group) {
     return *defined;
 }
 
-double valueAtTime(const ParamRegistry& registry, const LookParamDescription& param, double time) {
-    OFX::Param* fetched = registry.at(param.name).param;
-    switch (param.kind) {
+double valueAtTime(const OFX::Param& param, LookParamKind kind, double time) {
+    switch (kind) {
     case LookParamKind::Double:
-        return static_cast<OFX::DoubleParam*>(fetched)->getValueAtTime(time);
+        return static_cast<const OFX::DoubleParam&>(param).getValueAtTime(time);
     case LookParamKind::Integer:
-        return static_cast<OFX::IntParam*>(fetched)->getValueAtTime(time);
+        return static_cast<const OFX::IntParam&>(param).getValueAtTime(time);
     case LookParamKind::Boolean:
-        return static_cast<OFX::BooleanParam*>(fetched)->getValueAtTime(time) ? 1.0 : 0.0;
+        return static_cast<const OFX::BooleanParam&>(param).getValueAtTime(time) ? 1.0 : 0.0;
     case LookParamKind::Choice: {
         int option = 0;
-        static_cast<OFX::ChoiceParam*>(fetched)->getValueAtTime(time, option);
+        static_cast<const OFX::ChoiceParam&>(param).getValueAtTime(time, option);
         return option;
     }
     }

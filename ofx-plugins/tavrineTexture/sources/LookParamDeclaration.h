@@ -6,11 +6,12 @@
 // from these declarations.
 
 #include "ofxsImageEffect.h"
-#include "vorCommon/ModulePreset.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <map>
-#include <string>
+#include <stdexcept>
+#include <vector>
 
 namespace VOR {
 
@@ -145,8 +146,8 @@ void describeLookParams(OFX::ImageEffectDescriptor& desc, OFX::GroupParamDescrip
     }
 }
 
-// Throws std::out_of_range for a parameter the registry lacks.
-double valueAtTime(const ParamRegistry& registry, const LookParamDescription& param, double time);
+// The value of a fetched parameter of the kind at the time, as a number.
+double valueAtTime(const OFX::Param& param, LookParamKind kind, double time);
 
 template <class Settings>
 void storeValue(const LookParam<Settings>& param, double value, Settings& settings) {
@@ -169,18 +170,42 @@ void storeValue(const LookParam<Settings>& param, double value, Settings& settin
     }
 }
 
-// Every field the parameters feed, from their values at the time.
-template <class Settings, std::size_t Count>
-void readLookParams(const ParamRegistry& registry,
-                    const LookParam<Settings>* const (&params)[Count], double time,
-                    Settings& settings) {
-    for (const LookParam<Settings>* param : params) {
-        if (param->floatField != nullptr || param->intField != nullptr ||
-            param->boolField != nullptr) {
-            storeValue(*param, valueAtTime(registry, param->description, time), settings);
+// A module's handles beside the declarations they were fetched for, in the constructor's order,
+// so that each handle feeds its declaration's field.
+template <class Settings> class LookParamBinding {
+public:
+    // Throws std::invalid_argument when the counts differ.
+    template <std::size_t Count>
+    LookParamBinding(const LookParam<Settings>* const (&order)[Count],
+                     std::initializer_list<OFX::Param*> handles) {
+        if (handles.size() != Count) {
+            throw std::invalid_argument("one handle per declared parameter");
+        }
+        const LookParam<Settings>* const* declaration = order;
+        for (OFX::Param* handle : handles) {
+            bound.push_back({*declaration++, handle});
         }
     }
-}
+
+    // Every field the handles feed, from their values at the time.
+    void read(double time, Settings& settings) const {
+        for (const Bound& entry : bound) {
+            const LookParam<Settings>& param = *entry.declaration;
+            if (param.floatField != nullptr || param.intField != nullptr ||
+                param.boolField != nullptr) {
+                storeValue(param, valueAtTime(*entry.handle, param.description.kind, time),
+                           settings);
+            }
+        }
+    }
+
+private:
+    struct Bound {
+        const LookParam<Settings>* declaration;
+        OFX::Param* handle;
+    };
+    std::vector<Bound> bound;
+};
 
 // Every field the parameters feed, from their defaults.
 template <class Settings, std::size_t Count>
