@@ -319,6 +319,17 @@ TEST_F(Wiring, EveryParameterMovesItsOwnFieldsAndNoOther) {
     }
 }
 
+// The default look that tests and benchmarks start from is the record of a new instance. The
+// probe builds no global settings module, so its part stays at the record's own defaults.
+TEST_F(Wiring, TheDefaultLookIsWhatANewInstanceRenders) {
+    const VOR::MorvelaneModulesSettings rendered = settingsAt(0.0);
+    instance.setValue(lookModulesProbe::kRenderDefaultLook, true);
+    const VOR::MorvelaneModulesSettings declared = settingsAt(0.0);
+    for (const std::string& field : movedFields(rendered, declared)) {
+        EXPECT_EQ(field.rfind("globalSettings.", 0), 0u) << field << " differs";
+    }
+}
+
 TEST_F(Wiring, CoversEveryValueOfTheLookModules) {
     std::set<std::string> covered;
     for (const WiringCase& c : wiringCases()) {
