@@ -34,17 +34,7 @@ public:
         return plugin.fetchChoiceParam(param.name());
     }
 
-    OFX::BooleanParam* boolean(const char* suffix) const {
-        return plugin.fetchBooleanParam(moduleName + suffix);
-    }
-    OFX::DoubleParam* number(const char* suffix) const {
-        return plugin.fetchDoubleParam(moduleName + suffix);
-    }
-    OFX::ChoiceParam* choice(const char* suffix) const {
-        return plugin.fetchChoiceParam(moduleName + suffix);
-    }
-
-    OFX::BooleanParam* enabled() const { return boolean("_enabled"); }
+    OFX::BooleanParam* enabled() const { return plugin.fetchBooleanParam(moduleName + "_enabled"); }
     OFX::StrChoiceParam* preset() const {
         return plugin.fetchStrChoiceParam(moduleName + "_preset");
     }
@@ -63,21 +53,20 @@ private:
 } // namespace
 
 std::unique_ptr<VOR::Module> createGlobalSettingsModule(VOR::BasePlugin& plugin) {
-    const ModuleParams p(plugin, "globalSettings");
     return std::unique_ptr<VOR::Module>(new VOR::GlobalSettingsModule{
         &plugin,
-        p.boolean("_cmsEnabled"),
-        p.choice("_cmsChoices"),
-        p.boolean("_rgcEnabled"),
-        p.choice("_resolution"),
-        p.number("_resolutionCustom"),
-        p.boolean("_roiEnabled"),
-        p.choice("_roi"),
-        p.number("_roiCustom"),
-        p.number("_roiZoom"),
-        p.number("_roiOffsetWidth"),
-        p.number("_roiOffsetHeight"),
-        p.boolean("_roiShow"),
+        plugin.fetchBooleanParam(VOR::globalSettingsParams::cmsEnabled),
+        plugin.fetchChoiceParam(VOR::globalSettingsParams::cmsChoices),
+        plugin.fetchBooleanParam(VOR::globalSettingsParams::rgcEnabled),
+        plugin.fetchChoiceParam(VOR::globalSettingsParams::resolution),
+        plugin.fetchDoubleParam(VOR::globalSettingsParams::resolutionCustom),
+        plugin.fetchBooleanParam(VOR::globalSettingsParams::roiEnabled),
+        plugin.fetchChoiceParam(VOR::globalSettingsParams::roi),
+        plugin.fetchDoubleParam(VOR::globalSettingsParams::roiCustom),
+        plugin.fetchDoubleParam(VOR::globalSettingsParams::roiZoom),
+        plugin.fetchDoubleParam(VOR::globalSettingsParams::roiOffsetWidth),
+        plugin.fetchDoubleParam(VOR::globalSettingsParams::roiOffsetHeight),
+        plugin.fetchBooleanParam(VOR::globalSettingsParams::roiShow),
     });
 }
 
