@@ -31,9 +31,7 @@ DiffusionModule::DiffusionModule(BasePlugin* plugin, OFX::BooleanParam* enabledP
     : Module(plugin, enabledParam, presetParam, lastPresetParam, recallPresetParam), radius(radius),
       strength(strength), halo_vs_flare(halo_vs_flare), enhanceEnabled(enhanceEnabled),
       highlightSeparation(highlightSeparation), saturationBoost(saturationBoost),
-      colorTemp(colorTemp), lookParams(diffusionParams::constructorOrder,
-                                       {radius, strength, halo_vs_flare, enhanceEnabled,
-                                        highlightSeparation, saturationBoost, colorTemp}) {
+      colorTemp(colorTemp) {
     registerParams({radius, strength, halo_vs_flare, enhanceEnabled, highlightSeparation,
                     saturationBoost, colorTemp});
     init("diffusion", true);
@@ -82,7 +80,10 @@ DiffusionModuleSettings& DiffusionModule::getSettings(double time,
                                                       DiffusionModuleSettings& settings) const {
     settings = DiffusionModuleSettings();
     settings.enabled = isEnabledAtTime(time);
-    lookParams.read(time, settings);
+    readLookParams(diffusionParams::constructorOrder,
+                   {radius, strength, halo_vs_flare, enhanceEnabled, highlightSeparation,
+                    saturationBoost, colorTemp},
+                   time, settings);
     deriveLevelRatios(settings);
     return settings;
 }

@@ -97,8 +97,6 @@ private:
     // What the enhancement states were last written for, only to spare host calls; -1 is unset.
     std::int32_t cacheEnabled = -1;
     std::int32_t cacheEnhanceEnabled = -1;
-    // Each handle beside the declaration it was fetched for, which names its record field.
-    LookParamBinding<DiffusionModuleSettings> lookParams;
 };
 
 } // namespace VOR

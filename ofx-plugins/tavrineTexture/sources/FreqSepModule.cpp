@@ -28,11 +28,7 @@ FreqSepModule::FreqSepModule(BasePlugin* plugin, OFX::BooleanParam* enabledParam
       gain1_32(gain1_32), threshold(threshold), showZone(showZone), showZoneInt(showZoneInt),
       blur1_1(blur1_1), blur1_2(blur1_2), blur1_4(blur1_4), blur1_8(blur1_8), blur1_16(blur1_16),
       blur1_32(blur1_32), toneSelectBool(toneSelectBool), toneSelectVal(toneSelectVal),
-      toneSelectGamma(toneSelectGamma), lumaBlend(lumaBlend),
-      lookParams(freqSepParams::constructorOrder,
-                 {gain1_1, gain1_2, gain1_4, gain1_8, gain1_16, gain1_32, threshold, showZone,
-                  showZoneInt, blur1_1, blur1_2, blur1_4, blur1_8, blur1_16, blur1_32,
-                  toneSelectBool, toneSelectVal, toneSelectGamma, lumaBlend}) {
+      toneSelectGamma(toneSelectGamma), lumaBlend(lumaBlend) {
     registerParams({gain1_1, gain1_2, gain1_4, gain1_8, gain1_16, gain1_32, threshold, blur1_1,
                     blur1_2, blur1_4, blur1_8, blur1_16, blur1_32, toneSelectBool, toneSelectVal,
                     toneSelectGamma, lumaBlend});
@@ -75,7 +71,11 @@ FreqSepModuleSettings& FreqSepModule::getSettings(double time,
                                                   FreqSepModuleSettings& settings) const {
     settings = FreqSepModuleSettings();
     settings.enabled = isEnabledAtTime(time);
-    lookParams.read(time, settings);
+    readLookParams(freqSepParams::constructorOrder,
+                   {gain1_1, gain1_2, gain1_4, gain1_8, gain1_16, gain1_32, threshold, showZone,
+                    showZoneInt, blur1_1, blur1_2, blur1_4, blur1_8, blur1_16, blur1_32,
+                    toneSelectBool, toneSelectVal, toneSelectGamma, lumaBlend},
+                   time, settings);
     return settings;
 }
 

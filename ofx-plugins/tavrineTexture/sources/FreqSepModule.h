@@ -172,8 +172,6 @@ private:
     // What the zone number's state was last written for, only to spare host calls; -1 is unset.
     std::int32_t cacheEnabled = -1;
     std::int32_t cacheShowZone = -1;
-    // Each handle beside the declaration it was fetched for, which names its record field.
-    LookParamBinding<FreqSepModuleSettings> lookParams;
 };
 
 } // namespace VOR

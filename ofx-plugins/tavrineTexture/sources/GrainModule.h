@@ -293,8 +293,6 @@ private:
     OFX::DoubleParam* grainVisuSolid;
     OFX::IntParam* grainTimeStep;
     OFX::IntParam* grainTimeOffset;
-    // Each handle beside the declaration it was fetched for, which names its record field.
-    LookParamBinding<GrainModuleSettings> lookParams;
 };
 
 } // namespace VOR

@@ -15,10 +15,7 @@ HalationModule::HalationModule(BasePlugin* plugin, OFX::BooleanParam* enabledPar
     : Module(plugin, enabledParam, presetParam, lastPresetParam, recallPresetParam),
       spatialStrength(spatialStrength), blend(blend), deltaSat(deltaSat), deltaHue(deltaHue),
       deltaBrightness(deltaBrightness), highlightSeparation(highlightSeparation),
-      showSelection(showSelection),
-      lookParams(halationParams::constructorOrder,
-                 {spatialStrength, blend, deltaSat, deltaHue, deltaBrightness, highlightSeparation,
-                  showSelection}) {
+      showSelection(showSelection) {
     registerParams(
         {spatialStrength, blend, deltaSat, deltaHue, deltaBrightness, highlightSeparation});
     registerViewingParams({showSelection});
@@ -40,7 +37,10 @@ HalationModuleSettings& HalationModule::getSettings(double time,
                                                     HalationModuleSettings& settings) const {
     settings = HalationModuleSettings();
     settings.enabled = isEnabledAtTime(time);
-    lookParams.read(time, settings);
+    readLookParams(halationParams::constructorOrder,
+                   {spatialStrength, blend, deltaSat, deltaHue, deltaBrightness,
+                    highlightSeparation, showSelection},
+                   time, settings);
     return settings;
 }
 

@@ -75,8 +75,6 @@ private:
     OFX::DoubleParam* deltaBrightness;
     OFX::DoubleParam* highlightSeparation;
     OFX::BooleanParam* showSelection;
-    // Each handle beside the declaration it was fetched for, which names its record field.
-    LookParamBinding<HalationModuleSettings> lookParams;
 };
 
 } // namespace VOR

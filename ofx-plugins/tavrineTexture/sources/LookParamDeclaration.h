@@ -8,10 +8,7 @@
 #include "ofxsImageEffect.h"
 
 #include <cstddef>
-#include <initializer_list>
 #include <map>
-#include <stdexcept>
-#include <vector>
 
 namespace VOR {
 
@@ -170,42 +167,19 @@ void storeValue(const LookParam<Settings>& param, double value, Settings& settin
     }
 }
 
-// A module's handles beside the declarations they were fetched for, in the constructor's order,
-// so that each handle feeds its declaration's field.
-template <class Settings> class LookParamBinding {
-public:
-    // Throws std::invalid_argument when the counts differ.
-    template <std::size_t Count>
-    LookParamBinding(const LookParam<Settings>* const (&order)[Count],
-                     std::initializer_list<OFX::Param*> handles) {
-        if (handles.size() != Count) {
-            throw std::invalid_argument("one handle per declared parameter");
-        }
-        const LookParam<Settings>* const* declaration = order;
-        for (OFX::Param* handle : handles) {
-            bound.push_back({*declaration++, handle});
+// Every field the handles feed, from their values at the time; handles[i] was fetched for the
+// declaration order[i], and the two lists must be as long as each other.
+template <class Settings, std::size_t Count>
+void readLookParams(const LookParam<Settings>* const (&order)[Count],
+                    OFX::Param* const (&handles)[Count], double time, Settings& settings) {
+    for (std::size_t i = 0; i < Count; ++i) {
+        const LookParam<Settings>& param = *order[i];
+        if (param.floatField != nullptr || param.intField != nullptr ||
+            param.boolField != nullptr) {
+            storeValue(param, valueAtTime(*handles[i], param.description.kind, time), settings);
         }
     }
-
-    // Every field the handles feed, from their values at the time.
-    void read(double time, Settings& settings) const {
-        for (const Bound& entry : bound) {
-            const LookParam<Settings>& param = *entry.declaration;
-            if (param.floatField != nullptr || param.intField != nullptr ||
-                param.boolField != nullptr) {
-                storeValue(param, valueAtTime(*entry.handle, param.description.kind, time),
-                           settings);
-            }
-        }
-    }
-
-private:
-    struct Bound {
-        const LookParam<Settings>* declaration;
-        OFX::Param* handle;
-    };
-    std::vector<Bound> bound;
-};
+}
 
 // Every field the parameters feed, from their defaults.
 template <class Settings, std::size_t Count>
