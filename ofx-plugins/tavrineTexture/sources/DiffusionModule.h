@@ -52,7 +52,8 @@ inline constexpr const Param* all[] = {
     &radius,          &strength, &halo_vs_flare, &enhanceEnabled, &highlightSeparation,
     &saturationBoost, &colorTemp};
 
-// The order in which the constructor takes their handles.
+// The order in which the constructor takes their handles and getSettings pairs each handle with
+// its declaration.
 inline constexpr const Param* constructorOrder[] = {
     &radius,          &strength, &halo_vs_flare, &enhanceEnabled, &highlightSeparation,
     &saturationBoost, &colorTemp};

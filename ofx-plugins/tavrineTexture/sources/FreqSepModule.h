@@ -116,7 +116,8 @@ inline constexpr const Param* all[] = {
     &gain1_16,    &gain1_32,       &blur1_1,       &blur1_2,         &blur1_4,  &blur1_8, &blur1_16,
     &blur1_32,    &toneSelectBool, &toneSelectVal, &toneSelectGamma, &lumaBlend};
 
-// The order in which the constructor takes their handles.
+// The order in which the constructor takes their handles and getSettings pairs each handle with
+// its declaration.
 inline constexpr const Param* constructorOrder[] = {
     &gain1_1,  &gain1_2,        &gain1_4,       &gain1_8,         &gain1_16, &gain1_32, &threshold,
     &showZone, &showZoneInt,    &blur1_1,       &blur1_2,         &blur1_4,  &blur1_8,  &blur1_16,

@@ -184,7 +184,8 @@ inline constexpr const Param* all[] = {&grainSpatialGlobalOffset,
                                        &grainTimeOffset,
                                        &grainSeed};
 
-// The order in which the constructor takes their handles.
+// The order in which the constructor takes their handles and getSettings pairs each handle with
+// its declaration.
 inline constexpr const Param* constructorOrder[] = {&grainSpatialGlobalOffset,
                                                     &grainCorrelationCoeff,
                                                     &grainSize,

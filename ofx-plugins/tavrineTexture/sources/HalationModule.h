@@ -43,7 +43,8 @@ inline constexpr const Param* all[] = {&spatialStrength, &blend,           &delt
                                        &deltaHue,        &deltaBrightness, &highlightSeparation,
                                        &showSelection};
 
-// The order in which the constructor takes their handles.
+// The order in which the constructor takes their handles and getSettings pairs each handle with
+// its declaration.
 inline constexpr const Param* constructorOrder[] = {
     &spatialStrength,     &blend,        &deltaSat, &deltaHue, &deltaBrightness,
     &highlightSeparation, &showSelection};
