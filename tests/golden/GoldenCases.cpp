@@ -132,7 +132,6 @@ void renderCase(const GoldenCase& goldenCase, const std::string& chartFile,
     options.bundle = MORVELANE_BUNDLE;
     options.input = chartFile;
     options.output = outputFile;
-    options.cuda = true;
     for (const std::string& setting : goldenCase.settings) {
         const std::size_t equals = setting.find('=');
         options.assignments.push_back(

@@ -28,7 +28,7 @@ ofxhost::Frame chart();
 // Where the chart and the golden images are kept.
 std::string goldenPath(const std::string& name);
 
-// Renders the case on the chart file into the output file, as `ofxhost render --cuda` does.
+// Renders the case on the chart file into the output file, as `ofxhost render` does.
 void renderCase(const GoldenCase& goldenCase, const std::string& chartFile,
                 const std::string& outputFile);
 
