@@ -40,8 +40,9 @@ int main() {
         const fs::path scratch = fs::temp_directory_path() / "morvelane-goldens";
         fs::create_directories(scratch);
         const fs::path chartFile = scratch / "chart.exr";
-        ofxhost::command::writeImage(chartFile.string(), golden::chart(), false,
-                                     OIIO::TypeDesc::FLOAT);
+        ofxhost::command::ImageFile floatRgb;
+        floatRgb.format = OIIO::TypeDesc::FLOAT;
+        ofxhost::command::writeImage(chartFile.string(), golden::chart(), floatRgb);
         keep(chartFile, "chart");
         for (const golden::GoldenCase& goldenCase : golden::goldenCases()) {
             const fs::path output = scratch / (goldenCase.name + ".exr");

@@ -182,12 +182,13 @@ void writeImage(const std::string& path, const Frame& frame, const ImageFile& li
     }
     int channels = like.hasAlpha && output->supports("alpha") ? 4 : 3;
     OIIO::ImageSpec header(frame.width, frame.height, channels, like.format);
+    bool windowed = like.displayWidth > 0 && like.displayHeight > 0;
     header.full_x = like.displayX;
     header.full_y = like.displayY;
-    header.full_width = like.displayWidth;
-    header.full_height = like.displayHeight;
-    header.x = like.displayX + frame.originX;
-    header.y = like.displayY + like.displayHeight - (frame.originY + frame.height);
+    header.full_width = windowed ? like.displayWidth : frame.width;
+    header.full_height = windowed ? like.displayHeight : frame.height;
+    header.x = header.full_x + (windowed ? frame.originX : 0);
+    header.y = header.full_y + header.full_height - ((windowed ? frame.originY : 0) + frame.height);
     if (like.bitsPerSample > 0 && !like.format.is_floating_point()) {
         header.attribute("oiio:BitsPerSample", like.bitsPerSample);
     }

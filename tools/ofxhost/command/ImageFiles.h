@@ -41,8 +41,9 @@ void checkReadable(const std::string& path);
 
 // Writes RGB, or RGBA when `like` had alpha and the file format stores it, in `like`'s pixel
 // type and bits per sample (or the nearest the format has), with `like`'s display window and the
-// frame's place in it as the data window. The file appears complete or not at all: it is written
-// under a temporary name in the same folder, then renamed. Throws ImageError.
+// frame's place in it as the data window (a `like` without a display window stands for one of
+// the frame's own size). The file appears complete or not at all: it is written under a
+// temporary name in the same folder, then renamed. Throws ImageError.
 void writeImage(const std::string& path, const Frame& frame, const ImageFile& like);
 
 } // namespace ofxhost::command
