@@ -260,8 +260,60 @@ INSTANTIATE_TEST_SUITE_P(EveryModule, BadPixels, ::testing::ValuesIn(kModules),
                              return std::string(info.param.name);
                          });
 
+struct ParameterEdge {
+    const char* what;
+    std::function<void(VOR::MorvelaneModulesSettings&)> change;
+};
+
+// Every module on, with parameters at the ends of their ranges.
+const ParameterEdge kParameterEdges[] = {
+    {"strongest looks",
+     [](VOR::MorvelaneModulesSettings& s) {
+         s.diffusion.highlightSeparation = 10.0f;
+         s.diffusion.saturationBoost = 2.0f;
+         s.diffusion.colorTemp = 200.0f;
+         s.freqSep.gain1_1 = s.freqSep.gain1_16 = s.freqSep.gain1_32 = 2.0f;
+         s.freqSep.gain1_2 = s.freqSep.gain1_4 = s.freqSep.gain1_8 = 1.0f;
+         s.freqSep.toneSelectVal = 200.0f;
+         s.halation.deltaSat = s.halation.deltaBrightness = s.halation.highlightSeparation = 1.0f;
+         s.halation.blend = 1.0f;
+         s.grain.blend = 4.0f;
+         s.grain.luma0 = s.grain.luma1 = s.grain.luma2 = s.grain.luma3 = s.grain.luma4 = 1.0f;
+         s.grain.edgeBlend = -1.0f;
+         s.grain.separationPivot = 0.0f;
+     }},
+    {"weakest looks",
+     [](VOR::MorvelaneModulesSettings& s) {
+         s.diffusion.saturationBoost = 0.5f;
+         s.diffusion.colorTemp = -1.0e6f / 6500.0f;
+         s.freqSep.gain1_1 = s.freqSep.gain1_16 = s.freqSep.gain1_32 = -2.0f;
+         s.freqSep.gain1_2 = s.freqSep.gain1_4 = s.freqSep.gain1_8 = -1.0f;
+         s.halation.deltaHue = -1.0f;
+         s.halation.deltaBrightness = 0.0f;
+         s.grain.edgeBlend = 1.0f;
+     }},
+    {"band display",
+     [](VOR::MorvelaneModulesSettings& s) {
+         s.freqSep.showZone = true;
+         s.freqSep.showZoneInt = 6;
+     }},
+    {"halation zone display",
+     [](VOR::MorvelaneModulesSettings& s) { s.halation.showSelection = true; }},
+    {"grain colour display",
+     [](VOR::MorvelaneModulesSettings& s) {
+         s.grain.visuEnabled = true;
+         s.grain.visualizeOptions = 2;
+     }},
+    {"grain edge display",
+     [](VOR::MorvelaneModulesSettings& s) {
+         s.grain.visuEnabled = true;
+         s.grain.visualizeOptions = 3;
+     }},
+};
+
 // Finite but extreme values everywhere, alpha included, in every channel's own order: whatever the
-// stages make of them stays finite.
+// stages make of them stays finite, for every module and colour space and at the ends of the
+// parameter ranges.
 TEST(BadPixelsFiniteInput, ExtremeFiniteFramesRenderFinite) {
     const float extremes[] = {65504.0f, -65504.0f, 1e30f,  -1e30f, FLT_MAX, -FLT_MAX,
                               1e-40f,   -0.0f,     0.414f, 1e10f,  -1e10f,  2.0f,
@@ -281,6 +333,14 @@ TEST(BadPixelsFiniteInput, ExtremeFiniteFramesRenderFinite) {
                          std::to_string(colourSpace));
             EXPECT_TRUE(finiteEverywhere(
                 renderFrame(testStream(), source, settingsFor(module, colourSpace))));
+        }
+    }
+    for (const ParameterEdge& edge : kParameterEdges) {
+        for (const int colourSpace : {0, 4}) {
+            SCOPED_TRACE(std::string(edge.what) + ", colour space " + std::to_string(colourSpace));
+            VOR::MorvelaneModulesSettings settings = settingsFor(kModules[4], colourSpace);
+            edge.change(settings);
+            EXPECT_TRUE(finiteEverywhere(renderFrame(testStream(), source, settings)));
         }
     }
 }
