@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -113,28 +114,37 @@ TEST_F(BundleEntry, DescribeSetsTheEffectPropertiesInOrder) {
         {kOfxImageEffectPluginPropFieldRenderTwiceAlways, "0"},
         {kOfxImageEffectPropSupportsMultipleClipPARs, "0"},
         {kOfxImageEffectPropOpenCLRenderSupported, "false"},
-        {kOfxImageEffectPropCudaRenderSupported, "true"},
-        {kOfxImageEffectPropCudaStreamSupported, "true"},
+        {kOfxImageEffectPropCudaRenderSupported, "false"},
+        {kOfxImageEffectPropCudaStreamSupported, "false"},
         {kOfxImageEffectPropNoSpatialAwareness, "false"},
     };
     EXPECT_EQ(recorder.setsOn(effect->props.handle()), expected);
 }
 
-TEST_F(BundleEntry, OnlyShortAndLongLabelsAndTheDescriptionMayBeRefused) {
+// A host may not know the labels, the description, or a flag whose value is what an unaware host
+// assumes anyway; every other refusal, and any refused value, ends the description.
+TEST_F(BundleEntry, DescribeToleratesOnlyWhatAnUnawareHostAssumes) {
     load();
-    const std::pair<const char*, OfxStatus> cases[] = {
-        {kOfxPropShortLabel, kOfxStatOK},
-        {kOfxPropLongLabel, kOfxStatOK},
-        {kOfxPropPluginDescription, kOfxStatOK},
-        {kOfxPropLabel, kOfxStatErrMissingHostFeature},
-        {kOfxImageEffectPluginPropGrouping, kOfxStatErrMissingHostFeature},
-        {kOfxImageEffectPropCudaStreamSupported, kOfxStatErrMissingHostFeature},
-        {kOfxImageEffectPropNoSpatialAwareness, kOfxStatErrMissingHostFeature},
+    const std::tuple<const char*, OfxStatus, OfxStatus> cases[] = {
+        {kOfxPropShortLabel, kOfxStatErrUnknown, kOfxStatOK},
+        {kOfxPropLongLabel, kOfxStatErrUnknown, kOfxStatOK},
+        {kOfxPropPluginDescription, kOfxStatErrUnknown, kOfxStatOK},
+        {kOfxImageEffectPropOpenCLRenderSupported, kOfxStatErrUnknown, kOfxStatOK},
+        {kOfxImageEffectPropCudaRenderSupported, kOfxStatErrUnknown, kOfxStatOK},
+        {kOfxImageEffectPropCudaStreamSupported, kOfxStatErrUnknown, kOfxStatOK},
+        {kOfxImageEffectPropNoSpatialAwareness, kOfxStatErrUnknown, kOfxStatOK},
+        {kOfxImageEffectPropNoSpatialAwareness, kOfxStatErrUnsupported, kOfxStatOK},
+        {kOfxPropLabel, kOfxStatErrUnknown, kOfxStatErrMissingHostFeature},
+        {kOfxImageEffectPluginPropGrouping, kOfxStatErrUnknown, kOfxStatErrMissingHostFeature},
+        {kOfxImageEffectPluginPropSingleInstance, kOfxStatErrUnknown,
+         kOfxStatErrMissingHostFeature},
+        {kOfxImageEffectPropNoSpatialAwareness, kOfxStatErrValue, kOfxStatFailed},
+        {kOfxImageEffectPropOpenCLRenderSupported, kOfxStatErrBadHandle, kOfxStatErrBadHandle},
     };
-    for (const auto& [property, status] : cases) {
-        recorder.refuse(property, kOfxStatErrUnknown);
+    for (const auto& [property, refusal, status] : cases) {
+        recorder.refuse(property, refusal);
         std::unique_ptr<Effect> effect = host.makeDescriptor();
-        EXPECT_EQ(describe(*effect), status) << property;
+        EXPECT_EQ(describe(*effect), status) << property << " refused with " << refusal;
         recorder.allowAll();
     }
 }

@@ -24,12 +24,13 @@ endfunction()
 
 # morvelane_bundle_gpu_runtime(<bundle_target>)
 # CPU backend: copies the runtime library, under its soname, next to the bundle's binary, where
-# the bundle's $ORIGIN run path finds it. The CUDA build links the CUDA runtime statically and
-# needs no copy.
+# the bundle's $ORIGIN run path finds it; the runtime finds the libraries copied beside it the
+# same way. The CUDA build links the CUDA runtime statically and needs no copy.
 function(morvelane_bundle_gpu_runtime bundle_target)
     if(MORVELANE_CUDA)
         return()
     endif()
+    set_target_properties(gpuRuntime PROPERTIES BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
     add_custom_command(TARGET ${bundle_target} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E copy_if_different
             $<TARGET_FILE:gpuRuntime>

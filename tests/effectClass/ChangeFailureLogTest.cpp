@@ -1,0 +1,44 @@
+// A parameter change that fails reaches the host as a status only; the instance's log says which
+// change failed and why.
+
+#include "EffectHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A project saved while the preset file existed still names it after the file has gone; the host
+// hands that value back. This host only takes values among the options, so the path joins them.
+TEST(ChangeFailureLog, ALookPresetWhoseFileIsGoneFailsWithAnErrorLine) {
+    EffectHost effect{MORVELANE_BUNDLE};
+    const std::string gone = (fs::path(std::getenv("HOME")) / "gone" / "look.xml").string();
+    ofxhost::PropertySet& choice = effect.instance.param("preset_global").properties();
+    std::vector<std::string> values = choice.getStrings(kOfxParamPropChoiceEnum);
+    std::vector<std::string> labels = choice.getStrings(kOfxParamPropChoiceOption);
+    values.push_back(gone);
+    labels.push_back("[EXT] look");
+    choice.setStrings(kOfxParamPropChoiceEnum, values);
+    choice.setStrings(kOfxParamPropChoiceOption, labels);
+
+    try {
+        effect.instance.setValue("preset_global", gone);
+        FAIL() << "the change went through";
+    } catch (const ofxhost::ActionFailed& failure) {
+        EXPECT_EQ(failure.action(), kOfxActionInstanceChanged);
+        EXPECT_EQ(failure.status(), kOfxStatFailed);
+    }
+    const std::string log = EffectHost::currentLog();
+    EXPECT_NE(
+        log.find("[error] Change of parameter preset_global failed: Could not load XML file\n"),
+        std::string::npos)
+        << log;
+}
+
+} // namespace
