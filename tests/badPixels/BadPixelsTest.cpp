@@ -159,6 +159,8 @@ const BadValue kBadValues[] = {
     {"-1e30", -1e30f},
     {"FLT_MAX", FLT_MAX},
     {"-FLT_MAX", -FLT_MAX},
+    {"10", 10.0f},
+    {"1000", 1000.0f},
 };
 
 // Smooth colours from deep shadow to bright highlights, as code values that every colour space

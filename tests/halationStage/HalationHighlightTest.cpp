@@ -99,6 +99,37 @@ TEST(HalationHighlights, NeverOutshineTheirSourceNorItsBlurredLight) {
     }
 }
 
+// A bright sky with darker specks, as in a textured highlight: no speck turns brighter than the
+// sky around it.
+TEST(HalationHighlights, LeaveNoSpeckBrighterThanTheSkyAroundIt) {
+    constexpr double kSky = 31.0;
+    constexpr double kSpeck = 20.0;
+    HostImage sky(kWidth, kHeight, 4, 1.0f);
+    HostImage linearSky(kWidth, kHeight, 4, 1.0f);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const double value = (x * 7 + y * 3) % 11 == 0 ? kSpeck : kSky;
+            for (int c = 0; c < 3; ++c) {
+                sky.at(x, y, c) = static_cast<float>(acescctOf(value));
+                linearSky.at(x, y, c) = static_cast<float>(value);
+            }
+        }
+    }
+    for (const Look& look : looks()) {
+        SCOPED_TRACE(look.name);
+        HalationStageRig rig(kWidth, kHeight, look.settings);
+        const HostImage result = rig.run(sky, look.settings);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                for (int c = 0; c < 3; ++c) {
+                    ASSERT_LE(linearOf(result.at(x, y, c)), kSky * (1.0 + 1e-4))
+                        << "pixel " << x << "," << y << " channel " << c;
+                }
+            }
+        }
+    }
+}
+
 HostImage runHalationKernel(const HostImage& linearFrame, const HostImage& blurred,
                             const VOR::MorvelaneModulesSettings& settings) {
     CudaHelperStruct_TexSurf imageA(linearFrame.width, linearFrame.height, nullptr, 4);
