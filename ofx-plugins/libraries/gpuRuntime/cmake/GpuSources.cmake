@@ -1,7 +1,9 @@
 # morvelane_add_gpu_sources(<target> <sources...>)
 # Adds kernel sources (.cu) to a target. CPU backend: compiled as C++ against the CPU runtime
-# and linked to gpuRuntime. CUDA build: compiled by nvcc with fast math and linked to the CUDA
-# runtime through gpuRuntime.
+# and linked to gpuRuntime. CUDA build: compiled by nvcc and linked to the CUDA runtime through
+# gpuRuntime. nvcc keeps IEEE single-precision arithmetic, as the CPU runtime computes it; kernels
+# that may trade precision for speed call the fast intrinsics by name, which the CPU runtime
+# defines the way the GPU computes them.
 function(morvelane_add_gpu_sources target)
     set(sources)
     foreach(source IN LISTS ARGN)
@@ -13,7 +15,7 @@ function(morvelane_add_gpu_sources target)
         set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES
             LANGUAGE CUDA)
         set_property(SOURCE ${sources} TARGET_DIRECTORY ${target} APPEND PROPERTY
-            COMPILE_OPTIONS -use_fast_math --expt-relaxed-constexpr)
+            COMPILE_OPTIONS --expt-relaxed-constexpr)
     else()
         # An explicit language makes CMake tell the compiler (-x c++ for GCC).
         set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES

@@ -45,8 +45,9 @@ __device__ __forceinline__ float4 roiBandColor(const VOR::MorvelaneModulesSettin
 
 } // namespace
 
-__global__ void k_initModule(int w, int h, const float4* src, cudaSurfaceObject_t out,
-                             VOR::MorvelaneModulesSettings settings) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_initModule(int w, int h, const float4* src, cudaSurfaceObject_t out,
+                 VOR::MorvelaneModulesSettings settings) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {
@@ -66,8 +67,9 @@ __global__ void k_initModule(int w, int h, const float4* src, cudaSurfaceObject_
                 cudaBoundaryModeTrap);
 }
 
-__global__ void k_outModule(int w, int h, cudaSurfaceObject_t work, const float4* src, float4* dst,
-                            VOR::MorvelaneModulesSettings settings) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_outModule(int w, int h, cudaSurfaceObject_t work, const float4* src, float4* dst,
+                VOR::MorvelaneModulesSettings settings) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {
@@ -88,7 +90,8 @@ __global__ void k_outModule(int w, int h, cudaSurfaceObject_t work, const float4
                     mixBySourceAlpha(s.z, encoded.z, s.w), s.w);
 }
 
-__global__ void k_linearization(int w, int h, cudaSurfaceObject_t image) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_linearization(int w, int h, cudaSurfaceObject_t image) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {
@@ -100,7 +103,8 @@ __global__ void k_linearization(int w, int h, cudaSurfaceObject_t image) {
                 cudaBoundaryModeTrap);
 }
 
-__global__ void k_logarization(int w, int h, cudaSurfaceObject_t image) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_logarization(int w, int h, cudaSurfaceObject_t image) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {

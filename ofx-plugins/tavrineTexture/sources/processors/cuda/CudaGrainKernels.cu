@@ -22,9 +22,9 @@ __device__ __forceinline__ float3 rgbOf(float4 pixel) {
 
 } // namespace
 
-__global__ void k_grainModule_Init(int width, int height, GrainRandoms randoms,
-                                   cudaSurfaceObject_t layer1, cudaSurfaceObject_t layer2,
-                                   cudaSurfaceObject_t layer3) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_grainModule_Init(int width, int height, GrainRandoms randoms, cudaSurfaceObject_t layer1,
+                       cudaSurfaceObject_t layer2, cudaSurfaceObject_t layer3) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= width || y >= height) {
@@ -37,10 +37,10 @@ __global__ void k_grainModule_Init(int width, int height, GrainRandoms randoms,
     surf2Dwrite(noise.layers[2], layer3, column, y, cudaBoundaryModeTrap);
 }
 
-__global__ void k_grainModule_ShuffleLayers(int width, int height, cudaSurfaceObject_t layer1,
-                                            cudaSurfaceObject_t layer2, cudaSurfaceObject_t layer3,
-                                            cudaSurfaceObject_t grainImage1,
-                                            cudaSurfaceObject_t grainImage2) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_grainModule_ShuffleLayers(int width, int height, cudaSurfaceObject_t layer1,
+                                cudaSurfaceObject_t layer2, cudaSurfaceObject_t layer3,
+                                cudaSurfaceObject_t grainImage1, cudaSurfaceObject_t grainImage2) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= width || y >= height) {
@@ -57,10 +57,10 @@ __global__ void k_grainModule_ShuffleLayers(int width, int height, cudaSurfaceOb
                 cudaBoundaryModeTrap);
 }
 
-__global__ void k_grainModule_Exec(int width, int height, cudaSurfaceObject_t image,
-                                   cudaSurfaceObject_t edgeMask, cudaSurfaceObject_t grainImage1,
-                                   cudaSurfaceObject_t grainImage2,
-                                   VOR::MorvelaneModulesSettings settings) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_grainModule_Exec(int width, int height, cudaSurfaceObject_t image,
+                       cudaSurfaceObject_t edgeMask, cudaSurfaceObject_t grainImage1,
+                       cudaSurfaceObject_t grainImage2, VOR::MorvelaneModulesSettings settings) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= width || y >= height) {

@@ -65,9 +65,9 @@ __device__ __forceinline__ float halationChannel(float linear, float blurred, fl
 
 } // namespace
 
-__global__ void k_halationModule(int w, int h, cudaSurfaceObject_t surfaceA,
-                                 cudaSurfaceObject_t surfaceB,
-                                 VOR::MorvelaneModulesSettings settings) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_halationModule(int w, int h, cudaSurfaceObject_t surfaceA, cudaSurfaceObject_t surfaceB,
+                     VOR::MorvelaneModulesSettings settings) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {

@@ -1,5 +1,5 @@
-// A parameter change that fails reaches the host as a status only; the instance's log says which
-// change failed and why.
+// A look preset whose file has gone is refused like any unreadable preset: the change itself
+// succeeds and the instance's log says which file could not be loaded.
 
 #include "EffectHost.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 // A project saved while the preset file existed still names it after the file has gone; the host
 // hands that value back. This host only takes values among the options, so the path joins them.
-TEST(ChangeFailureLog, ALookPresetWhoseFileIsGoneFailsWithAnErrorLine) {
+TEST(MissingLookPreset, ALookPresetWhoseFileIsGoneIsRefusedWithAnErrorLine) {
     EffectHost effect{MORVELANE_BUNDLE};
     const std::string gone = (fs::path(std::getenv("HOME")) / "gone" / "look.xml").string();
     ofxhost::PropertySet& choice = effect.instance.param("preset_global").properties();
@@ -27,18 +27,9 @@ TEST(ChangeFailureLog, ALookPresetWhoseFileIsGoneFailsWithAnErrorLine) {
     choice.setStrings(kOfxParamPropChoiceEnum, values);
     choice.setStrings(kOfxParamPropChoiceOption, labels);
 
-    try {
-        effect.instance.setValue("preset_global", gone);
-        FAIL() << "the change went through";
-    } catch (const ofxhost::ActionFailed& failure) {
-        EXPECT_EQ(failure.action(), kOfxActionInstanceChanged);
-        EXPECT_EQ(failure.status(), kOfxStatFailed);
-    }
+    effect.instance.setValue("preset_global", gone);
     const std::string log = EffectHost::currentLog();
-    EXPECT_NE(
-        log.find("[error] Change of parameter preset_global failed: Could not load XML file\n"),
-        std::string::npos)
-        << log;
+    EXPECT_NE(log.find("[error] The preset file " + gone), std::string::npos) << log;
 }
 
 } // namespace
