@@ -22,6 +22,13 @@ __device__ __forceinline__ float3 rgbOf(float4 pixel) {
     return make_float3(pixel.x, pixel.y, pixel.z);
 }
 
+// A source pixel as the transforms take it: NaN as 0, infinities and huge values at the bound of
+// the working values, so that one bad pixel cannot spread through the blurs of the look stages.
+__device__ __forceinline__ float4 boundedSource(float4 pixel) {
+    return make_float4(boundedValue(pixel.x), boundedValue(pixel.y), boundedValue(pixel.z),
+                       boundedValue(pixel.w));
+}
+
 // The band colour: black, or with the borders shown red at the output level of ACEScct grey 0.5.
 __device__ __forceinline__ float4 roiBandColor(const VOR::MorvelaneModulesSettings& settings) {
     if (!settings.globalSettings.roiShow) {
@@ -50,7 +57,7 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     if (settings.globalSettings.roiActive) {
         read = nearestVisiblePixel(roiBorders(w, h, settings), x, y, w, h);
     }
-    const float4 s = src[pixelIndex(read.x, read.y, w)];
+    const float4 s = boundedSource(src[pixelIndex(read.x, read.y, w)]);
     float3 color = rgbOf(s);
     if (managesColor(settings)) {
         color = cameraToAcescct(settings.globalSettings.cmsColorSpace,
@@ -77,7 +84,7 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     if (managesColor(settings)) {
         encoded = acescctToCamera(settings.globalSettings.cmsColorSpace, encoded);
     }
-    const float4 s = src[index];
+    const float4 s = boundedSource(src[index]);
     dst[index] =
         make_float4(mixBySourceAlpha(s.x, encoded.x, s.w), mixBySourceAlpha(s.y, encoded.y, s.w),
                     mixBySourceAlpha(s.z, encoded.z, s.w), s.w);

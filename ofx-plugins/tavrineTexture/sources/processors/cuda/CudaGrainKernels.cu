@@ -30,18 +30,11 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     if (x >= width || y >= height) {
         return;
     }
-    const float salt = grainPixelSalt(x, y, width);
-    float u[kGrainRandomCount];
-    for (int k = 0; k < kGrainRandomCount; ++k) {
-        u[k] = hashedUniform(randoms.values[k], salt);
-    }
+    const GrainPixelNoise noise = grainPixelNoise(randoms, grainPixelIndex(x, y, width));
     const int column = x * kLayerPixelBytes;
-    surf2Dwrite(make_float2(boxMuller(u[0], u[1]), boxMuller(u[6], u[7])), layer1, column, y,
-                cudaBoundaryModeTrap);
-    surf2Dwrite(make_float2(boxMuller(u[2], u[3]), boxMuller(u[8], u[9])), layer2, column, y,
-                cudaBoundaryModeTrap);
-    surf2Dwrite(make_float2(boxMuller(u[4], u[5]), boxMuller(u[10], u[11])), layer3, column, y,
-                cudaBoundaryModeTrap);
+    surf2Dwrite(noise.layers[0], layer1, column, y, cudaBoundaryModeTrap);
+    surf2Dwrite(noise.layers[1], layer2, column, y, cudaBoundaryModeTrap);
+    surf2Dwrite(noise.layers[2], layer3, column, y, cudaBoundaryModeTrap);
 }
 
 __global__ void __launch_bounds__(kPixelBlockThreads)
