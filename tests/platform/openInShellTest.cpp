@@ -1,3 +1,4 @@
+#include "FileText.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
 #include "platform/FileHelpers.h"
@@ -7,17 +8,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sys/wait.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // Puts a fake xdg-open alone on PATH. It records how many arguments it got and the first one,
 // and exits with the given status.

@@ -3,6 +3,7 @@
 // Shared by the host-level preset tests: the built plug-in in the test host, a private per-user
 // folder, a scripted dialog program, and ways to look at parameter values, options and frames.
 
+#include "FileText.h"
 #include "ScopedEnvironment.h"
 #include "ScriptedZenity.h"
 #include "TemporaryFolder.h"
@@ -18,22 +19,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <string>
 #include <utility>
 #include <vector>
-
-inline std::string readText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-inline void writeText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // A fixture file of this test area.
 inline std::string fixturePath(const std::string& name) {
@@ -101,7 +91,7 @@ protected:
         return text(instance, "settings_bundleAbsPath") + "Contents/Resources/presets/";
     }
     std::string logText() const {
-        return readText(dataHome / "ZOV/Morvelane/log/ZOV_Morvelane.log");
+        return readFile(dataHome / "ZOV/Morvelane/log/ZOV_Morvelane.log");
     }
 
     static std::string text(const ofxhost::Instance& instance, const std::string& name) {
