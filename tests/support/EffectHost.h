@@ -3,6 +3,7 @@
 // One instance of a Morvelane bundle in the test host, in the filter context: its parameters'
 // states, the parameters the effect itself set, and the current log file.
 
+#include "FileText.h"
 #include "ofxhost/Errors.h"
 #include "ofxhost/Host.h"
 #include "ofxhost/Instance.h"
@@ -10,8 +11,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -50,10 +49,7 @@ public:
     }
 
     // The log file of the newest instance.
-    static std::string currentLog() {
-        std::ifstream file(logFolder() / "ZOV_Morvelane.log", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
+    static std::string currentLog() { return readFile(logFolder() / "ZOV_Morvelane.log"); }
 
     ofxhost::Host host;
     ofxhost::Instance& instance;
