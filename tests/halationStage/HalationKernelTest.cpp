@@ -1,3 +1,4 @@
+#include "Comparisons.h"
 #include "GpuTestImages.h"
 #include "HalationReference.h"
 #include "HalationStageRig.h"
