@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileText.h"
+#include "MorvelaneFolders.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
 
@@ -17,11 +18,11 @@ class LogFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         environment.set("XDG_DATA_HOME", dataHome.path());
-        std::filesystem::create_directories(dataHome / "ZOV/Morvelane");
+        std::filesystem::create_directories(morvelaneUserFolder(dataHome.path()));
     }
 
-    std::string folder() const { return dataHome / "ZOV/Morvelane/log/"; }
-    std::string currentFile() const { return folder() + "ZOV_Morvelane.log"; }
+    std::string folder() const { return morvelaneLogFolder(dataHome.path()).string() + "/"; }
+    std::string currentFile() const { return morvelaneLogFile(dataHome.path()); }
     std::string movedAsideFile(const std::string& stamp) const {
         return folder() + "ZOV_Morvelane_" + stamp + ".log";
     }

@@ -4,6 +4,7 @@
 // per-user data folder for each test.
 
 #include "FileText.h"
+#include "MorvelaneFolders.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
 
@@ -28,9 +29,9 @@ class HostLevelTest : public ::testing::Test {
 protected:
     HostLevelTest() { environment.set("XDG_DATA_HOME", dataHome.path()); }
 
-    std::filesystem::path userFolder() const { return dataHome / "ZOV/Morvelane"; }
-    std::filesystem::path logFolder() const { return userFolder() / "log"; }
-    std::filesystem::path currentLog() const { return logFolder() / "ZOV_Morvelane.log"; }
+    std::filesystem::path userFolder() const { return morvelaneUserFolder(dataHome.path()); }
+    std::filesystem::path logFolder() const { return morvelaneLogFolder(dataHome.path()); }
+    std::filesystem::path currentLog() const { return morvelaneLogFile(dataHome.path()); }
 
     TemporaryFolder dataHome;
     ScopedEnvironment environment;

@@ -4,6 +4,7 @@
 // states, the parameters the effect itself set, and the current log file.
 
 #include "FileText.h"
+#include "MorvelaneFolders.h"
 #include "ofxhost/Errors.h"
 #include "ofxhost/Host.h"
 #include "ofxhost/Instance.h"
@@ -44,12 +45,10 @@ public:
         return names;
     }
 
-    static std::filesystem::path logFolder() {
-        return std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "ZOV/Morvelane/log";
-    }
+    static std::filesystem::path logFolder() { return morvelaneLogFolder(); }
 
     // The log file of the newest instance.
-    static std::string currentLog() { return readFile(logFolder() / "ZOV_Morvelane.log"); }
+    static std::string currentLog() { return readFile(morvelaneLogFile()); }
 
     ofxhost::Host host;
     ofxhost::Instance& instance;

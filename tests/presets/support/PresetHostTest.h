@@ -4,6 +4,7 @@
 // folder, a scripted dialog program, and ways to look at parameter values, options and frames.
 
 #include "FileText.h"
+#include "MorvelaneFolders.h"
 #include "ScopedEnvironment.h"
 #include "ScriptedZenity.h"
 #include "TemporaryFolder.h"
@@ -84,15 +85,15 @@ protected:
         return bundle->plugin().createInstance(kOfxImageEffectContextFilter);
     }
 
-    std::string userPresets() const { return dataHome / "ZOV/Morvelane/presets/"; }
+    std::string userPresets() const {
+        return morvelanePresetFolder(dataHome.path()).string() + "/";
+    }
     static std::string home() { return std::getenv("HOME"); }
     // The factory folder as the instance finds it from its bundle path.
     static std::string factoryPresets(const ofxhost::Instance& instance) {
         return text(instance, "settings_bundleAbsPath") + "Contents/Resources/presets/";
     }
-    std::string logText() const {
-        return readFile(dataHome / "ZOV/Morvelane/log/ZOV_Morvelane.log");
-    }
+    std::string logText() const { return readFile(morvelaneLogFile(dataHome.path())); }
 
     static std::string text(const ofxhost::Instance& instance, const std::string& name) {
         return instance.value(name).text();
