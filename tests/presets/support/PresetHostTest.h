@@ -3,6 +3,7 @@
 // Shared by the host-level preset tests: the built plug-in in the test host, a private per-user
 // folder, a scripted dialog program, and ways to look at parameter values, options and frames.
 
+#include "CudaHostSettings.h"
 #include "FileText.h"
 #include "MorvelaneFolders.h"
 #include "ScopedEnvironment.h"
@@ -173,13 +174,10 @@ protected:
     static ofxhost::Frame render(ofxhost::Instance& instance) {
         cudaStream_t stream = nullptr;
         EXPECT_EQ(cudaStreamCreate(&stream), cudaSuccess);
-        ofxhost::RenderSettings settings;
-        settings.gpu.cudaEnabled = true;
-        settings.gpu.cudaStream = stream;
-        settings.gpu.finishWork = [stream] { cudaStreamSynchronize(stream); };
         ofxhost::FrameRequest request;
         request.inputs[kOfxImageEffectSimpleSourceClipName] = sourceFrame();
-        const ofxhost::RenderedFrame rendered = instance.renderFrame(request, settings);
+        const ofxhost::RenderedFrame rendered =
+            instance.renderFrame(request, cudaHostSettings(stream));
         cudaStreamDestroy(stream);
         return rendered.output;
     }
