@@ -2,7 +2,7 @@
 // and, on top of it, CUDA rendering and CUDA streams; nothing else differs, and the shipped CPU
 // bundle renders host-memory images through the same pipeline to the same values.
 
-#include "CudaHostSettings.h"
+#include "HostRender.h"
 #include "gpuRuntime/cudaRuntime.h"
 #include "ofxhost/Host.h"
 #include "ofxhost/Instance.h"

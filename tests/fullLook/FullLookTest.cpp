@@ -1,7 +1,7 @@
 // One 1920x1080 frame with all four look modules on, through the test host on a stream of the
 // GPU runtime: it finishes and every value it writes is finite.
 
-#include "CudaHostSettings.h"
+#include "HostRender.h"
 #include "gpuRuntime/cudaRuntime.h"
 #include "ofxhost/Host.h"
 #include "ofxhost/Instance.h"

@@ -7,11 +7,6 @@
 
 namespace {
 
-bool sameBits(const ofxhost::Frame& a, const ofxhost::Frame& b) {
-    return a.pixels.size() == b.pixels.size() &&
-           std::memcmp(a.pixels.data(), b.pixels.data(), a.pixels.size() * sizeof(float)) == 0;
-}
-
 class PresetRoundTrip : public PresetHostTest {};
 
 TEST_F(PresetRoundTrip, AnExportedLookReloadsIntoANewInstanceAndRendersTheSameFrame) {

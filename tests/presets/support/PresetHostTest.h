@@ -3,7 +3,7 @@
 // Shared by the host-level preset tests: the built plug-in in the test host, a private per-user
 // folder, a scripted dialog program, and ways to look at parameter values, options and frames.
 
-#include "CudaHostSettings.h"
+#include "HostRender.h"
 #include "FileText.h"
 #include "MorvelaneFolders.h"
 #include "ScopedEnvironment.h"
