@@ -40,10 +40,6 @@ HostImage addBand(const HostImage& band, const HostImage& accumulator, int bandI
     return result;
 }
 
-Rgb rgbAt(const HostImage& image, int x, int y) {
-    return {image.at(x, y, 0), image.at(x, y, 1), image.at(x, y, 2)};
-}
-
 // What the float arithmetic may lose on the way: a few units in the last place of the largest
 // term it adds, and of a power's argument.
 double tolerance(const Rgb& band, const Rgb& accumulator, int channel) {

@@ -46,10 +46,6 @@ std::vector<HostImage> levelsOf(const FreqSepStageRig& rig) {
     return levels;
 }
 
-Rgb rgbAt(const HostImage& image, int x, int y) {
-    return {image.at(x, y, 0), image.at(x, y, 1), image.at(x, y, 2)};
-}
-
 // The size of the values the splits and the rebuild add and subtract at one pixel and channel.
 double levelMagnitude(const std::vector<HostImage>& levels, int x, int y, int c) {
     double magnitude = 0.0;

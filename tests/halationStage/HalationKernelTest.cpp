@@ -27,10 +27,6 @@ HostImage runHalationKernel(const HostImage& linearFrame, const HostImage& blurr
     return result;
 }
 
-Rgb rgbAt(const HostImage& image, int x, int y) {
-    return {image.at(x, y, 0), image.at(x, y, 1), image.at(x, y, 2)};
-}
-
 struct KernelCase {
     const char* what;
     std::function<void(VOR::HalationModuleSettings&)> change;

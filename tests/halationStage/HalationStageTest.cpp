@@ -11,10 +11,6 @@
 
 namespace {
 
-Rgb rgbAt(const HostImage& image, int x, int y) {
-    return {image.at(x, y, 0), image.at(x, y, 1), image.at(x, y, 2)};
-}
-
 // ACEScct values below 0 and above the linear cap, with an alpha that the stage must not carry.
 HostImage hostileFrame(int width, int height, unsigned seed) {
     HostImage frame = patternImage(width, height, 4, seed, false);
