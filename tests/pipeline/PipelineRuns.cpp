@@ -35,21 +35,34 @@ const CudaRenderContext* renderContextFor(cudaStream_t stream) {
 
 namespace {
 
+// Images and helpers a frame did not need are null.
 void describeImage(std::ostream& out, const char* name, const CudaHelperStruct_TexSurf* image) {
-    out << name << " " << image << " " << image->width << "x" << image->height << "x"
-        << image->nChannels << "\n";
+    out << name << " " << image;
+    if (image != nullptr) {
+        out << " " << image->width << "x" << image->height << "x" << image->nChannels;
+    }
+    out << "\n";
 }
 
 void describeGaussian(std::ostream& out, const char* name,
                       const CudaHelperStruct_GaussianFilter* filter) {
-    out << name << " " << filter << " " << filter->width << "x" << filter->height << " sigma "
-        << filter->sigma << " images " << filter->workImage0 << "\n";
+    out << name << " " << filter;
+    if (filter != nullptr) {
+        out << " " << filter->width << "x" << filter->height << " sigma " << filter->sigma
+            << " images " << filter->workImage0 << " " << filter->workImage1 << " "
+            << filter->halfA;
+    }
+    out << "\n";
 }
 
 void describeLanczos(std::ostream& out, const char* name,
                      const CudaHelperStruct_LanczosFilter* filter) {
-    out << name << " " << filter << " " << filter->width << "x" << filter->height << " scale "
-        << filter->scale << " images " << filter->workImage1 << "\n";
+    out << name << " " << filter;
+    if (filter != nullptr) {
+        out << " " << filter->width << "x" << filter->height << " scale " << filter->scale
+            << " images " << filter->workImage1;
+    }
+    out << "\n";
 }
 
 } // namespace

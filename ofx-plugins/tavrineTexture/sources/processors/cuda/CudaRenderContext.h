@@ -8,8 +8,12 @@
 #include "vorCommon/processors/cuda/CudaHelperStruct_TexSurf.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <random>
+#include <vector>
 
 constexpr int kDiffusionLevels = 7;
 constexpr int kFreqSepSplits = 6;
@@ -17,9 +21,16 @@ constexpr int kGrainRandomCount = 12;
 
 // Everything that lasts from frame to frame for one CUDA stream: the work images, the blur and
 // resampling helpers with copies of the settings they were set up for, and the grain stage's
-// random-number state. A plain record: the images and helpers are heap objects reached through
-// its pointers, made by the first frame of the stream and kept while the library is loaded.
+// random-number state. The image and helper pointers are what the stages work in: each frame
+// points the images its stages use at `images`, and a stage's helpers are made by the first frame
+// that runs it; `images` and the two helper lists own them all.
 struct CudaRenderContext {
+    explicit CudaRenderContext(cudaStream_t stream = nullptr) : images(stream) {}
+    // Waits for the whole device, since the stream may be gone, then releases everything.
+    ~CudaRenderContext();
+    CudaRenderContext(const CudaRenderContext&) = delete;
+    CudaRenderContext& operator=(const CudaRenderContext&) = delete;
+
     std::int32_t width = 0;
     std::int32_t height = 0;
     VOR::DiffusionModuleSettings diffusion;
@@ -58,4 +69,18 @@ struct CudaRenderContext {
     std::array<float, kGrainRandomCount> grainRandoms{};
     std::mt19937 grainGenerator;
     GrainUniformDistribution grainDistribution;
+
+    // Declared before the helpers, which are destroyed first.
+    CudaHelperStruct_ScratchImages images;
+    std::vector<std::unique_ptr<CudaHelperStruct_GaussianFilter>> ownedGaussianFilters;
+    std::vector<std::unique_ptr<CudaHelperStruct_LanczosFilter>> ownedLanczosFilters;
+
+    // Held by the frame that retunes the context and enqueues its work.
+    std::mutex frameLock;
+    // Frames holding or waiting for the context, and when the last one began; both under the
+    // cache's lock.
+    unsigned frames = 0;
+    std::chrono::steady_clock::time_point lastUse{};
+    // Which stream made the context, beyond its handle's value, which a later stream may get.
+    std::uint64_t streamIdentity = 0;
 };
