@@ -13,7 +13,9 @@ OwnedStream::OwnedStream() {
     EXPECT_EQ(cudaStreamCreate(&stream_), cudaSuccess);
 }
 
+// A later stream may get the same handle: it must not find this one's context.
 OwnedStream::~OwnedStream() {
+    releaseRenderContexts();
     cudaStreamDestroy(stream_);
 }
 

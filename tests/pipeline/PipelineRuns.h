@@ -7,9 +7,8 @@
 
 #include <string>
 
-// A stream of the GPU runtime, destroyed with its owner. Render contexts stay in the process-wide
-// cache after that, keyed by a handle the runtime may hand out again, so each test process makes
-// its streams once.
+// A stream of the GPU runtime, destroyed with its owner after the render contexts have been
+// released, since the runtime may hand out its handle again.
 class OwnedStream {
 public:
     OwnedStream();

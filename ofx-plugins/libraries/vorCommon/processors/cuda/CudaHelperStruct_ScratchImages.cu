@@ -39,7 +39,7 @@ CudaHelperStruct_TexSurf* CudaHelperStruct_ScratchImages::image(int width, int h
     return entries_.back().image.get();
 }
 
-void CudaHelperStruct_ScratchImages::releaseIdle(unsigned idleFrames) {
+void CudaHelperStruct_ScratchImages::releaseIdle(unsigned idleFrames, unsigned sizeChangeFrames) {
     const auto sizeInUse = [this](const Entry& candidate) {
         return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) {
             return entry.lastUsed == frame_ && entry.width == candidate.width &&
@@ -54,8 +54,9 @@ void CudaHelperStruct_ScratchImages::releaseIdle(unsigned idleFrames) {
     bool anyIdle = false;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Entry& entry = entries_[i];
-        idle[i] = entry.lastUsed != frame_ &&
-                  (frame_ - entry.lastUsed >= idleFrames || (frameUsedImages && !sizeInUse(entry)));
+        const std::uint64_t unused = frame_ - entry.lastUsed;
+        idle[i] = unused >= idleFrames ||
+                  (unused >= sizeChangeFrames && frameUsedImages && !sizeInUse(entry));
         anyIdle = anyIdle || idle[i];
     }
     if (!anyIdle) {

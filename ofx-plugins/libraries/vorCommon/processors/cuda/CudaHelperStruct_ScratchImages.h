@@ -32,9 +32,11 @@ public:
     void nextFrame() { ++frame_; }
 
     // Releases the images the current frame did not ask for, once the stream has finished with
-    // them: at once when the frame used no image of their size (the frame size changed), else
-    // after idleFrames frames without use (their stage was switched off).
-    void releaseIdle(unsigned idleFrames);
+    // them: after sizeChangeFrames frames without use when the frame used no image of their size
+    // (the frame size changed; two frames let two instances of different sizes share a stream
+    // without re-making their images each frame), else after idleFrames frames (their stage was
+    // switched off).
+    void releaseIdle(unsigned idleFrames, unsigned sizeChangeFrames);
     // Waits for the stream and releases every image.
     void releaseAll();
 

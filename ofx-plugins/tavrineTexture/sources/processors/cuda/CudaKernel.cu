@@ -7,22 +7,91 @@
 #include "CudaHalationStage.h"
 #include "CudaLookStages.h"
 #include "CudaRenderContextSetup.h"
+#include "CudaRenderContextSizes.h"
 #include "CudaRenderContexts.h"
+#include "GpuMemorySpace.h"
 #include "gpuRuntime/launch.h"
 #include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
 #include "vorCommon/processors/cuda/CudaErrorLog.h"
 #include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
+#include "vorCommon/Logger.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
 // Frames after which an image no frame asked for is released: a stage switched off for about a
 // second of playback gives its memory back, one toggled while grading keeps it.
 constexpr unsigned kIdleFrames = 30;
+// Frames after which the images of a size no frame asked for are released.
+constexpr unsigned kResizedFrames = 2;
 
 void copySource(int width, int height, const float4* src, float4* dst, cudaStream_t stream) {
     gpuLaunch(k_write_BuffToBuff, pixelGrid(width, height), pixelBlock(), 0, stream, width, height,
               src, dst);
     MORVELANE_CHECK_CUDA(cudaGetLastError());
+}
+
+// The largest image the device can work on: its 2-D textures and surfaces, and the blur passes'
+// grids, whose second dimension counts the rows of the horizontal and the columns of the vertical
+// passes.
+struct ImageLimit {
+    int width;
+    int height;
+};
+
+ImageLimit deviceImageLimit() {
+    const int device = currentDevice();
+    const auto attribute = [device](cudaDeviceAttr attr) {
+        int value = 0;
+        if (cudaDeviceGetAttribute(&value, attr, device) != cudaSuccess) {
+            cudaGetLastError();
+            return 0;
+        }
+        return value;
+    };
+    const int gridRows = attribute(cudaDevAttrMaxGridDimY);
+    return {std::min({attribute(cudaDevAttrMaxTexture2DWidth),
+                      attribute(cudaDevAttrMaxSurface2DWidth), gridRows}),
+            std::min({attribute(cudaDevAttrMaxTexture2DHeight),
+                      attribute(cudaDevAttrMaxSurface2DHeight), gridRows})};
+}
+
+bool fits(GrainSize size, ImageLimit limit) {
+    return size.width <= limit.width && size.height <= limit.height;
+}
+
+std::string sizeText(int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// A frame, or the grain images a grain frame makes from it, that the device cannot hold is
+// refused before anything is made or launched, with one line that says why.
+bool refusesTooLarge(int width, int height, const VOR::MorvelaneModulesSettings& settings) {
+    if (copiesSourceUnchanged(settings)) {
+        return false;
+    }
+    const ImageLimit limit = deviceImageLimit();
+    const std::string largest =
+        " the GPU's largest image of " + sizeText(limit.width, limit.height);
+    if (!fits({width, height}, limit)) {
+        Logger::log("Render refused: a " + sizeText(width, height) + " frame exceeds" + largest,
+                    LogLevel::error, false);
+        return true;
+    }
+    if (lookStagesOf(settings).grain) {
+        const GrainSize grain =
+            grainSizeFor(width, height, settings.grain, settings.globalSettings.resolutionFactor);
+        if (!fits(grain, limit)) {
+            Logger::log("Render refused: the " + sizeText(grain.width, grain.height) +
+                            " grain images of a " + sizeText(width, height) + " frame exceed" +
+                            largest,
+                        LogLevel::error, false);
+            return true;
+        }
+    }
+    return false;
 }
 
 CudaFrameStatus statusOf(const CudaFrameFailures& failures) {
@@ -56,6 +125,9 @@ void runLookStages(CudaRenderContext& context, int width, int height,
 CudaFrameStatus runCudaPipeline(cudaStream_t stream, int width, int height,
                                 VOR::MorvelaneModulesSettings settings, const float4* src,
                                 float4* dst) {
+    if (refusesTooLarge(width, height, settings)) {
+        return CudaFrameStatus::tooLarge;
+    }
     CudaFrameFailures failures;
     RenderContextLease lease(stream, width, height);
     // A failure left by work outside the pipeline is not this frame's.
@@ -82,6 +154,6 @@ CudaFrameStatus runCudaPipeline(cudaStream_t stream, int width, int height,
         }
         runLookStages(context, width, height, settings, stages, src, dst, stream);
     }
-    context.images.releaseIdle(kIdleFrames);
+    context.images.releaseIdle(kIdleFrames, kResizedFrames);
     return statusOf(failures);
 }

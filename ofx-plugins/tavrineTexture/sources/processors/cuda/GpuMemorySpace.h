@@ -16,3 +16,6 @@ std::uint64_t streamIdentity(cudaStream_t stream);
 // The stream still exists and is the one that had this identity, where the backend can tell
 // without touching a destroyed stream; otherwise true.
 bool isLiveStream(cudaStream_t stream, std::uint64_t identity);
+
+// The device the host renders on.
+int currentDevice();

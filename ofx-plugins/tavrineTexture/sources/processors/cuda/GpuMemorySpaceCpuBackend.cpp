@@ -20,3 +20,8 @@ bool isLiveStream(cudaStream_t stream, std::uint64_t identity) {
     }
     return state != cudaErrorInvalidResourceHandle && streamIdentity(stream) == identity;
 }
+
+// The CPU runtime has one device.
+int currentDevice() {
+    return 0;
+}

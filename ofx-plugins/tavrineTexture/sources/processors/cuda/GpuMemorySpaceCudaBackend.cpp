@@ -21,3 +21,12 @@ std::uint64_t streamIdentity(cudaStream_t stream) {
 bool isLiveStream(cudaStream_t, std::uint64_t) {
     return true;
 }
+
+int currentDevice() {
+    int device = 0;
+    if (cudaGetDevice(&device) != cudaSuccess) {
+        cudaGetLastError();
+        return 0;
+    }
+    return device;
+}
