@@ -9,8 +9,8 @@
 #include <mutex>
 #include <sstream>
 
-OwnedStream::OwnedStream() {
-    EXPECT_EQ(cudaStreamCreate(&stream_), cudaSuccess);
+OwnedStream::OwnedStream(unsigned int flags) {
+    EXPECT_EQ(cudaStreamCreateWithFlags(&stream_, flags), cudaSuccess);
 }
 
 // A later stream may get the same handle: it must not find this one's context.
@@ -24,6 +24,7 @@ HostImage renderFrame(cudaStream_t stream, const HostImage& source,
     DeviceFrame src(source.width, source.height);
     DeviceFrame dst(source.width, source.height);
     src.upload(source);
+    EXPECT_EQ(cudaDeviceSynchronize(), cudaSuccess);
     runCudaPipeline(stream, source.width, source.height, settings, src.pixels(), dst.pixels());
     EXPECT_EQ(cudaStreamSynchronize(stream), cudaSuccess);
     return dst.download();

@@ -11,7 +11,7 @@
 // released, since the runtime may hand out its handle again.
 class OwnedStream {
 public:
-    OwnedStream();
+    explicit OwnedStream(unsigned int flags = cudaStreamDefault);
     ~OwnedStream();
     OwnedStream(const OwnedStream&) = delete;
     OwnedStream& operator=(const OwnedStream&) = delete;
@@ -22,7 +22,8 @@ private:
     cudaStream_t stream_ = nullptr;
 };
 
-// Renders the source frame through runCudaPipeline on the stream and waits for it.
+// Renders the source frame through runCudaPipeline on the stream and waits for it. The upload
+// is waited for too, since a copy on the legacy stream is not ordered with a non-blocking stream.
 HostImage renderFrame(cudaStream_t stream, const HostImage& source,
                       const VOR::MorvelaneModulesSettings& settings);
 
