@@ -45,6 +45,7 @@ TEST_P(OversizedFrame, IsRefusedBeforeAnyLaunchWithOneLine) {
     const HostImage marker(c.width, c.height, 4, 0.25f);
     src.upload(HostImage(c.width, c.height, 4, 0.5f));
     dst.upload(marker);
+    ASSERT_EQ(cudaDeviceSynchronize(), cudaSuccess);
     VOR::MorvelaneModulesSettings settings = everyStageOn();
     settings.grain.size = c.grainSize;
 
@@ -80,6 +81,7 @@ TEST(OversizedFrame, TheLargestFrameIsRendered) {
     DeviceFrame src(65535, 1);
     DeviceFrame dst(65535, 1);
     src.upload(HostImage(65535, 1, 4, 0.5f));
+    ASSERT_EQ(cudaDeviceSynchronize(), cudaSuccess);
     VOR::MorvelaneModulesSettings settings = filledSettings();
     settings.halation.enabled = true;
     LogCapture log;
@@ -103,6 +105,7 @@ TEST_P(TinyFrame, RendersEveryStageWithoutAFailure) {
         source.values[i] = i % 4 == 3 ? 1.0f : 0.2f + 0.05f * static_cast<float>(i % 7);
     }
     src.upload(source);
+    ASSERT_EQ(cudaDeviceSynchronize(), cudaSuccess);
     LogCapture log;
     VOR::MorvelaneModulesSettings settings = everyStageOn();
     settings.diffusion.enhanceEnabled = true;

@@ -7,11 +7,11 @@
 
 #include <string>
 
-// A stream of the GPU runtime, destroyed with its owner after the render contexts have been
-// released, since the runtime may hand out its handle again.
+// A stream of the GPU runtime, non-blocking unless asked otherwise as a host's streams usually
+// are, destroyed with its owner after the render contexts have been released.
 class OwnedStream {
 public:
-    explicit OwnedStream(unsigned int flags = cudaStreamDefault);
+    explicit OwnedStream(unsigned int flags = cudaStreamNonBlocking);
     ~OwnedStream();
     OwnedStream(const OwnedStream&) = delete;
     OwnedStream& operator=(const OwnedStream&) = delete;

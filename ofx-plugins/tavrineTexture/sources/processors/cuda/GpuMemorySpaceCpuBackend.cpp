@@ -4,12 +4,17 @@ bool deviceMemoryIsHostMemory() {
     return true;
 }
 
-// The CPU runtime gives its streams no id: a stream destroyed between two frames is found by
-// isLiveStream, one replaced between two frames of the same handle is not.
+// Every stream the runtime makes gets an id that no later stream gets, whatever its handle.
 std::uint64_t streamIdentity(cudaStream_t stream) {
-    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(stream));
+    unsigned long long id = 0;
+    if (cudaStreamGetId(stream, &id) != cudaSuccess) {
+        cudaGetLastError();
+        return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(stream));
+    }
+    return id;
 }
 
+// The runtime looks a handle up by its value, so asking about a destroyed stream is safe here.
 bool isLiveStream(cudaStream_t stream, std::uint64_t identity) {
     if (stream == nullptr) {
         return true;
