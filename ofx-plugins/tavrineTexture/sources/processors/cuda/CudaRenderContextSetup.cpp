@@ -16,19 +16,6 @@ bool differs(float wanted, float current) {
     return !(wanted == current);
 }
 
-// Everything a frame binds, so that nothing is left pointing at an image of another size.
-void unbindImages(CudaRenderContext& context) {
-    for (CudaHelperStruct_TexSurf** image :
-         {&context.imageA, &context.imageB, &context.grainLayer1, &context.grainLayer2,
-          &context.grainLayer3, &context.grainImage1, &context.grainImage2, &context.edgeMask}) {
-        *image = nullptr;
-    }
-    context.blurImages.fill(nullptr);
-    context.mixImages.fill(nullptr);
-    context.levelImages.fill(nullptr);
-    context.residualImages.fill(nullptr);
-}
-
 class Binder {
 public:
     Binder(CudaRenderContext& context, cudaStream_t stream) : context_(context), stream_(stream) {}
@@ -104,7 +91,7 @@ bool prepareRenderContext(CudaRenderContext& context, cudaStream_t stream, int w
                           const VOR::MorvelaneModulesSettings& settings, const LookStages& stages) {
     const float res = settings.globalSettings.resolutionFactor;
     const GrainSize frame{width, height};
-    unbindImages(context);
+    static_cast<CudaRenderContextFrameImages&>(context) = CudaRenderContextFrameImages{};
     Binder bind(context, stream);
     bind.image(context.imageA, frame, kRgba, kRoleImageA);
     bind.image(context.imageB, frame, kRgba, kRoleImageB);
