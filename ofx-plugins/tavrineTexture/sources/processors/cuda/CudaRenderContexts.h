@@ -46,5 +46,5 @@ private:
 // and between tests so that none inherits a context by a stream's address.
 void releaseRenderContexts();
 
-// Bytes of device memory the images of every context hold.
+// Bytes of device memory the images of every context hold; only while no frame renders.
 std::size_t renderContextImageBytes();
