@@ -102,6 +102,26 @@ TEST(FailedAllocation, ADeviceTooSmallForTheFrameReportsALackOfMemory) {
     EXPECT_EQ(render(stream.get(), frame, everyStageOn()), CudaFrameStatus::rendered);
 }
 
+// A frame that finds the memory held by another stream's idle context fails once, and the next
+// frame gets that memory.
+TEST(FailedAllocation, OtherIdleContextsGiveTheirMemoryToTheNextFrame) {
+    OwnedStream first;
+    OwnedStream second;
+    FramePair frame(kWidth, kHeight);
+    ASSERT_EQ(render(first.get(), frame, everyStageOn()), CudaFrameStatus::rendered);
+    const std::size_t oneContext = gpuRuntime::deviceMemoryInUse();
+    ASSERT_EQ(render(second.get(), frame, everyStageOn()), CudaFrameStatus::rendered);
+    const std::size_t contextBytes = gpuRuntime::deviceMemoryInUse() - oneContext;
+    releaseRenderContexts();
+
+    gpuRuntime::setDeviceMemorySize(gpuRuntime::deviceMemoryInUse() + contextBytes * 3 / 2);
+    EXPECT_EQ(render(first.get(), frame, everyStageOn()), CudaFrameStatus::rendered);
+    EXPECT_EQ(render(second.get(), frame, everyStageOn()), CudaFrameStatus::outOfMemory);
+    EXPECT_EQ(render(second.get(), frame, everyStageOn()), CudaFrameStatus::rendered);
+    gpuRuntime::setDeviceMemorySize(std::size_t{8} << 30);
+    EXPECT_EQ(renderContextFor(first.get()), nullptr);
+}
+
 struct LaunchCase {
     unsigned skipped;
     const char* file;

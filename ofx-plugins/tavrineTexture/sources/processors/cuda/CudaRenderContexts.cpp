@@ -46,6 +46,12 @@ void releaseStaleContexts(Clock::time_point now) {
     }
 }
 
+void releaseUnheldContexts() {
+    for (auto entry = renderContexts.begin(); entry != renderContexts.end();) {
+        entry = entry->second.frames == 0 ? renderContexts.erase(entry) : std::next(entry);
+    }
+}
+
 } // namespace
 
 CudaRenderContext::~CudaRenderContext() {
@@ -59,8 +65,7 @@ CudaRenderContext::~CudaRenderContext() {
     images.forgetStream();
 }
 
-RenderContextLease::RenderContextLease(cudaStream_t stream, int width, int height)
-    : stream_(stream) {
+RenderContextLease::RenderContextLease(cudaStream_t stream, int width, int height) {
     {
         std::lock_guard<std::mutex> lock(renderContextsMutex);
         const Clock::time_point now = Clock::now();
@@ -94,16 +99,14 @@ RenderContextLease::~RenderContextLease() {
     frameLock_.unlock();
     std::lock_guard<std::mutex> lock(renderContextsMutex);
     --context_->frames;
-    if (drop_ && context_->frames == 0) {
-        renderContexts.erase(stream_);
+    if (drop_) {
+        releaseUnheldContexts();
     }
 }
 
 void releaseRenderContexts() {
     std::lock_guard<std::mutex> lock(renderContextsMutex);
-    for (auto entry = renderContexts.begin(); entry != renderContexts.end();) {
-        entry = entry->second.frames == 0 ? renderContexts.erase(entry) : std::next(entry);
-    }
+    releaseUnheldContexts();
 }
 
 std::size_t renderContextImageBytes() {

@@ -31,11 +31,11 @@ public:
     CudaRenderContext& context() const { return *context_; }
     // Made for this frame: nothing to compare it with.
     bool isNew() const { return isNew_; }
-    // The context is released when the lease ends, so that the next frame starts afresh.
+    // The context is released when the lease ends, so that the next frame starts afresh, and so
+    // is every other context no frame holds then: their memory may be what this one lacked.
     void drop() { drop_ = true; }
 
 private:
-    cudaStream_t stream_;
     CudaRenderContext* context_ = nullptr;
     std::unique_lock<std::mutex> frameLock_;
     bool isNew_ = false;
