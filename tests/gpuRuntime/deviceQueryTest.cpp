@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -18,8 +17,6 @@ TEST(DeviceQuery, OneDeviceThatIsThisMachine) {
     EXPECT_GT(std::strlen(prop.name), 0u);
     EXPECT_LT(std::strlen(prop.name), sizeof prop.name);
     EXPECT_EQ(prop.multiProcessorCount, static_cast<int>(std::thread::hardware_concurrency()));
-    EXPECT_EQ(prop.totalGlobalMem, static_cast<std::size_t>(sysconf(_SC_PHYS_PAGES)) *
-                                       static_cast<std::size_t>(sysconf(_SC_PAGE_SIZE)));
 }
 
 // The limits a compute capability 7.5 GPU reports, which the launches and arrays enforce.

@@ -2,7 +2,7 @@
 #include "arrayRegistry.h"
 #include "copyChecks.h"
 #include "deviceLimits.h"
-#include "deviceProperties.h"
+#include "runtimeSettings.h"
 #include "streamCopy.h"
 #include "streamOrder.h"
 
@@ -44,6 +44,15 @@ cudaError_t checkArrayCopy(cudaArray_const_t handle, std::size_t wOffset, std::s
     return cudaSuccess;
 }
 
+// The array and the linear memory of a copy are still there; the copy keeps the texels alive,
+// so a freed array is told by its record being gone.
+gpuRuntime::CopyTargetsCheck arrayStays(const gpuRuntime::ArrayPointer& array, const void* linear) {
+    return [record = std::weak_ptr<cudaArray>(array),
+            linearStays = gpuRuntime::allocationsStay({linear})] {
+        return !record.expired() && linearStays();
+    };
+}
+
 cudaError_t copyToArray(cudaArray_t dst, std::size_t wOffset, std::size_t hOffset, const void* src,
                         std::size_t spitch, std::size_t width, std::size_t height,
                         cudaMemcpyKind kind, cudaStream_t stream) {
@@ -67,7 +76,7 @@ cudaError_t copyToArray(cudaArray_t dst, std::size_t wOffset, std::size_t hOffse
     std::shared_ptr<gpuRuntime::ArrayStorage> storage = array->storage;
     unsigned char* first = storage->bytes.get() + hOffset * storage->rowBytes + wOffset;
     return gpuRuntime::queueCopy(
-        stream, {src, extent, gpuRuntime::isPageable(src, extent)}, false,
+        stream, {src, extent, gpuRuntime::isPageable(src, extent)}, false, arrayStays(array, src),
         [storage, first, spitch, width, height](const unsigned char* from) {
             for (std::size_t row = 0; row < height; ++row) {
                 std::memcpy(first + row * storage->rowBytes, from + row * spitch, width);
@@ -99,7 +108,7 @@ cudaError_t copyFromArray(void* dst, std::size_t dpitch, cudaArray_const_t src, 
     const unsigned char* first = storage->bytes.get() + hOffset * storage->rowBytes + wOffset;
     auto* to = static_cast<unsigned char*>(dst);
     return gpuRuntime::queueCopy(stream, {first, storage->rowBytes * (height - 1) + width, false},
-                                 gpuRuntime::isPageable(dst, extent),
+                                 gpuRuntime::isPageable(dst, extent), arrayStays(array, dst),
                                  [storage, to, dpitch, width, height](const unsigned char* from) {
                                      for (std::size_t row = 0; row < height; ++row) {
                                          std::memcpy(to + row * dpitch,
@@ -122,15 +131,23 @@ cudaError_t cudaMallocArray(cudaArray_t* array, const cudaChannelFormatDesc* des
             return cudaErrorInvalidValue;
         }
         const std::size_t rows = height == 0 ? 1 : height;
-        if (width * rows * format.elementBytes() > gpuRuntime::deviceProperties().totalGlobalMem) {
+        // A GPU pads each row to its pitch alignment; the unpadded size is close enough here.
+        const std::size_t bytes = width * rows * format.elementBytes();
+        if (!gpuRuntime::reserveDeviceMemory(bytes)) {
             return cudaErrorMemoryAllocation;
         }
-        auto created = std::make_shared<cudaArray>();
-        created->desc = *desc;
-        created->height = height;
-        created->flags = flags;
-        created->storage = std::make_shared<gpuRuntime::ArrayStorage>(format, width, rows);
-        *array = gpuRuntime::registerArray(std::move(created));
+        try {
+            auto created = std::make_shared<cudaArray>();
+            created->desc = *desc;
+            created->height = height;
+            created->flags = flags;
+            created->deviceBytes = bytes;
+            created->storage = std::make_shared<gpuRuntime::ArrayStorage>(format, width, rows);
+            *array = gpuRuntime::registerArray(std::move(created));
+        } catch (...) {
+            gpuRuntime::returnDeviceMemory(bytes);
+            throw;
+        }
         return cudaSuccess;
     });
 }
@@ -140,8 +157,17 @@ cudaError_t cudaFreeArray(cudaArray_t array) noexcept {
         if (array == nullptr) {
             return cudaSuccess;
         }
-        gpuRuntime::synchronizeDevice();
-        return gpuRuntime::unregisterArray(array) ? cudaSuccess : cudaErrorInvalidValue;
+        return gpuRuntime::releaseWhenUnused([array] {
+            const gpuRuntime::ArrayPointer freed = gpuRuntime::unregisterArray(array);
+            if (freed == nullptr) {
+                return cudaErrorInvalidValue;
+            }
+            gpuRuntime::returnDeviceMemory(freed->deviceBytes);
+            if (gpuRuntime::strictAsynchrony()) {
+                freed->storage->released.store(true, std::memory_order_release);
+            }
+            return cudaSuccess;
+        });
     });
 }
 

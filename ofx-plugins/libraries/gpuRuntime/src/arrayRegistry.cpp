@@ -36,10 +36,16 @@ cudaArray_t registerArray(ArrayPointer array) {
     return handle;
 }
 
-bool unregisterArray(cudaArray_const_t handle) {
+ArrayPointer unregisterArray(cudaArray_const_t handle) {
     ArrayRegistry& arrays = registry();
     std::lock_guard<std::mutex> lock(arrays.mutex);
-    return arrays.arrays.erase(handle) == 1;
+    const auto found = arrays.arrays.find(handle);
+    if (found == arrays.arrays.end()) {
+        return nullptr;
+    }
+    ArrayPointer array = std::move(found->second);
+    arrays.arrays.erase(found);
+    return array;
 }
 
 ArrayPointer findArray(cudaArray_const_t handle) {

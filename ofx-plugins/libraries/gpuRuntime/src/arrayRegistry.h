@@ -6,6 +6,7 @@
 #include "channelFormat.h"
 #include "gpuRuntime/cudaRuntime.h"
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 
@@ -20,6 +21,8 @@ struct ArrayStorage {
     std::size_t rows;
     std::size_t rowBytes;
     std::unique_ptr<unsigned char[]> bytes;
+    // Set when strict asynchrony frees the array: objects over it then fault as on a GPU.
+    std::atomic<bool> released{false};
 };
 
 } // namespace gpuRuntime
@@ -29,6 +32,8 @@ struct cudaArray {
     // 0 for a one-dimensional array.
     std::size_t height;
     unsigned int flags;
+    // What the array counts against the device's memory.
+    std::size_t deviceBytes;
     std::shared_ptr<gpuRuntime::ArrayStorage> storage;
 };
 
@@ -38,8 +43,8 @@ using ArrayPointer = std::shared_ptr<cudaArray>;
 
 cudaArray_t registerArray(ArrayPointer array);
 
-// False when the handle is not a live array of this runtime.
-bool unregisterArray(cudaArray_const_t handle);
+// The array, or null when the handle is not a live array of this runtime.
+ArrayPointer unregisterArray(cudaArray_const_t handle);
 
 // The live array behind a handle, or null.
 ArrayPointer findArray(cudaArray_const_t handle);

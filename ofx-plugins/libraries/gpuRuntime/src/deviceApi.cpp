@@ -1,5 +1,6 @@
 #include "apiCall.h"
 #include "deviceProperties.h"
+#include "runtimeSettings.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ cudaError_t cudaGetDeviceProperties(cudaDeviceProp* prop, int device) noexcept {
             return cudaErrorInvalidDevice;
         }
         *prop = gpuRuntime::deviceProperties();
+        prop->totalGlobalMem = gpuRuntime::deviceMemorySize();
         return cudaSuccess;
     });
 }

@@ -14,7 +14,7 @@ cudaDeviceProp describeDevice() {
     std::memset(&prop, 0, sizeof prop);
     const std::string name = hostMachine::processorName();
     std::strncpy(prop.name, name.c_str(), sizeof prop.name - 1);
-    prop.totalGlobalMem = hostMachine::physicalMemoryBytes();
+    // totalGlobalMem is the device memory size of the moment, filled in by the query.
     prop.sharedMemPerBlock = limits::sharedMemPerBlock;
     prop.regsPerBlock = limits::regsPerBlock;
     prop.warpSize = limits::warpSize;

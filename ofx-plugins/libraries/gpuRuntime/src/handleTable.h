@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -40,17 +41,22 @@ public:
         return handle;
     }
 
-    // False when the handle is not live.
-    bool erase(std::uint64_t handle) {
+    // Makes the handle dead at once and returns what clears its record and frees its slot,
+    // which the caller runs once no kernel can still be using the record; empty when the handle
+    // is not live.
+    std::function<void()> detach(std::uint64_t handle) {
         std::lock_guard<std::mutex> lock(mutex_);
         Slot* slot = liveSlot(handle);
         if (slot == nullptr) {
-            return false;
+            return {};
         }
         slot->handle.store(0, std::memory_order_release);
-        slot->record = Record();
-        freeSlots_.push_back(static_cast<std::uint32_t>((handle & indexMask) - 1));
-        return true;
+        const auto index = static_cast<std::uint32_t>((handle & indexMask) - 1);
+        return [this, slot, index] {
+            std::lock_guard<std::mutex> recycle(mutex_);
+            slot->record = Record();
+            freeSlots_.push_back(index);
+        };
     }
 
     const Record* find(std::uint64_t handle) const noexcept {

@@ -3,13 +3,23 @@
 #include "apiCall.h"
 #include "blockScheduler.h"
 #include "launchLimits.h"
+#include "memoryRegistry.h"
+#include "runtimeSettings.h"
 #include "streamOrder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace gpuRuntime::bridge {
 namespace {
+
+// A pointer argument and the allocation it lay in when the launch was made.
+struct MarkedPointer {
+    PointerArgument argument;
+    AllocationMark mark;
+};
 
 // One queued launch; the kernel call is freed with the launch, whether it ran or not.
 struct PendingLaunch {
@@ -23,9 +33,46 @@ struct PendingLaunch {
     void* kernelCall;
     BlockRunner runBlocks;
     KernelCallDeleter deleteCall;
+    // Pointer arguments into device-accessible memory; others are not the runtime's to check.
+    std::vector<MarkedPointer> pointers;
 };
 
+bool pointersStillAllocated(const PendingLaunch& launch) {
+    return std::all_of(launch.pointers.begin(), launch.pointers.end(),
+                       [](const MarkedPointer& marked) {
+                           return isStillAllocated(marked.argument.pointer, marked.mark);
+                       });
+}
+
+void recordTraffic(const PendingLaunch& launch, std::uint64_t blocks) {
+    const detail::KernelLaunchState& state = launch.state;
+    LaunchTraffic traffic;
+    traffic.threads = blocks * state.block.x * state.block.y * state.block.z;
+    traffic.textureBytesFetched = state.textureBytesFetched.load(std::memory_order_relaxed);
+    traffic.surfaceBytesRead = state.surfaceBytesRead.load(std::memory_order_relaxed);
+    traffic.surfaceBytesWritten = state.surfaceBytesWritten.load(std::memory_order_relaxed);
+    for (const std::atomic<const TextureView*>& slot : state.sampledTextures) {
+        const TextureView* view = slot.load(std::memory_order_relaxed);
+        if (view != nullptr) {
+            traffic.textureFootprintBytes +=
+                view->rowBytes * static_cast<std::uint64_t>(view->height);
+        }
+    }
+    for (const MarkedPointer& marked : launch.pointers) {
+        const std::uint64_t bytes = std::min<std::uint64_t>(
+            marked.mark.bytesToEnd, traffic.threads * marked.argument.elementBytes);
+        (marked.argument.readOnly ? traffic.globalBytesRead : traffic.globalBytesWritten) += bytes;
+    }
+    recordLaunchTraffic(traffic);
+}
+
 void runLaunch(PendingLaunch& launch) {
+    const RunningWork running;
+    // Memory freed since the launch was made is gone on a GPU too.
+    if (!pointersStillAllocated(launch)) {
+        raiseStickyError(cudaErrorIllegalAddress);
+        return;
+    }
     const dim3 grid = launch.state.grid;
     const std::uint64_t blocks = static_cast<std::uint64_t>(grid.x) * grid.y * grid.z;
     runBlocksInParallel(blocks, [&launch](std::uint64_t begin, std::uint64_t end) {
@@ -35,17 +82,29 @@ void runLaunch(PendingLaunch& launch) {
     if (fault != cudaSuccess) {
         raiseStickyError(static_cast<cudaError_t>(fault));
     }
+    if (launch.state.countTraffic) {
+        recordTraffic(launch, blocks);
+    }
 }
 
 } // namespace
 
 void launchKernel(dim3 grid, dim3 block, std::size_t sharedBytes, cudaStream_t stream,
-                  void* kernelCall, BlockRunner runBlocks, KernelCallDeleter deleteCall) noexcept {
+                  void* kernelCall, BlockRunner runBlocks, KernelCallDeleter deleteCall,
+                  const PointerArgument* pointers, std::size_t pointerCount) noexcept {
     std::shared_ptr<PendingLaunch> launch;
     try {
         launch = std::make_shared<PendingLaunch>(kernelCall, runBlocks, deleteCall);
+        for (std::size_t i = 0; i < pointerCount; ++i) {
+            const AllocationMark mark = markAllocation(pointers[i].pointer);
+            if (mark.serial != 0) {
+                launch->pointers.push_back({pointers[i], mark});
+            }
+        }
     } catch (...) {
-        deleteCall(kernelCall);
+        if (launch == nullptr) {
+            deleteCall(kernelCall);
+        }
         recordError(cudaErrorMemoryAllocation);
         return;
     }
@@ -54,9 +113,14 @@ void launchKernel(dim3 grid, dim3 block, std::size_t sharedBytes, cudaStream_t s
         if (configuration != cudaSuccess) {
             return configuration;
         }
+        const cudaError_t injected = takeLaunchFailure();
+        if (injected != cudaSuccess) {
+            return injected;
+        }
         launch->state.grid = grid;
         launch->state.block = block;
         launch->state.sharedBytes = sharedBytes;
+        launch->state.countTraffic = trafficCounting();
         return enqueueOnStream(stream, [launch] { runLaunch(*launch); });
     });
 }

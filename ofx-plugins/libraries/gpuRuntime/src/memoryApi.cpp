@@ -1,7 +1,8 @@
 #include "apiCall.h"
 #include "copyChecks.h"
-#include "deviceProperties.h"
+#include "hostMachine.h"
 #include "memoryRegistry.h"
+#include "runtimeSettings.h"
 #include "streamCopy.h"
 #include "streamOrder.h"
 
@@ -20,20 +21,24 @@ cudaError_t allocate(void** pointer, std::size_t size, gpuRuntime::MemoryKind ki
     if (size == 0) {
         return cudaSuccess;
     }
-    if (size > gpuRuntime::deviceProperties().totalGlobalMem) {
+    // Device memory is counted against the device's size; page-locked memory is the host's.
+    if (kind == gpuRuntime::MemoryKind::pinnedHost &&
+        size > gpuRuntime::hostMachine::physicalMemoryBytes()) {
         return cudaErrorMemoryAllocation;
     }
     *pointer = gpuRuntime::allocateMemory(size, kind);
     return *pointer != nullptr ? cudaSuccess : cudaErrorMemoryAllocation;
 }
 
-// Frees after the device is done with all queued work, as cudaFree synchronises.
+// Frees after the device is done with all queued work, as cudaFree synchronises; with strict
+// asynchrony at once.
 cudaError_t release(void* pointer, gpuRuntime::MemoryKind kind) {
     if (pointer == nullptr) {
         return cudaSuccess;
     }
-    gpuRuntime::synchronizeDevice();
-    return gpuRuntime::releaseMemory(pointer, kind) ? cudaSuccess : cudaErrorInvalidValue;
+    return gpuRuntime::releaseWhenUnused([pointer, kind] {
+        return gpuRuntime::releaseMemory(pointer, kind) ? cudaSuccess : cudaErrorInvalidValue;
+    });
 }
 
 cudaError_t copy(void* dst, const void* src, std::size_t count, cudaMemcpyKind kind,
@@ -51,7 +56,7 @@ cudaError_t copy(void* dst, const void* src, std::size_t count, cudaMemcpyKind k
     }
     return gpuRuntime::queueCopy(
         stream, {src, count, gpuRuntime::isPageable(src, count)},
-        gpuRuntime::isPageable(dst, count),
+        gpuRuntime::isPageable(dst, count), gpuRuntime::allocationsStay({dst, src}),
         [dst, count](const unsigned char* from) { std::memmove(dst, from, count); });
 }
 
@@ -62,6 +67,19 @@ extern "C" {
 cudaError_t cudaMalloc(void** devPtr, std::size_t size) noexcept {
     return gpuRuntime::deviceCall(
         [&] { return allocate(devPtr, size, gpuRuntime::MemoryKind::device); });
+}
+
+cudaError_t cudaMemGetInfo(std::size_t* free, std::size_t* total) noexcept {
+    return gpuRuntime::deviceCall([&] {
+        if (free == nullptr || total == nullptr) {
+            return cudaErrorInvalidValue;
+        }
+        const std::size_t size = gpuRuntime::deviceMemorySize();
+        const std::size_t inUse = gpuRuntime::deviceMemoryInUse();
+        *total = size;
+        *free = inUse < size ? size - inUse : 0;
+        return cudaSuccess;
+    });
 }
 
 cudaError_t cudaFree(void* devPtr) noexcept {

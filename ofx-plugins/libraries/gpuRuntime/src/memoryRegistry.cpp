@@ -1,6 +1,8 @@
 #include "memoryRegistry.h"
 
 #include "deviceLimits.h"
+#include "runtimeSettings.h"
+#include "streamOrder.h"
 
 #include <cstdint>
 #include <cstring>
@@ -15,11 +17,13 @@ namespace {
 struct Allocation {
     std::size_t size;
     MemoryKind kind;
+    std::uint64_t serial;
 };
 
 struct MemoryRegistry {
     std::mutex mutex;
     std::map<std::uintptr_t, Allocation> allocations;
+    std::uint64_t lastSerial = 0;
 };
 
 MemoryRegistry& registry() {
@@ -43,16 +47,24 @@ containingAllocation(const MemoryRegistry& memory, std::uintptr_t address) {
 } // namespace
 
 void* allocateMemory(std::size_t size, MemoryKind kind) {
-    void* pointer = ::operator new(size, alignment, std::nothrow);
-    if (pointer == nullptr) {
+    const bool device = kind == MemoryKind::device;
+    if (device && !reserveDeviceMemory(size)) {
         return nullptr;
     }
-    if (kind == MemoryKind::device) {
+    void* pointer = ::operator new(size, alignment, std::nothrow);
+    if (pointer == nullptr) {
+        if (device) {
+            returnDeviceMemory(size);
+        }
+        return nullptr;
+    }
+    if (device) {
         std::memset(pointer, 0xFF, size);
     }
     MemoryRegistry& memory = registry();
     std::lock_guard<std::mutex> lock(memory.mutex);
-    memory.allocations.emplace(reinterpret_cast<std::uintptr_t>(pointer), Allocation{size, kind});
+    memory.allocations.emplace(reinterpret_cast<std::uintptr_t>(pointer),
+                               Allocation{size, kind, ++memory.lastSerial});
     return pointer;
 }
 
@@ -64,9 +76,12 @@ bool releaseMemory(void* pointer, MemoryKind kind) {
         if (found == memory.allocations.end() || found->second.kind != kind) {
             return false;
         }
+        if (kind == MemoryKind::device) {
+            returnDeviceMemory(found->second.size);
+        }
         memory.allocations.erase(found);
     }
-    ::operator delete(pointer, alignment);
+    freeWhenNothingRuns([pointer] { ::operator delete(pointer, alignment); });
     return true;
 }
 
@@ -84,6 +99,25 @@ bool isPinnedHostMemory(const void* pointer) {
     const auto* allocation =
         containingAllocation(memory, reinterpret_cast<std::uintptr_t>(pointer));
     return allocation != nullptr && allocation->second.kind == MemoryKind::pinnedHost;
+}
+
+AllocationMark markAllocation(const void* pointer) {
+    const auto address = reinterpret_cast<std::uintptr_t>(pointer);
+    MemoryRegistry& memory = registry();
+    std::lock_guard<std::mutex> lock(memory.mutex);
+    const auto* allocation = containingAllocation(memory, address);
+    if (allocation == nullptr) {
+        return {};
+    }
+    return {allocation->second.serial, allocation->second.size - (address - allocation->first)};
+}
+
+bool isStillAllocated(const void* pointer, const AllocationMark& mark) {
+    MemoryRegistry& memory = registry();
+    std::lock_guard<std::mutex> lock(memory.mutex);
+    const auto* allocation =
+        containingAllocation(memory, reinterpret_cast<std::uintptr_t>(pointer));
+    return allocation != nullptr && allocation->second.serial == mark.serial;
 }
 
 } // namespace gpuRuntime

@@ -4,13 +4,15 @@
 // record of every live allocation so that pointers can be checked as CUDA checks them.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace gpuRuntime {
 
 enum class MemoryKind { device, pinnedHost };
 
-// Null when the memory cannot be had. Device memory starts out filled with 0xFF bytes (NaN as
-// floats), so reads of memory never written stand out as they would on a GPU.
+// Null when the memory cannot be had, device memory also when the device's memory size would be
+// exceeded. Device memory starts out filled with 0xFF bytes (NaN as floats), so reads of memory
+// never written stand out as they would on a GPU.
 void* allocateMemory(std::size_t size, MemoryKind kind);
 
 // False unless pointer is the start of a live allocation of that kind.
@@ -22,5 +24,19 @@ bool isDeviceAccessible(const void* pointer, std::size_t size);
 
 // Whether pointer lies inside a live page-locked allocation.
 bool isPinnedHostMemory(const void* pointer);
+
+// A live allocation as queued work remembers it: its serial number, never reused, tells it from a
+// later allocation at the same address.
+struct AllocationMark {
+    // 0 when the pointer lay in no allocation.
+    std::uint64_t serial = 0;
+    // The bytes from the pointer to the end of its allocation.
+    std::size_t bytesToEnd = 0;
+};
+
+AllocationMark markAllocation(const void* pointer);
+
+// Whether the allocation `mark` was taken from still holds pointer.
+bool isStillAllocated(const void* pointer, const AllocationMark& mark);
 
 } // namespace gpuRuntime

@@ -41,6 +41,24 @@ cudaError_t cudaStreamQuery(cudaStream_t stream) noexcept {
     return gpuRuntime::deviceCall([&] { return gpuRuntime::queryStream(stream); });
 }
 
+cudaError_t cudaStreamGetId(cudaStream_t hStream, unsigned long long* streamId) noexcept {
+    return gpuRuntime::deviceCall([&] {
+        if (streamId == nullptr) {
+            return cudaErrorInvalidValue;
+        }
+        if (gpuRuntime::isLegacyStream(hStream)) {
+            *streamId = gpuRuntime::legacyStreamId;
+            return cudaSuccess;
+        }
+        const gpuRuntime::StreamPointer stream = gpuRuntime::findStream(hStream);
+        if (stream == nullptr) {
+            return cudaErrorInvalidResourceHandle;
+        }
+        *streamId = stream->id;
+        return cudaSuccess;
+    });
+}
+
 cudaError_t cudaDeviceSynchronize() noexcept {
     return gpuRuntime::deviceCall([] {
         gpuRuntime::synchronizeDevice();

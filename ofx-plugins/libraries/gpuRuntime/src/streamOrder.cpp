@@ -1,11 +1,14 @@
 #include "streamOrder.h"
 
 #include "errorState.h"
+#include "runtimeSettings.h"
 #include "streamRegistry.h"
 
+#include <deque>
 #include <mutex>
 #include <shared_mutex>
 #include <utility>
+#include <vector>
 
 namespace gpuRuntime {
 namespace {
@@ -17,8 +20,8 @@ std::shared_mutex& legacyOrder() {
     return *order;
 }
 
-void runTask(const StreamTask& task) {
-    if (stickyError() != cudaSuccess) {
+void runTask(const StreamTask& task, bool marker = false) {
+    if (!marker && stickyError() != cudaSuccess) {
         return;
     }
     try {
@@ -34,28 +37,52 @@ void waitForBlockingStreams() {
     }
 }
 
+struct LateLegacyWork {
+    std::mutex mutex;
+    std::deque<StreamTask> tasks;
+};
+
+LateLegacyWork& lateLegacyWork() {
+    static LateLegacyWork* const late = new LateLegacyWork;
+    return *late;
+}
+
+// Lands the legacy stream's late work, in queue order. Callers hold legacyOrder, so no blocking
+// stream takes new work meanwhile.
+void landLateLegacyWork() {
+    LateLegacyWork& late = lateLegacyWork();
+    std::lock_guard<std::mutex> lock(late.mutex);
+    while (!late.tasks.empty()) {
+        const StreamTask task = std::move(late.tasks.front());
+        late.tasks.pop_front();
+        runTask(task);
+    }
+}
+
 } // namespace
 
 bool isLegacyStream(cudaStream_t stream) {
     return stream == nullptr || stream == cudaStreamLegacy;
 }
 
-cudaError_t enqueueOnStream(cudaStream_t stream, StreamTask task) {
+cudaError_t enqueueOnStream(cudaStream_t stream, StreamTask task, bool marker) {
     if (isLegacyStream(stream)) {
         std::unique_lock<std::shared_mutex> order(legacyOrder());
         waitForBlockingStreams();
-        runTask(task);
+        landLateLegacyWork();
+        runTask(task, marker);
         return cudaSuccess;
     }
     const StreamPointer target = findStream(stream);
     if (target == nullptr) {
         return cudaErrorInvalidResourceHandle;
     }
-    StreamTask guarded = [work = std::move(task)] { runTask(work); };
+    StreamTask guarded = [work = std::move(task), marker] { runTask(work, marker); };
     if ((target->flags & cudaStreamNonBlocking) != 0) {
         target->worker.enqueue(std::move(guarded));
     } else {
         std::shared_lock<std::shared_mutex> order(legacyOrder());
+        landLateLegacyWork();
         target->worker.enqueue(std::move(guarded));
     }
     return cudaSuccess;
@@ -70,6 +97,7 @@ cudaError_t synchronizeStream(cudaStream_t stream) {
     if (isLegacyStream(stream)) {
         std::unique_lock<std::shared_mutex> order(legacyOrder());
         waitForBlockingStreams();
+        landLateLegacyWork();
         return cudaSuccess;
     }
     const StreamPointer target = findStream(stream);
@@ -82,6 +110,7 @@ cudaError_t synchronizeStream(cudaStream_t stream) {
 
 void synchronizeDevice() {
     std::unique_lock<std::shared_mutex> order(legacyOrder());
+    landLateLegacyWork();
     for (const StreamPointer& stream : liveStreams(false)) {
         stream->worker.waitIdle();
     }
@@ -89,6 +118,10 @@ void synchronizeDevice() {
 
 cudaError_t queryStream(cudaStream_t stream) {
     if (isLegacyStream(stream)) {
+        {
+            std::unique_lock<std::shared_mutex> order(legacyOrder());
+            landLateLegacyWork();
+        }
         for (const StreamPointer& blocking : liveStreams(true)) {
             if (!blocking->worker.isIdle()) {
                 return cudaErrorNotReady;
@@ -101,6 +134,68 @@ cudaError_t queryStream(cudaStream_t stream) {
         return cudaErrorInvalidResourceHandle;
     }
     return target->worker.isIdle() ? cudaSuccess : cudaErrorNotReady;
+}
+
+void deferOnLegacyStream(StreamTask task) {
+    std::unique_lock<std::shared_mutex> order(legacyOrder());
+    waitForBlockingStreams();
+    LateLegacyWork& late = lateLegacyWork();
+    std::lock_guard<std::mutex> lock(late.mutex);
+    late.tasks.push_back(std::move(task));
+}
+
+namespace {
+
+struct WorkInFlight {
+    std::mutex mutex;
+    unsigned long long running = 0;
+    std::vector<std::function<void()>> frees;
+};
+
+WorkInFlight& workInFlight() {
+    static WorkInFlight* const inFlight = new WorkInFlight;
+    return *inFlight;
+}
+
+} // namespace
+
+RunningWork::RunningWork() {
+    WorkInFlight& inFlight = workInFlight();
+    std::lock_guard<std::mutex> lock(inFlight.mutex);
+    ++inFlight.running;
+}
+
+RunningWork::~RunningWork() {
+    WorkInFlight& inFlight = workInFlight();
+    std::vector<std::function<void()>> frees;
+    {
+        std::lock_guard<std::mutex> lock(inFlight.mutex);
+        if (--inFlight.running == 0) {
+            frees.swap(inFlight.frees);
+        }
+    }
+    for (const std::function<void()>& free : frees) {
+        free();
+    }
+}
+
+void freeWhenNothingRuns(std::function<void()> free) {
+    WorkInFlight& inFlight = workInFlight();
+    {
+        std::lock_guard<std::mutex> lock(inFlight.mutex);
+        if (inFlight.running != 0) {
+            inFlight.frees.push_back(std::move(free));
+            return;
+        }
+    }
+    free();
+}
+
+cudaError_t releaseWhenUnused(const std::function<cudaError_t()>& release) {
+    if (!strictAsynchrony()) {
+        synchronizeDevice();
+    }
+    return release();
 }
 
 } // namespace gpuRuntime

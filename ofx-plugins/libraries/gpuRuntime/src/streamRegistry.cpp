@@ -9,6 +9,7 @@ namespace {
 struct StreamRegistry {
     std::mutex mutex;
     std::unordered_map<cudaStream_t, StreamPointer> streams;
+    unsigned long long lastId = legacyStreamId;
 };
 
 // Never destroyed: other libraries' static destructors may still destroy their streams.
@@ -20,9 +21,9 @@ StreamRegistry& registry() {
 } // namespace
 
 cudaStream_t registerStream(unsigned int flags) {
-    auto stream = std::make_shared<CUstream_st>(flags);
     StreamRegistry& streams = registry();
     std::lock_guard<std::mutex> lock(streams.mutex);
+    auto stream = std::make_shared<CUstream_st>(flags, ++streams.lastId);
     streams.streams.emplace(stream.get(), stream);
     return stream.get();
 }

@@ -10,12 +10,18 @@
 #include <vector>
 
 struct CUstream_st {
-    explicit CUstream_st(unsigned int streamFlags) : flags(streamFlags) {}
+    CUstream_st(unsigned int streamFlags, unsigned long long streamId)
+        : flags(streamFlags), id(streamId) {}
     const unsigned int flags;
+    // Unique in the process and never reused, unlike the handle's address.
+    const unsigned long long id;
     gpuRuntime::StreamWorker worker;
 };
 
 namespace gpuRuntime {
+
+// The id of the legacy default stream; created streams count up from 1.
+constexpr unsigned long long legacyStreamId = 0;
 
 using StreamPointer = std::shared_ptr<CUstream_st>;
 

@@ -3,6 +3,7 @@
 #include "handleTable.h"
 #include "streamOrder.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -42,7 +43,9 @@ namespace gpuRuntime::bridge {
 
 const SurfaceView* resolveSurface(cudaSurfaceObject_t surface) noexcept {
     const SurfaceRecord* record = surfaces().find(surface);
-    return record != nullptr ? &record->view : nullptr;
+    return record != nullptr && !record->storage->released.load(std::memory_order_acquire)
+               ? &record->view
+               : nullptr;
 }
 
 } // namespace gpuRuntime::bridge
@@ -69,11 +72,18 @@ cudaError_t cudaCreateSurfaceObject(cudaSurfaceObject_t* pSurfObject,
     });
 }
 
-// Waits for queued work first, which may still use the surface.
+// Waits for queued work first, which may still use the surface; with strict asynchrony the
+// handle dies at once and launches queued after it fault.
 cudaError_t cudaDestroySurfaceObject(cudaSurfaceObject_t surfObject) noexcept {
     return gpuRuntime::deviceCall([&] {
-        gpuRuntime::synchronizeDevice();
-        return surfaces().erase(surfObject) ? cudaSuccess : cudaErrorInvalidValue;
+        return gpuRuntime::releaseWhenUnused([surfObject] {
+            std::function<void()> free = surfaces().detach(surfObject);
+            if (!free) {
+                return cudaErrorInvalidValue;
+            }
+            gpuRuntime::freeWhenNothingRuns(std::move(free));
+            return cudaSuccess;
+        });
     });
 }
 

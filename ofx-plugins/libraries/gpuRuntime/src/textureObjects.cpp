@@ -3,6 +3,7 @@
 #include "handleTable.h"
 #include "streamOrder.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -99,7 +100,9 @@ namespace gpuRuntime::bridge {
 
 const TextureView* resolveTexture(cudaTextureObject_t texture) noexcept {
     const TextureRecord* record = textures().find(texture);
-    return record != nullptr ? &record->view : nullptr;
+    return record != nullptr && !record->storage->released.load(std::memory_order_acquire)
+               ? &record->view
+               : nullptr;
 }
 
 } // namespace gpuRuntime::bridge
@@ -132,11 +135,18 @@ cudaError_t cudaCreateTextureObject(cudaTextureObject_t* pTexObject,
     });
 }
 
-// Waits for queued work first, which may still sample the texture.
+// Waits for queued work first, which may still sample the texture; with strict asynchrony
+// the handle dies at once and launches queued after it fault.
 cudaError_t cudaDestroyTextureObject(cudaTextureObject_t texObject) noexcept {
     return gpuRuntime::deviceCall([&] {
-        gpuRuntime::synchronizeDevice();
-        return textures().erase(texObject) ? cudaSuccess : cudaErrorInvalidValue;
+        return gpuRuntime::releaseWhenUnused([texObject] {
+            std::function<void()> free = textures().detach(texObject);
+            if (!free) {
+                return cudaErrorInvalidValue;
+            }
+            gpuRuntime::freeWhenNothingRuns(std::move(free));
+            return cudaSuccess;
+        });
     });
 }
 

@@ -12,7 +12,11 @@
 //   whether a handle is one of ours.
 // - Work on a created stream runs after the call that queued it returns; work on the legacy
 //   default stream (0) runs, in order with the blocking streams, before the call returns.
+// - Events mark a point of a stream; cudaStreamWaitEvent holds a stream's later work until the
+//   mark is reached. Stream ids (cudaStreamGetId) are never reused; the legacy stream's is 0.
 // - Fresh device memory and arrays hold 0xFF bytes (NaN as floats), so unwritten data shows.
+// - gpuRuntime/cpu/runtimeControl.h sizes the device memory, makes asynchrony strict, injects
+//   failures and counts traffic.
 // - Kernels run a block's threads one after another and blocks in parallel, so block shared
 //   memory is reached only through TileWindow (gpuRuntime/tileWindow.h); __shared__ does not
 //   compile here.

@@ -139,6 +139,9 @@ private:
             tile.count = count;
             tile.elementBytes = sizeof(T);
             fill(tile);
+            gpuRuntime::detail::countTraffic(
+                &gpuRuntime::detail::WorkerTraffic::textureBytesFetched,
+                static_cast<std::size_t>(count) * sizeof(T));
         }
         return reinterpret_cast<const T*>(tile.samples.data());
     }

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 // Kernels read these on every thread. In a plug-in loaded with dlopen the default TLS model would
 // call __tls_get_addr for each read; these few bytes fit the static TLS that glibc keeps for such
@@ -31,14 +32,51 @@ struct KernelLaunchState {
     std::size_t sharedBytes = 0;
     // The first device-side fault of the launch, cudaSuccess while there is none.
     std::atomic<int> fault{cudaSuccess};
+
+    // Traffic counting (gpuRuntime/cpu/runtimeControl.h), set before the launch runs.
+    bool countTraffic = false;
+    std::atomic<std::uint64_t> textureBytesFetched{0};
+    std::atomic<std::uint64_t> surfaceBytesRead{0};
+    std::atomic<std::uint64_t> surfaceBytesWritten{0};
+    // The textures the launch sampled, each once; kernels sample a few.
+    static constexpr int trackedTextures = 8;
+    std::atomic<const TextureView*> sampledTextures[trackedTextures] = {};
+
+    void noteSampledTexture(const TextureView* view) noexcept {
+        for (std::atomic<const TextureView*>& slot : sampledTextures) {
+            const TextureView* held = nullptr;
+            if (slot.compare_exchange_strong(held, view, std::memory_order_relaxed) ||
+                held == view) {
+                return;
+            }
+        }
+    }
+};
+
+// Bytes one CPU thread has counted in its range of blocks, added to the launch at its end.
+struct WorkerTraffic {
+    std::uint64_t textureBytesFetched = 0;
+    std::uint64_t surfaceBytesRead = 0;
+    std::uint64_t surfaceBytesWritten = 0;
 };
 
 // What one CPU thread keeps while it runs a range of blocks of a launch. Texture and surface
-// objects cannot be destroyed while a launch runs (destruction waits for the device), so a handle
-// resolved once stays valid for the whole range.
+// objects cannot be destroyed while a launch runs (destruction waits for the launches running),
+// so a handle resolved once stays valid for the whole range.
 struct LaunchWorker {
     LaunchWorker(KernelLaunchState& state, StagedTiles& threadTiles)
-        : launch(state), tiles(threadTiles) {}
+        : launch(state), tiles(threadTiles), counting(state.countTraffic) {}
+    ~LaunchWorker() {
+        if (counting) {
+            launch.textureBytesFetched.fetch_add(traffic.textureBytesFetched,
+                                                 std::memory_order_relaxed);
+            launch.surfaceBytesRead.fetch_add(traffic.surfaceBytesRead, std::memory_order_relaxed);
+            launch.surfaceBytesWritten.fetch_add(traffic.surfaceBytesWritten,
+                                                 std::memory_order_relaxed);
+        }
+    }
+    LaunchWorker(const LaunchWorker&) = delete;
+    LaunchWorker& operator=(const LaunchWorker&) = delete;
 
     KernelLaunchState& launch;
     StagedTiles& tiles;
@@ -46,6 +84,8 @@ struct LaunchWorker {
     unsigned long long block = 0;
     ResolvedObjects<TextureView> textures;
     ResolvedObjects<SurfaceView> surfaces;
+    const bool counting;
+    WorkerTraffic traffic;
 };
 
 inline thread_local LaunchWorker* currentWorker MORVELANE_KERNEL_TLS = nullptr;
@@ -63,6 +103,14 @@ inline void raiseDeviceFault(cudaError_t error) noexcept {
         int expected = cudaSuccess;
         currentWorker->launch.fault.compare_exchange_strong(expected, error,
                                                             std::memory_order_relaxed);
+    }
+}
+
+// Counts bytes of the running launch's traffic when counting is on.
+inline void countTraffic(std::uint64_t WorkerTraffic::*field, std::size_t bytes) noexcept {
+    LaunchWorker* worker = currentWorker;
+    if (worker != nullptr && worker->counting) {
+        worker->traffic.*field += bytes;
     }
 }
 

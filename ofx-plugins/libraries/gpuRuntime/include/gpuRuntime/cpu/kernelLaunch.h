@@ -11,6 +11,7 @@
 #include "gpuRuntime/cpu/kernelContext.h"
 #include "gpuRuntime/cpu/runtimeTypes.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -26,11 +27,21 @@ using BlockRunner = void (*)(void* kernelCall, detail::KernelLaunchState* launch
                              std::uint64_t firstBlock, std::uint64_t endBlock);
 using KernelCallDeleter = void (*)(void* kernelCall);
 
+// A pointer argument of a launch: the launch faults when its allocation is gone by the time the
+// launch runs, and traffic counting takes one element per thread as what the kernel moves.
+struct PointerArgument {
+    const void* pointer;
+    std::size_t elementBytes;
+    bool readOnly;
+};
+
 // Checks the launch and queues it on the stream, or records the launch error for
 // cudaGetLastError. The runtime owns kernelCall from here on and frees it with deleteCall.
 MORVELANE_CUDART_API void launchKernel(dim3 grid, dim3 block, std::size_t sharedBytes,
                                        cudaStream_t stream, void* kernelCall, BlockRunner runBlocks,
-                                       KernelCallDeleter deleteCall) noexcept;
+                                       KernelCallDeleter deleteCall,
+                                       const PointerArgument* pointers,
+                                       std::size_t pointerCount) noexcept;
 
 // Records an error of a launch that could not be handed to the runtime.
 MORVELANE_CUDART_API void recordLaunchError(cudaError_t error) noexcept;
@@ -54,6 +65,17 @@ public:
     }
 
     static void destroy(void* self) noexcept { delete static_cast<KernelCall*>(self); }
+
+    static constexpr std::size_t pointerCount =
+        (std::size_t{0} + ... + (std::is_pointer_v<std::decay_t<Params>> ? 1 : 0));
+
+    std::array<bridge::PointerArgument, pointerCount> pointerArguments() const {
+        std::array<bridge::PointerArgument, pointerCount> pointers{};
+        std::size_t next = 0;
+        std::apply([&](const auto&... argument) { (notePointer(argument, pointers, next), ...); },
+                   arguments_);
+        return pointers;
+    }
 
 private:
     void run(KernelLaunchState& launch, std::uint64_t firstBlock, std::uint64_t endBlock) {
@@ -111,6 +133,23 @@ private:
         }
     }
 
+    template <class Argument>
+    static void notePointer(const Argument& argument,
+                            std::array<bridge::PointerArgument, pointerCount>& pointers,
+                            std::size_t& next) noexcept {
+        if constexpr (std::is_pointer_v<Argument>) {
+            using Pointee = std::remove_pointer_t<Argument>;
+            constexpr std::size_t elementBytes = []() {
+                if constexpr (std::is_void_v<Pointee>) {
+                    return std::size_t{1};
+                } else {
+                    return sizeof(Pointee);
+                }
+            }();
+            pointers[next++] = {argument, elementBytes, std::is_const_v<Pointee>};
+        }
+    }
+
     Arguments arguments_;
 };
 
@@ -123,7 +162,9 @@ inline void launch(dim3 grid, dim3 block, std::size_t sharedBytes, cudaStream_t 
         bridge::recordLaunchError(cudaErrorMemoryAllocation);
         return;
     }
-    bridge::launchKernel(grid, block, sharedBytes, stream, call, &Call::runBlocks, &Call::destroy);
+    const auto pointers = call->pointerArguments();
+    bridge::launchKernel(grid, block, sharedBytes, stream, call, &Call::runBlocks, &Call::destroy,
+                         pointers.data(), pointers.size());
 }
 
 } // namespace detail

@@ -7,6 +7,8 @@
 #include "gpuRuntime/cpu/kernelContext.h"
 #include "gpuRuntime/cpu/objectViews.h"
 
+#include <type_traits>
+
 namespace gpuRuntime::detail {
 
 template <class View>
@@ -18,6 +20,11 @@ resolveForWorker(unsigned long long handle, ResolvedObjects<View> LaunchWorker::
         raiseDeviceFault(cudaErrorIllegalAddress);
     } else if (currentWorker != nullptr) {
         (currentWorker->*objects).remember(handle, view);
+        if constexpr (std::is_same_v<View, TextureView>) {
+            if (currentWorker->counting) {
+                currentWorker->launch.noteSampledTexture(view);
+            }
+        }
     }
     return view;
 }

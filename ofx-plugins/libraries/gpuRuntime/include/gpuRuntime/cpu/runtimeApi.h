@@ -29,8 +29,22 @@ MORVELANE_CUDART_API cudaError_t cudaStreamCreateWithFlags(cudaStream_t* stream,
 MORVELANE_CUDART_API cudaError_t cudaStreamDestroy(cudaStream_t stream) noexcept;
 MORVELANE_CUDART_API cudaError_t cudaStreamSynchronize(cudaStream_t stream) noexcept;
 MORVELANE_CUDART_API cudaError_t cudaStreamQuery(cudaStream_t stream) noexcept;
+MORVELANE_CUDART_API cudaError_t cudaStreamGetId(cudaStream_t hStream,
+                                                 unsigned long long* streamId) noexcept;
+MORVELANE_CUDART_API cudaError_t cudaStreamWaitEvent(cudaStream_t stream, cudaEvent_t event,
+                                                     unsigned int flags = 0) noexcept;
+
+MORVELANE_CUDART_API cudaError_t cudaEventCreate(cudaEvent_t* event) noexcept;
+MORVELANE_CUDART_API cudaError_t cudaEventCreateWithFlags(cudaEvent_t* event,
+                                                          unsigned int flags) noexcept;
+MORVELANE_CUDART_API cudaError_t cudaEventRecord(cudaEvent_t event,
+                                                 cudaStream_t stream = 0) noexcept;
+MORVELANE_CUDART_API cudaError_t cudaEventQuery(cudaEvent_t event) noexcept;
+MORVELANE_CUDART_API cudaError_t cudaEventSynchronize(cudaEvent_t event) noexcept;
+MORVELANE_CUDART_API cudaError_t cudaEventDestroy(cudaEvent_t event) noexcept;
 
 MORVELANE_CUDART_API cudaError_t cudaMalloc(void** devPtr, std::size_t size) noexcept;
+MORVELANE_CUDART_API cudaError_t cudaMemGetInfo(std::size_t* free, std::size_t* total) noexcept;
 MORVELANE_CUDART_API cudaError_t cudaFree(void* devPtr) noexcept;
 MORVELANE_CUDART_API cudaError_t cudaHostAlloc(void** pHost, std::size_t size,
                                                unsigned int flags) noexcept;

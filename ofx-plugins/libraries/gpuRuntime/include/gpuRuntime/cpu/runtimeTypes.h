@@ -25,6 +25,7 @@ enum cudaError {
 typedef enum cudaError cudaError_t;
 
 typedef struct CUstream_st* cudaStream_t;
+typedef struct CUevent_st* cudaEvent_t;
 typedef struct cudaArray* cudaArray_t;
 typedef const struct cudaArray* cudaArray_const_t;
 typedef unsigned long long cudaTextureObject_t;
@@ -33,6 +34,11 @@ typedef unsigned long long cudaSurfaceObject_t;
 #define cudaStreamDefault 0x00
 #define cudaStreamNonBlocking 0x01
 #define cudaStreamLegacy ((cudaStream_t)0x1)
+
+#define cudaEventDefault 0x00
+#define cudaEventBlockingSync 0x01
+#define cudaEventDisableTiming 0x02
+#define cudaEventWaitDefault 0x00
 
 #define cudaArrayDefault 0x00
 #define cudaArraySurfaceLoadStore 0x02

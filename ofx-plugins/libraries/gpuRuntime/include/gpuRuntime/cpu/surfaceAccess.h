@@ -47,6 +47,8 @@ inline T surf2Dread(cudaSurfaceObject_t surfObject, int x, int y,
             gpuRuntime::detail::surfaceOffset(*view, sizeof(T), x, y, boundaryMode);
         if (offset >= 0) {
             std::memcpy(&value, view->bytes + offset, sizeof(T));
+            gpuRuntime::detail::countTraffic(&gpuRuntime::detail::WorkerTraffic::surfaceBytesRead,
+                                             sizeof(T));
         }
     }
     return value;
@@ -61,6 +63,8 @@ inline void surf2Dwrite(T data, cudaSurfaceObject_t surfObject, int x, int y,
             gpuRuntime::detail::surfaceOffset(*view, sizeof(T), x, y, boundaryMode);
         if (offset >= 0) {
             std::memcpy(view->bytes + offset, &data, sizeof(T));
+            gpuRuntime::detail::countTraffic(
+                &gpuRuntime::detail::WorkerTraffic::surfaceBytesWritten, sizeof(T));
         }
     }
 }

@@ -178,5 +178,7 @@ __attribute__((always_inline)) inline T sampleTexture(const TextureView& view, f
 
 template <class T> inline T tex2D(cudaTextureObject_t texObject, float x, float y) {
     const gpuRuntime::TextureView* view = gpuRuntime::detail::resolveTextureOrFault(texObject);
+    gpuRuntime::detail::countTraffic(&gpuRuntime::detail::WorkerTraffic::textureBytesFetched,
+                                     sizeof(T));
     return view != nullptr ? gpuRuntime::detail::sampleTexture<T>(*view, x, y) : T{};
 }

@@ -1,0 +1,183 @@
+#include "apiCall.h"
+#include "streamOrder.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace gpuRuntime {
+namespace {
+
+// The point of a stream that one record of an event marks: reached once the work queued before
+// the record has run.
+class StreamMark {
+public:
+    void reach() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            reached_ = true;
+        }
+        reachedChanged_.notify_all();
+    }
+    bool isReached() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return reached_;
+    }
+    void wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        reachedChanged_.wait(lock, [this] { return reached_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable reachedChanged_;
+    bool reached_ = false;
+};
+
+using MarkPointer = std::shared_ptr<StreamMark>;
+
+} // namespace
+} // namespace gpuRuntime
+
+struct CUevent_st {
+    std::mutex mutex;
+    // The mark of the latest record; null before the first, when the event counts as reached.
+    gpuRuntime::MarkPointer latest;
+
+    gpuRuntime::MarkPointer latestMark() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return latest;
+    }
+};
+
+namespace gpuRuntime {
+namespace {
+
+using EventPointer = std::shared_ptr<CUevent_st>;
+
+struct EventRegistry {
+    std::mutex mutex;
+    std::unordered_map<cudaEvent_t, EventPointer> events;
+};
+
+// Never destroyed, like the stream registry.
+EventRegistry& registry() {
+    static EventRegistry* const instance = new EventRegistry;
+    return *instance;
+}
+
+// The live event behind a handle, or null; the handle is never dereferenced.
+EventPointer findEvent(cudaEvent_t handle) {
+    EventRegistry& events = registry();
+    std::lock_guard<std::mutex> lock(events.mutex);
+    const auto found = events.events.find(handle);
+    return found == events.events.end() ? nullptr : found->second;
+}
+
+constexpr unsigned int knownEventFlags =
+    cudaEventDefault | cudaEventBlockingSync | cudaEventDisableTiming;
+
+} // namespace
+} // namespace gpuRuntime
+
+extern "C" {
+
+cudaError_t cudaEventCreateWithFlags(cudaEvent_t* event, unsigned int flags) noexcept {
+    return gpuRuntime::deviceCall([&] {
+        if (event == nullptr || (flags & ~gpuRuntime::knownEventFlags) != 0) {
+            return cudaErrorInvalidValue;
+        }
+        auto created = std::make_shared<CUevent_st>();
+        gpuRuntime::EventRegistry& events = gpuRuntime::registry();
+        std::lock_guard<std::mutex> lock(events.mutex);
+        events.events.emplace(created.get(), created);
+        *event = created.get();
+        return cudaSuccess;
+    });
+}
+
+cudaError_t cudaEventCreate(cudaEvent_t* event) noexcept {
+    return cudaEventCreateWithFlags(event, cudaEventDefault);
+}
+
+// Work queued on the stream later does not delay the mark; a later record replaces it.
+cudaError_t cudaEventRecord(cudaEvent_t event, cudaStream_t stream) noexcept {
+    return gpuRuntime::deviceCall([&] {
+        const gpuRuntime::EventPointer recorded = gpuRuntime::findEvent(event);
+        if (recorded == nullptr) {
+            return cudaErrorInvalidResourceHandle;
+        }
+        const cudaError_t known = gpuRuntime::checkStream(stream);
+        if (known != cudaSuccess) {
+            return known;
+        }
+        auto mark = std::make_shared<gpuRuntime::StreamMark>();
+        {
+            std::lock_guard<std::mutex> lock(recorded->mutex);
+            recorded->latest = mark;
+        }
+        return gpuRuntime::enqueueOnStream(
+            stream, [mark] { mark->reach(); }, true);
+    });
+}
+
+cudaError_t cudaEventQuery(cudaEvent_t event) noexcept {
+    return gpuRuntime::deviceCall([&] {
+        const gpuRuntime::EventPointer queried = gpuRuntime::findEvent(event);
+        if (queried == nullptr) {
+            return cudaErrorInvalidResourceHandle;
+        }
+        const gpuRuntime::MarkPointer mark = queried->latestMark();
+        return mark == nullptr || mark->isReached() ? cudaSuccess : cudaErrorNotReady;
+    });
+}
+
+cudaError_t cudaEventSynchronize(cudaEvent_t event) noexcept {
+    return gpuRuntime::deviceCall([&] {
+        const gpuRuntime::EventPointer awaited = gpuRuntime::findEvent(event);
+        if (awaited == nullptr) {
+            return cudaErrorInvalidResourceHandle;
+        }
+        const gpuRuntime::MarkPointer mark = awaited->latestMark();
+        if (mark != nullptr) {
+            mark->wait();
+        }
+        return gpuRuntime::stickyError();
+    });
+}
+
+// As in CUDA, a record still pending completes on its own after the event is gone.
+cudaError_t cudaEventDestroy(cudaEvent_t event) noexcept {
+    return gpuRuntime::deviceCall([&] {
+        gpuRuntime::EventRegistry& events = gpuRuntime::registry();
+        std::lock_guard<std::mutex> lock(events.mutex);
+        return events.events.erase(event) == 1 ? cudaSuccess : cudaErrorInvalidResourceHandle;
+    });
+}
+
+// Work queued on the stream after this call waits for the event's latest record as it stands
+// now; an event never recorded lets it through.
+cudaError_t cudaStreamWaitEvent(cudaStream_t stream, cudaEvent_t event,
+                                unsigned int flags) noexcept {
+    return gpuRuntime::deviceCall([&] {
+        const gpuRuntime::EventPointer awaited = gpuRuntime::findEvent(event);
+        if (awaited == nullptr) {
+            return cudaErrorInvalidResourceHandle;
+        }
+        if (flags != cudaEventWaitDefault) {
+            return cudaErrorInvalidValue;
+        }
+        const cudaError_t known = gpuRuntime::checkStream(stream);
+        if (known != cudaSuccess) {
+            return known;
+        }
+        const gpuRuntime::MarkPointer mark = awaited->latestMark();
+        if (mark == nullptr) {
+            return cudaSuccess;
+        }
+        return gpuRuntime::enqueueOnStream(stream, [mark] { mark->wait(); });
+    });
+}
+
+} // extern "C"
