@@ -4,6 +4,11 @@
 
 #include <cmath>
 
+// Equal (so 0 and -0 too), or both NaN.
+inline bool sameValue(float a, float b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
 // NaN for NaN, the same infinity, or within the tolerance of the expected value.
 inline ::testing::AssertionResult closeTo(double actual, double expected, double tolerance) {
     if (std::isnan(expected)) {
