@@ -10,6 +10,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(MORVELANE_GPU_NUMERICS)
+#include <xmmintrin.h>
+#endif
+
 namespace blockHarness {
 namespace {
 
@@ -167,6 +171,10 @@ private:
     }
 
     void runThread(unsigned rank) {
+#if defined(MORVELANE_GPU_NUMERICS)
+        // The arithmetic of the runtime's blocks in this build: flush-to-zero, denormals as zero.
+        _mm_setcsr(_mm_getcsr() | 0x8040);
+#endif
         const unsigned position = order_ == ThreadOrder::falling ? size_ - 1 - rank : rank;
         place = {this, position};
         gpuRuntime::detail::LaunchWorker worker(launchState_, gpuRuntime::detail::stagedTiles);
