@@ -239,6 +239,11 @@ unsigned char* Block::memory() {
 
 cudaError_t runGrid(dim3 grid, dim3 block, std::size_t sharedBytes, ThreadOrder order,
                     const std::function<void()>& thread) {
+    // The grid runs as a launch on the legacy stream would: after all work queued before it.
+    const cudaError_t before = cudaDeviceSynchronize();
+    if (before != cudaSuccess) {
+        return before;
+    }
     Team team(grid, block, sharedBytes, order, thread);
     return team.run();
 }

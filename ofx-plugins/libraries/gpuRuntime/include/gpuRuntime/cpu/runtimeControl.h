@@ -38,6 +38,7 @@ MORVELANE_CUDART_API void resetDeviceMemoryPeak() noexcept;
 //   the time it runs, and a queued copy whose memory is gone, fail with the sticky
 //   cudaErrorIllegalAddress without touching anything.
 MORVELANE_CUDART_API void setStrictAsynchrony(bool on) noexcept;
+MORVELANE_CUDART_API bool strictAsynchrony() noexcept;
 
 // One shot: after launchesToSkip further kernel launches, the next launch fails at launch with
 // `error`, which cudaGetLastError and cudaPeekAtLastError of the launching thread then report,
