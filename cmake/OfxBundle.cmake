@@ -10,6 +10,9 @@ else()
     set(OFX_BUNDLE_ARCH "Linux-x86-64")
 endif()
 
+set(OFX_BUNDLE_BASE_LIBRARIES "${CMAKE_CURRENT_LIST_DIR}/BaseSystemLibraries.txt")
+set(OFX_BUNDLE_COPY_DEPENDENCIES "${CMAKE_CURRENT_LIST_DIR}/CopyBundleDependencies.cmake")
+
 function(add_ofx_bundle target bundle_name)
     add_library(${target} MODULE ${ARGN})
     set(bundle_dir "${CMAKE_BINARY_DIR}/${bundle_name}.ofx.bundle")
@@ -50,4 +53,22 @@ function(add_ofx_bundle_resources target subdir source_dir)
     endforeach()
     add_custom_target(${target}_resources_${subdir} ALL DEPENDS ${copied})
     add_dependencies(${target} ${target}_resources_${subdir})
+endfunction()
+
+# Makes a bundle that a user installs self-contained: its binary finds libraries through $ORIGIN
+# only, and every library it needs beyond those of BaseSystemLibraries.txt is copied next to it.
+# Call it after every other step that puts a library into the bundle.
+function(ofx_bundle_self_contained target)
+    set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
+    if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        return()
+    endif()
+    set(search_directories ${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES} ${CMAKE_SYSTEM_LIBRARY_PATH})
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND}
+            "-DBUNDLE_BINARY=$<TARGET_FILE:${target}>"
+            "-DBASE_LIBRARIES=${OFX_BUNDLE_BASE_LIBRARIES}"
+            "-DSEARCH_DIRECTORIES=${search_directories}"
+            -P "${OFX_BUNDLE_COPY_DEPENDENCIES}"
+        VERBATIM)
 endfunction()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Compiles the Windows side of the platform layer, and the Logger that uses it, with the
-# mingw-w64 cross compiler, so the code that only a Windows build sees cannot rot unnoticed.
+# Compiles the Windows side of the platform layer with the mingw-w64 cross compiler, so the code
+# that only a Windows build sees cannot rot unnoticed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,13 +14,10 @@ platform=ofx-plugins/libraries/platform
 sources=(
     "$platform"/src/*.cpp
     "$platform"/src/windows/*.cpp
-    ofx-plugins/libraries/vorCommon/Logger.cpp
 )
 flags=(
     -std=c++17 -Wall -Wextra -Werror
     -I"$platform/include" -I"$platform/src"
-    -Iofx-plugins/libraries
-    -Iofx-plugins/libraries/ofxSupport/include
 )
 
 objects="$(mktemp -d)"

@@ -19,7 +19,14 @@ packages=(
   libopencv-imgproc-dev
   ffmpeg
   g++-mingw-w64-x86-64-posix
+  clang
+  libclang-rt-dev
+  locales
 )
+
+# A locale with a decimal comma, so that the preset number tests can show that the process
+# locale changes no text.
+decimal_comma_locale=de_DE.UTF-8
 
 missing=()
 for package in "${packages[@]}"; do
@@ -28,7 +35,11 @@ for package in "${packages[@]}"; do
   fi
 done
 
-if ((${#missing[@]} == 0)); then
+has_decimal_comma_locale() {
+  locale -a 2>/dev/null | grep -qix 'de_DE.utf8'
+}
+
+if ((${#missing[@]} == 0)) && has_decimal_comma_locale; then
   exit 0
 fi
 
@@ -37,6 +48,15 @@ if [[ $(id -u) -ne 0 ]]; then
   sudo_cmd=(sudo)
 fi
 
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if ((${#missing[@]} > 0)); then
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+if ! has_decimal_comma_locale; then
+  "${sudo_cmd[@]}" sed -i "s/^# *\(${decimal_comma_locale} UTF-8\)/\1/" /etc/locale.gen
+  grep -qx "${decimal_comma_locale} UTF-8" /etc/locale.gen ||
+    echo "${decimal_comma_locale} UTF-8" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+  "${sudo_cmd[@]}" locale-gen >/dev/null
+fi

@@ -37,7 +37,7 @@ export_look() {
     shift
     PATH="$work/bin:$PATH" HOME="$work/home" XDG_DATA_HOME="$work/data" \
         PRESET_FILE="$presets/$name.xml" \
-        "$ofxhost" render "$bundle" -i "$work/source.exr" -o "$work/output.exr" --cuda \
+        "$ofxhost" render "$bundle" -i "$work/source.exr" -o "$work/output.exr" \
         "$@" --set preset_save >/dev/null
     echo "make-factory-presets: $presets/$name.xml"
 }

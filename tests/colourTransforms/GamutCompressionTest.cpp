@@ -76,4 +76,25 @@ TEST(GamutCompression, KeepsNanInItsChannel) {
     EXPECT_EQ(result[2], 0.2f);
 }
 
+// A largest channel too small to divide by puts the other channels infinitely far out: they are
+// compressed to the limit of the curve, just below the largest channel, never to a NaN.
+TEST(GamutCompression, CompressesAnInfiniteDistanceToTheCurvesLimit) {
+    const std::vector<float> colours = {1e-40f, -1.0f, -65504.0f, 1e-38f, -65504.0f, 0.0f};
+    const std::vector<float> result = runGamutCompression(colours);
+    for (int colour = 0; colour < 2; ++colour) {
+        const int first = 3 * colour;
+        Rgb asDouble;
+        for (int c = 0; c < 3; ++c) {
+            asDouble[c] = colours[first + c];
+        }
+        const Rgb expected = referenceGamutCompress(asDouble);
+        for (int c = 0; c < 3; ++c) {
+            ASSERT_TRUE(std::isfinite(result[first + c]))
+                << "colour " << colour << " channel " << c;
+            EXPECT_NEAR(result[first + c], expected[c], 1e-4 * std::fabs(asDouble[0]))
+                << "colour " << colour << " channel " << c;
+        }
+    }
+}
+
 } // namespace

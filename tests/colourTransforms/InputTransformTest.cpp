@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -84,18 +86,62 @@ struct FrameSize {
 
 const FrameSize kHostileSizes[] = {{1, 1}, {1, 37}, {37, 1}, {3, 7}, {127, 129}};
 
-// Without colour management the source is taken as ACEScct: every value, NaN and infinities
-// included, and the alpha reach the working image unchanged. A code that names no camera does
-// the same instead of converting with an unknown curve.
-TEST(UnmanagedInput, CopiesTheSourceBitForBit) {
+// The source as the working image takes it: a NaN as 0, anything beyond the half-float range
+// (infinities included) at its edge, every other value with its bits.
+float boundedSourceValue(float v) {
+    if (std::isnan(v)) {
+        return 0.0f;
+    }
+    return v > 65504.0f ? 65504.0f : (v < -65504.0f ? -65504.0f : v);
+}
+
+HostImage boundedSource(const HostImage& source) {
+    HostImage bounded = source;
+    for (float& v : bounded.values) {
+        v = boundedSourceValue(v);
+    }
+    return bounded;
+}
+
+// Without colour management the source is taken as ACEScct: every value within the half-float
+// range and the alpha reach the working image unchanged, NaN becomes 0 and infinities and huge
+// values the range's edge. A code that names no camera does the same instead of converting with
+// an unknown curve.
+TEST(UnmanagedInput, CopiesTheSourceBitForBitWithinTheHalfFloatRange) {
     for (const FrameSize& size : kHostileSizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         const HostImage source = patternImage(size.width, size.height, 4, 3, true);
-        EXPECT_TRUE(identicalBits(runInitModule(source, VOR::MorvelaneModulesSettings()), source));
+        const HostImage expected = boundedSource(source);
+        EXPECT_TRUE(
+            identicalBits(runInitModule(source, VOR::MorvelaneModulesSettings()), expected));
         for (int unknownCode : {0, 8, -1}) {
             EXPECT_TRUE(
-                identicalBits(runInitModule(source, colourManaged(unknownCode, true)), source))
+                identicalBits(runInitModule(source, colourManaged(unknownCode, true)), expected))
                 << "code " << unknownCode;
+        }
+    }
+}
+
+// The edges of the range and the values just inside and beyond them.
+TEST(UnmanagedInput, BoundsValuesAtTheHalfFloatRange) {
+    const float values[] = {65504.0f,  -65504.0f, std::nextafter(65504.0f, 1e30f),
+                            -65504.5f, 1e30f,     -3e38f,
+                            1e-40f,    -0.0f,     std::numeric_limits<float>::quiet_NaN()};
+    const float expected[] = {65504.0f,  -65504.0f, 65504.0f, -65504.0f, 65504.0f,
+                              -65504.0f, 1e-40f,    -0.0f,    0.0f};
+    constexpr int kCount = sizeof(values) / sizeof(values[0]);
+    HostImage source(kCount, 1, 4);
+    for (int x = 0; x < kCount; ++x) {
+        for (int c = 0; c < 4; ++c) {
+            source.at(x, 0, c) = values[x];
+        }
+    }
+    const HostImage working = runInitModule(source, VOR::MorvelaneModulesSettings());
+    for (int x = 0; x < kCount; ++x) {
+        for (int c = 0; c < 4; ++c) {
+            const float actual = working.at(x, 0, c);
+            EXPECT_EQ(std::memcmp(&actual, &expected[x], sizeof(float)), 0)
+                << "value " << values[x] << " channel " << c << " gave " << actual;
         }
     }
 }

@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(EveryCamera, CameraRoundTrip, ::testing::Range(1, 8),
                          });
 
 // Without colour management an unchanged working image gives back the source exactly, whatever
-// its alpha. Non-finite colours come back exactly where the alpha is 0 or 1.
+// its alpha. Non-finite colours come back bounded where the alpha is 0 or 1: NaN as 0, the
+// infinities at the edges of the half-float range.
 TEST(UnmanagedRoundTrip, GivesBackTheSourceExactly) {
     const VOR::MorvelaneModulesSettings unmanaged;
     HostImage source = patternImage(37, 11, 4, 5, false);
@@ -79,8 +80,16 @@ TEST(UnmanagedRoundTrip, GivesBackTheSourceExactly) {
         source.at(x, 0, 3) = 0.0f;
         source.at(x, 1, 3) = 1.0f;
     }
+    HostImage expected = source;
+    const float bounded[] = {0.0f, 65504.0f, -65504.0f, -0.0f, 1.0e-40f};
+    for (int x = 0; x < 5; ++x) {
+        for (int c = 0; c < 3; ++c) {
+            expected.at(x, 0, c) = bounded[x];
+            expected.at(x, 1, c) = bounded[x];
+        }
+    }
     EXPECT_TRUE(
-        sameImages(runOutModule(runInitModule(source, unmanaged), source, unmanaged), source));
+        identicalBits(runOutModule(runInitModule(source, unmanaged), source, unmanaged), expected));
 }
 
 // Destination = source + alpha (processed - source), alpha from the source.

@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                        1,
                        kXmlPattern,
                        "XML files",
-                       {"--file-selection", "--save", "--title=Preset Export Location",
+                       {"--file-selection", "--save", "--confirm-overwrite",
+                        "--title=Preset Export Location",
                         "--filename=/home/alice/Documents/Morvelane_preset_250730-101530.xml",
                         "--file-filter=XML files | *.xml"}},
         FileDialogCall{"externalPresetOpenDialog",
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                        0,
                        nullptr,
                        nullptr,
-                       {"--file-selection", "--save", "--title=Preset Export Location"}}),
+                       {"--file-selection", "--save", "--confirm-overwrite",
+                        "--title=Preset Export Location"}}),
     [](const ::testing::TestParamInfo<FileDialogCall>& info) { return info.param.label; });
 
 TEST_F(FakeZenity, OpenDialogIsSingleSelectionEvenWhenMultipleAreAsked) {
@@ -101,6 +103,8 @@ struct ResultCase {
     int zenityExitStatus;
     std::string output;
     std::optional<std::string> expectedPath;
+    // No dialog reached the user, as platformDialogNotShown tells; a cancel is an answer.
+    bool notShown = false;
 };
 
 void PrintTo(const ResultCase& c, std::ostream* out) {
@@ -114,6 +118,7 @@ TEST_P(FileDialogResultTest, SaveDialogGivesThePathOrNull) {
     EXPECT_EQ(chosenPath(tinyfd_saveFileDialog("Preset Export Location", "/home/alice/", 1,
                                                kXmlPattern, "XML files")),
               GetParam().expectedPath);
+    EXPECT_EQ(platformDialogNotShown() != 0, GetParam().notShown);
 }
 
 TEST_P(FileDialogResultTest, OpenDialogGivesThePathOrNull) {
@@ -121,6 +126,7 @@ TEST_P(FileDialogResultTest, OpenDialogGivesThePathOrNull) {
     EXPECT_EQ(chosenPath(tinyfd_openFileDialog("Preset File", "/home/alice/", 1, kXmlPattern,
                                                "XML files", 0)),
               GetParam().expectedPath);
+    EXPECT_EQ(platformDialogNotShown() != 0, GetParam().notShown);
 }
 
 // zenity prints the chosen path and a line break and exits with 0; cancelling gives 1, a failure
@@ -137,9 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"emptyAnswerIsNoPath", 0, "\n", std::nullopt},
         ResultCase{"cancelled", 1, "", std::nullopt},
         ResultCase{"cancelledDespiteOutput", 1, "/home/alice/look.xml\n", std::nullopt},
-        ResultCase{"zenityFailed", 255, "", std::nullopt},
-        ResultCase{"timedOut", 5, "/home/alice/look.xml\n", std::nullopt},
-        ResultCase{"noZenity", kNoZenity, "", std::nullopt}),
+        ResultCase{"zenityFailed", 255, "", std::nullopt, true},
+        ResultCase{"timedOut", 5, "/home/alice/look.xml\n", std::nullopt, true},
+        ResultCase{"noZenity", kNoZenity, "", std::nullopt, true}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return info.param.label; });
 
 } // namespace

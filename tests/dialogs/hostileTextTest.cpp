@@ -44,8 +44,9 @@ TEST_P(HostileTextTest, FileDialogTextsArriveLiterally) {
     const char* const patterns[] = {"*.xml"};
     tinyfd_saveFileDialog(value.c_str(), value.c_str(), 1, patterns, "XML files");
     EXPECT_EQ(onlyCall(),
-              (std::vector<std::string>{"--file-selection", "--save", "--title=" + value,
-                                        "--filename=" + value, "--file-filter=XML files | *.xml"}));
+              (std::vector<std::string>{"--file-selection", "--save", "--confirm-overwrite",
+                                        "--title=" + value, "--filename=" + value,
+                                        "--file-filter=XML files | *.xml"}));
     EXPECT_FALSE(std::filesystem::exists(marker()));
 }
 

@@ -1,76 +1,41 @@
-// Images of another depth or components than the output's, which the test host never hands out:
-// the effect binary under the support layer's fake host, whose clips can hand out any image.
+// Images of another depth or components than the output's: the test host hands the source out
+// labelled so while its memory stays float RGBA.
 
-#include "FakeHost.h"
-
-#include "ofxImageEffect.h"
+#include "EffectHost.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
-#include <memory>
 #include <string>
 
 namespace {
 
-using fakehost::PropertyStore;
-
 class ImageMatch : public ::testing::Test {
 protected:
-    void SetUp() override {
-        library = dlopen(MORVELANE_BINARY, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library, nullptr) << dlerror();
-        const auto getPlugin =
-            reinterpret_cast<OfxPlugin* (*)(int)>(dlsym(library, "OfxGetPlugin"));
-        ASSERT_NE(getPlugin, nullptr);
-        plugin = getPlugin(0);
-        ASSERT_NE(plugin, nullptr);
-        plugin->setHost(host.ofxHost());
-        ASSERT_EQ(action(kOfxActionLoad), kOfxStatOK);
+    ImageMatch() { frame.inputs[kOfxImageEffectSimpleSourceClipName] = ofxhost::Frame(4, 3); }
 
-        descriptor = host.makeDescriptor();
-        ASSERT_EQ(action(kOfxActionDescribe, descriptor->handle()), kOfxStatOK);
-        PropertyStore context;
-        context.set(kOfxImageEffectPropContext, std::string(kOfxImageEffectContextFilter));
-        ASSERT_EQ(action(kOfxImageEffectActionDescribeInContext, descriptor->handle(), &context),
-                  kOfxStatOK);
-        instance = host.makeInstance(*descriptor, kOfxImageEffectContextFilter);
-        ASSERT_EQ(action(kOfxActionCreateInstance, instance->handle()), kOfxStatOK);
-    }
-
-    void TearDown() override {
-        if (instance != nullptr) {
-            EXPECT_EQ(action(kOfxActionDestroyInstance, instance->handle()), kOfxStatOK);
-        }
-        if (plugin != nullptr) {
-            EXPECT_EQ(action(kOfxActionUnload), kOfxStatOK);
-        }
-        if (library != nullptr) {
-            dlclose(library);
+    OfxStatus renderStatus() {
+        try {
+            effect.instance.renderFrame(frame);
+            return kOfxStatOK;
+        } catch (const ofxhost::ActionFailed& failure) {
+            return failure.status();
         }
     }
 
-    OfxStatus action(const char* name, const void* handle = nullptr, PropertyStore* in = nullptr) {
-        return fakehost::callAction(*plugin, name, handle, in);
+    // Every image handed out during the renders so far went back to the host.
+    void expectEveryImageReleased(const std::string& what) {
+        int handedOut = 0;
+        int released = 0;
+        for (const ofxhost::ImageRecord& image : effect.host.journal().images()) {
+            (image.released ? released : handedOut) += 1;
+        }
+        EXPECT_GT(handedOut, 0) << what;
+        EXPECT_EQ(handedOut, released) << what;
+        EXPECT_TRUE(effect.host.journal().errors().empty()) << what;
     }
 
-    OfxStatus render() {
-        PropertyStore in;
-        in.set(kOfxPropTime, 0.0);
-        in.set(kOfxImageEffectPropFieldToRender, std::string(kOfxImageFieldNone));
-        in.set(kOfxImageEffectPropRenderWindow, {0, 0, 4, 3});
-        in.set(kOfxImageEffectPropRenderScale, {1.0, 1.0});
-        return action(kOfxImageEffectActionRender, instance->handle(), &in);
-    }
-
-    fakehost::Clip& source() { return *instance->clips.at(kOfxImageEffectSimpleSourceClipName); }
-
-    fakehost::FakeHost host;
-    void* library = nullptr;
-    OfxPlugin* plugin = nullptr;
-    std::unique_ptr<fakehost::Effect> descriptor;
-    std::unique_ptr<fakehost::Effect> instance;
+    EffectHost effect{MORVELANE_BUNDLE};
+    ofxhost::FrameRequest frame;
 };
 
 TEST_F(ImageMatch, ASourceThatDiffersFromTheOutputIsRefusedAndBothImagesAreReleased) {
@@ -84,16 +49,17 @@ TEST_F(ImageMatch, ASourceThatDiffersFromTheOutputIsRefusedAndBothImagesAreRelea
         {kOfxImageEffectPropPixelDepth, kOfxBitDepthByte},
     };
     for (const auto& difference : differences) {
-        source().imageOverrides = {{difference.property, {std::string(difference.value)}}};
-        EXPECT_EQ(render(), kOfxStatErrValue) << difference.value;
-        EXPECT_EQ(host.liveImages, 0) << difference.value;
+        frame.faults.imageProperties[kOfxImageEffectSimpleSourceClipName] = {
+            {difference.property, {std::string(difference.value)}}};
+        EXPECT_EQ(renderStatus(), kOfxStatErrValue) << difference.value;
+        expectEveryImageReleased(difference.value);
     }
 }
 
 TEST_F(ImageMatch, AMissingSourceImageFailsTheRender) {
-    source().hasImage = false;
-    EXPECT_EQ(render(), kOfxStatFailed);
-    EXPECT_EQ(host.liveImages, 0);
+    frame.faults.missingImages = {kOfxImageEffectSimpleSourceClipName};
+    EXPECT_EQ(renderStatus(), kOfxStatFailed);
+    expectEveryImageReleased("missing source");
 }
 
 } // namespace

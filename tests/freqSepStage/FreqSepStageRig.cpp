@@ -1,5 +1,6 @@
 #include "FreqSepStageRig.h"
 
+#include "DefaultLook.h"
 #include "processors/cuda/CudaFreqSepStage.h"
 #include "processors/cuda/CudaRenderContextSizes.h"
 
@@ -68,21 +69,8 @@ HostImage FreqSepStageRig::level(int index) const {
 }
 
 VOR::MorvelaneModulesSettings equalizerSettings() {
-    VOR::MorvelaneModulesSettings settings;
-    VOR::FreqSepModuleSettings& freqSep = settings.freqSep;
-    freqSep.enabled = true;
-    freqSep.threshold = 4.0f;
-    freqSep.showZone = false;
-    freqSep.showZoneInt = 1;
-    freqSep.blur1_1 = 0.165f;
-    freqSep.blur1_2 = 0.9f;
-    freqSep.blur1_4 = 2.0f;
-    freqSep.blur1_8 = 4.0f;
-    freqSep.blur1_16 = 10.0f;
-    freqSep.blur1_32 = 17.0f;
-    freqSep.toneSelectBool = false;
-    freqSep.toneSelectVal = 20.0f;
-    freqSep.toneSelectGamma = 2.4f;
-    freqSep.lumaBlend = 0.5f;
+    VOR::MorvelaneModulesSettings settings = VOR::defaultLookSettings();
+    settings.freqSep.enabled = true;
+    settings.freqSep.toneSelectBool = false;
     return settings;
 }

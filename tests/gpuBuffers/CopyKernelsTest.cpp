@@ -1,3 +1,4 @@
+#include "FreshProcess.h"
 #include "GpuTestImages.h"
 
 #include "gpuRuntime/launch.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -78,12 +80,16 @@ TEST(TextureToSurface, HalvingTheWidthAveragesPixelPairs) {
 }
 
 // The surface is written in trap mode: a target smaller than the grid fails the launch.
-TEST(TextureToSurface, WritingPastTheTargetFailsTheLaunch) {
-    CudaHelperStruct_TexSurf source(8, 8, nullptr, 4);
-    CudaHelperStruct_TexSurf target(4, 8, nullptr, 4);
-    gpuLaunch(k_write_TextureToSurface<float4>, pixelGrid(8, 8), pixelBlock(), 0, nullptr, 8, 8,
-              source.texObj, target.surfObj);
-    EXPECT_EQ(finishGpuWork(), cudaErrorIllegalAddress);
+TEST(TextureToSurfaceDeathTest, WritingPastTheTargetFailsTheLaunch) {
+    expectInFreshProcess([] {
+        CudaHelperStruct_TexSurf source(8, 8, nullptr, 4);
+        CudaHelperStruct_TexSurf target(4, 8, nullptr, 4);
+        gpuLaunch(k_write_TextureToSurface<float4>, pixelGrid(8, 8), pixelBlock(), 0, nullptr, 8, 8,
+                  source.texObj, target.surfObj);
+        const cudaError_t status = finishGpuWork();
+        std::fprintf(stderr, "finished with %s\n", cudaGetErrorName(status));
+        return status == cudaErrorIllegalAddress;
+    });
 }
 
 // Exactly w x h pixels are copied; the destination beyond them is left alone.

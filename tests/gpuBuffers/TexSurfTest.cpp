@@ -14,6 +14,7 @@ namespace {
 struct ChannelCase {
     int channels;
     int bits[4];
+    cudaError_t creation; // a GPU has no three-channel arrays
 };
 
 void PrintTo(const ChannelCase& c, std::ostream* os) {
@@ -31,15 +32,18 @@ TEST_P(TexSurfChannels, FormatFollowsTheChannelCount) {
     EXPECT_EQ(image.channelDesc.w, c.bits[3]);
     EXPECT_EQ(image.channelDesc.f, cudaChannelFormatKindFloat);
     image.release();
+    EXPECT_EQ(cudaGetLastError(), c.creation);
 }
 
 // Three channels are asked for as such; 0, 5 and every other count get four.
-INSTANTIATE_TEST_SUITE_P(
-    Counts, TexSurfChannels,
-    ::testing::Values(ChannelCase{1, {32, 0, 0, 0}}, ChannelCase{2, {32, 32, 0, 0}},
-                      ChannelCase{3, {32, 32, 32, 0}}, ChannelCase{4, {32, 32, 32, 32}},
-                      ChannelCase{0, {32, 32, 32, 32}}, ChannelCase{5, {32, 32, 32, 32}},
-                      ChannelCase{-1, {32, 32, 32, 32}}));
+INSTANTIATE_TEST_SUITE_P(Counts, TexSurfChannels,
+                         ::testing::Values(ChannelCase{1, {32, 0, 0, 0}, cudaSuccess},
+                                           ChannelCase{2, {32, 32, 0, 0}, cudaSuccess},
+                                           ChannelCase{3, {32, 32, 32, 0}, cudaErrorInvalidValue},
+                                           ChannelCase{4, {32, 32, 32, 32}, cudaSuccess},
+                                           ChannelCase{0, {32, 32, 32, 32}, cudaSuccess},
+                                           ChannelCase{5, {32, 32, 32, 32}, cudaSuccess},
+                                           ChannelCase{-1, {32, 32, 32, 32}, cudaSuccess}));
 
 TEST(TexSurf, ConstructionMakesAnArrayWithBothViews) {
     LogCapture log;
@@ -108,6 +112,8 @@ TEST_P(TexSurfRefusedSize, FailedCreationLogsEachStepAndLeavesTheHandlesCleared)
 
     image.release();
     EXPECT_EQ(log.newText(), "");
+    // The refusals leave the runtime's last error set, as CUDA does; it belongs to this test.
+    EXPECT_EQ(cudaGetLastError(), cudaErrorInvalidValue);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TexSurfRefusedSize,

@@ -1,6 +1,7 @@
 #include "GrainProbes.h"
 
 #include "gpuRuntime/launch.h"
+#include "processors/cuda/CudaGrainNoise.cuh"
 #include "processors/cuda/CudaGrainWeights.cuh"
 
 #include <cstddef>
@@ -49,6 +50,40 @@ std::vector<float> runWeight(Weight weight, const VOR::GrainModuleSettings& grai
     return results;
 }
 
+__global__ void k_probeGrainHashInputs(float draw, long long first, int count,
+                                       std::uint32_t* results) {
+    const int i = static_cast<int>(blockIdx.x * blockDim.x + threadIdx.x);
+    if (i >= count) {
+        return;
+    }
+    results[i] = grainHashInput(draw, first + i);
+}
+
+__global__ void k_probeGrainPixelNoise(GrainRandoms randoms, long long first, int count,
+                                       float* results) {
+    const int i = static_cast<int>(blockIdx.x * blockDim.x + threadIdx.x);
+    if (i >= count) {
+        return;
+    }
+    const GrainPixelNoise noise = grainPixelNoise(randoms, first + i);
+    for (int layer = 0; layer < 3; ++layer) {
+        results[6 * static_cast<std::size_t>(i) + 2 * layer] = noise.layers[layer].x;
+        results[6 * static_cast<std::size_t>(i) + 2 * layer + 1] = noise.layers[layer].y;
+    }
+}
+
+dim3 probeGrid(std::size_t count) {
+    return dim3(static_cast<unsigned>((count + kProbeBlock - 1) / kProbeBlock), 1, 1);
+}
+
+template <class T> std::vector<T> downloadAndFree(T* device, std::size_t count) {
+    cudaDeviceSynchronize();
+    std::vector<T> results(count);
+    cudaMemcpy(results.data(), device, count * sizeof(T), cudaMemcpyDeviceToHost);
+    cudaFree(device);
+    return results;
+}
+
 } // namespace
 
 std::vector<float> runZoneAmounts(const VOR::GrainModuleSettings& grain,
@@ -66,4 +101,21 @@ std::vector<float> runSizeBlends(float pivot, const std::vector<float>& lumas) {
     VOR::GrainModuleSettings grain;
     grain.separationPivot = pivot;
     return runWeight(Weight::sizeBlend, grain, lumas);
+}
+
+std::vector<std::uint32_t> runGrainHashInputs(float draw, long long first, int count) {
+    std::uint32_t* results = nullptr;
+    cudaMalloc(&results, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
+    gpuLaunch(k_probeGrainHashInputs, probeGrid(static_cast<std::size_t>(count)),
+              dim3(kProbeBlock, 1, 1), 0, nullptr, draw, first, count, results);
+    return downloadAndFree(results, static_cast<std::size_t>(count));
+}
+
+std::vector<float> runGrainPixelNoise(const GrainRandoms& randoms, long long first, int count) {
+    const std::size_t values = 6 * static_cast<std::size_t>(count);
+    float* results = nullptr;
+    cudaMalloc(&results, values * sizeof(float));
+    gpuLaunch(k_probeGrainPixelNoise, probeGrid(static_cast<std::size_t>(count)),
+              dim3(kProbeBlock, 1, 1), 0, nullptr, randoms, first, count, results);
+    return downloadAndFree(results, values);
 }

@@ -1,5 +1,6 @@
 #include "GrainRuns.h"
 
+#include "DefaultLook.h"
 #include "DeviceFrame.h"
 #include "GrainReference.h"
 #include "processors/cuda/CudaGrainKernels.h"
@@ -42,33 +43,8 @@ void expectCleanRun() {
 } // namespace
 
 VOR::MorvelaneModulesSettings grainOnlySettings() {
-    VOR::MorvelaneModulesSettings settings;
-    settings.freqSep.enabled = false;
-    VOR::GrainModuleSettings& grain = settings.grain;
-    grain.enabled = true;
-    grain.spatialGlobalOffset = 0.5f;
-    grain.channelMix = 0.0f;
-    grain.size = 1.2f;
-    grain.luma0 = grain.luma1 = grain.luma2 = grain.luma3 = grain.luma4 = 0.05f;
-    grain.edgeBlend = 0.4f;
-    grain.edgeBlur = 0.1f;
-    grain.blend = 0.05f;
-    grain.globalSat = 1.0f;
-    grain.curatedBlend = 1.0f;
-    grain.tetraHueR = 0.578f;
-    grain.tetraSatR = 0.55f;
-    grain.tetraHueG = 0.248f;
-    grain.tetraSatG = 0.808f;
-    grain.tetraHueB = 0.009f;
-    grain.tetraSatB = 1.0f;
-    grain.tetraHueC = 0.119f;
-    grain.tetraSatC = 0.863f;
-    grain.tetraHueM = 0.743f;
-    grain.tetraSatM = 0.44f;
-    grain.tetraHueY = -0.009f;
-    grain.tetraSatY = 0.881f;
-    grain.separationStrength = 1.2f;
-    grain.separationPivot = 0.055f;
+    VOR::MorvelaneModulesSettings settings = VOR::defaultLookSettings();
+    settings.grain.enabled = true;
     return settings;
 }
 

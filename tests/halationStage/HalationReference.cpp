@@ -1,5 +1,6 @@
 #include "HalationReference.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -22,15 +23,29 @@ struct ChannelResult {
     double addedMagnitude;
 };
 
-ChannelResult glowChannel(double a, double b, double tint,
+// The expanded glow of light moved onto a pixel: tinted, scaled, soft-clipped in ACEScct.
+double expandedGlow(double moved, double tint, const VOR::HalationModuleSettings& halation) {
+    const double tinted = halation.blend * tint * moved;
+    const double clipped = referenceAcescctToLin(softClip(referenceLinToAcescct(tinted)));
+    return halation.highlightSeparation * (std::exp(clipped - 1.0) - std::exp(-1.0));
+}
+
+// The glow is scattered light: at most the light the blur brought (tinted in shares of the
+// tint's brightest channel, times the blend), or the glow of that light clipped at 1.0 if that is
+// more. A NaN glow stays NaN.
+ChannelResult glowChannel(double a, double b, double tint, double tintShare,
                           const VOR::HalationModuleSettings& halation) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double moved = halation.blend * tint * (b - a);
-    if (std::isnan(moved)) {
+    if (std::isnan(halation.blend * tint * (b - a))) {
         return {nan, nan};
     }
-    const double clipped = referenceAcescctToLin(softClip(referenceLinToAcescct(moved)));
-    const double glow = halation.highlightSeparation * (std::exp(clipped - 1.0) - std::exp(-1.0));
+    double glow = expandedGlow(b - a, tint, halation);
+    const double sdrGlow = expandedGlow(std::min(b, 1.0) - std::min(a, 1.0), tint, halation);
+    const double brought = halation.blend * tintShare * (b - a);
+    const double bound = brought > sdrGlow ? brought : sdrGlow;
+    if (glow > bound) {
+        glow = bound;
+    }
     const double out = halation.showSelection ? glow : a + glow;
     const double magnitude = std::fabs(glow) + (halation.showSelection ? 0.0 : std::fabs(a));
     return {std::isnan(out) ? out : referenceLinToAcescct(out), magnitude};
@@ -97,9 +112,11 @@ HalationResult referenceHalation(const Rgb& a, const Rgb& b,
                                  const VOR::HalationModuleSettings& halation) {
     const Rgb tint = referenceHspToRgb(referenceTintHue(halation.deltaHue), halation.deltaSat,
                                        halation.deltaBrightness);
+    const double brightest = std::max(tint[0], std::max(tint[1], tint[2]));
     HalationResult result{};
     for (int c = 0; c < 3; ++c) {
-        const ChannelResult channel = glowChannel(a[c], b[c], tint[c], halation);
+        const double share = brightest > 0.0 ? tint[c] / brightest : 0.0;
+        const ChannelResult channel = glowChannel(a[c], b[c], tint[c], share, halation);
         result.acescct[c] = channel.acescct;
         result.addedMagnitude[c] = channel.addedMagnitude;
     }

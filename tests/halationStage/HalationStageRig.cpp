@@ -1,5 +1,6 @@
 #include "HalationStageRig.h"
 
+#include "DefaultLook.h"
 #include "processors/cuda/CudaHalationStage.h"
 #include "processors/cuda/CudaRenderContextSizes.h"
 
@@ -57,15 +58,7 @@ HostImage HalationStageRig::blur(const HostImage& image) const {
 }
 
 VOR::MorvelaneModulesSettings halationSettings() {
-    VOR::MorvelaneModulesSettings settings;
-    VOR::HalationModuleSettings& halation = settings.halation;
-    halation.enabled = true;
-    halation.spatialStrength = 2.0f;
-    halation.blend = 1.0f;
-    halation.deltaSat = 0.68f;
-    halation.deltaHue = 0.0f;
-    halation.deltaBrightness = 0.68f;
-    halation.highlightSeparation = 0.5f;
-    halation.showSelection = false;
+    VOR::MorvelaneModulesSettings settings = VOR::defaultLookSettings();
+    settings.halation.enabled = true;
     return settings;
 }

@@ -3,9 +3,14 @@
 
 #include "TestPlugin.h"
 
+#include "ofxhost/EffectProperties.h"
+
+#include "ofxInteract.h"
 #include "ofxMemory.h"
 #include "ofxMessage.h"
 #include "ofxMultiThread.h"
+#include "ofxProgress.h"
+#include "ofxTimeLine.h"
 
 #include <atomic>
 #include <climits>
@@ -18,17 +23,24 @@
 
 namespace {
 
-using fakehost::FakeHost;
-using fakehost::PropertyStore;
+using ofxhost::Host;
+using ofxhost::HostOptions;
+using ofxhost::PropertySet;
 using testplugin::hooks;
 using testplugin::LoadedPlugin;
+using testplugin::loadInto;
 using testplugin::plugin;
+using testplugin::unloadFrom;
 
-OfxStatus load() {
-    return fakehost::callAction(plugin(), kOfxActionLoad);
-}
-OfxStatus unload() {
-    return fakehost::callAction(plugin(), kOfxActionUnload);
+// Loads into a fresh host with these options, then unloads again; answers the load's status.
+OfxStatus loadWith(const HostOptions& options) {
+    Host host(options);
+    ofxhost::Bundle* bundle = nullptr;
+    OfxStatus status = loadInto(host, &bundle);
+    if (bundle != nullptr) {
+        EXPECT_EQ(unloadFrom(host, *bundle), kOfxStatOK);
+    }
+    return status;
 }
 
 // Run as the process's first calls: ctest starts one process per test.
@@ -76,33 +88,35 @@ TEST(Registration, FirstCallMayBeOfxGetPlugin) {
 
 TEST(LoadAction, WithoutAHostIsABadHandle) {
     plugin().setHost(nullptr);
-    EXPECT_EQ(load(), kOfxStatErrBadHandle);
+    EXPECT_EQ(plugin().mainEntry(kOfxActionLoad, nullptr, nullptr, nullptr), kOfxStatErrBadHandle);
 }
 
 TEST(LoadAction, MissingRequiredSuiteFailsTheLoadAndLeavesNothingLoaded) {
     for (const char* suite : {kOfxPropertySuite, kOfxParameterSuite, kOfxImageEffectSuite,
                               kOfxMemorySuite, kOfxMultiThreadSuite, kOfxMessageSuite}) {
-        FakeHost host;
-        host.withheldSuites.insert(suite);
-        plugin().setHost(host.ofxHost());
-        EXPECT_EQ(load(), kOfxStatErrMissingHostFeature) << suite;
+        HostOptions withheld;
+        withheld.withheldSuites.insert(suite);
+        Host host(withheld);
+        EXPECT_EQ(loadInto(host), kOfxStatErrMissingHostFeature) << suite;
         EXPECT_EQ(OFX::getImageEffectHostDescription(), nullptr) << suite;
-        host.withheldSuites.clear();
-        EXPECT_EQ(load(), kOfxStatOK) << suite;
-        EXPECT_EQ(unload(), kOfxStatOK) << suite;
+        EXPECT_EQ(loadWith({}), kOfxStatOK) << suite;
     }
 }
 
 TEST(LoadAction, ReadsTheHostDescription) {
-    FakeHost host;
-    host.hostProps().set(kOfxImageEffectPropSupportedContexts,
-                         {std::string("OfxImageEffectContextNotYetInvented"),
-                          std::string(kOfxImageEffectContextGeneral)});
-    plugin().setHost(host.ofxHost());
-    ASSERT_EQ(load(), kOfxStatOK);
+    HostOptions options;
+    options.adjustHostDescription = [](PropertySet& description) {
+        description.setStrings(
+            kOfxImageEffectPropSupportedContexts,
+            {"OfxImageEffectContextNotYetInvented", kOfxImageEffectContextGeneral});
+    };
+    options.withheldSuites = {kOfxProgressSuite, kOfxTimeLineSuite};
+    Host host(options);
+    ofxhost::Bundle* bundle = nullptr;
+    ASSERT_EQ(loadInto(host, &bundle), kOfxStatOK);
     const OFX::ImageEffectHostDescription* description = OFX::getImageEffectHostDescription();
     ASSERT_NE(description, nullptr);
-    EXPECT_EQ(description->hostName, "test.fakehost");
+    EXPECT_EQ(description->hostName, host.description().getString(kOfxPropName));
     EXPECT_EQ(description->APIVersionMinor, 5);
     EXPECT_TRUE(description->supportsCudaRender);
     EXPECT_TRUE(description->supportsCudaStream);
@@ -113,32 +127,29 @@ TEST(LoadAction, ReadsTheHostDescription) {
     EXPECT_FALSE(description->supportsTimeLineSuite);
     // A context this layer does not know is skipped, not a reason to refuse the host.
     EXPECT_EQ(description->supportedContexts, std::vector<OFX::ContextEnum>{OFX::eContextGeneral});
-    EXPECT_EQ(unload(), kOfxStatOK);
+    EXPECT_EQ(unloadFrom(host, *bundle), kOfxStatOK);
     EXPECT_EQ(OFX::getImageEffectHostDescription(), nullptr);
 }
 
 TEST(LoadAction, MissingRequiredHostPropertyIsAMissingHostFeature) {
-    FakeHost host;
-    host.hostProps().refuse(kOfxImageEffectHostPropIsBackground, kOfxStatErrUnknown);
-    plugin().setHost(host.ofxHost());
-    EXPECT_EQ(load(), kOfxStatErrMissingHostFeature);
+    HostOptions options;
+    options.refusedProperties = {{kOfxImageEffectHostPropIsBackground, kOfxStatErrUnknown}};
+    EXPECT_EQ(loadWith(options), kOfxStatErrMissingHostFeature);
 }
 
 TEST(LoadAction, InteractSuiteIsRequiredOnlyByAHostWithOverlays) {
-    FakeHost host;
-    host.hostProps().set(kOfxImageEffectPropSupportsOverlays, 1);
-    plugin().setHost(host.ofxHost());
-    EXPECT_EQ(load(), kOfxStatErrMissingHostFeature);
-    host.serveInteractSuite = true;
-    EXPECT_EQ(load(), kOfxStatOK);
-    EXPECT_EQ(unload(), kOfxStatOK);
+    HostOptions options;
+    options.adjustHostDescription = [](PropertySet& description) {
+        description.setInt(kOfxImageEffectPropSupportsOverlays, 1);
+    };
+    EXPECT_EQ(loadWith(options), kOfxStatErrMissingHostFeature);
+    options.serveInteractSuite = true;
+    EXPECT_EQ(loadWith(options), kOfxStatOK);
 }
 
 TEST(LoadAction, FactoryFailureUnloadsTheLayerAgain) {
-    FakeHost host;
-    plugin().setHost(host.ofxHost());
     hooks().load = [] { throw std::runtime_error("cannot load"); };
-    EXPECT_EQ(load(), kOfxStatFailed);
+    EXPECT_EQ(loadWith({}), kOfxStatFailed);
     EXPECT_EQ(OFX::getImageEffectHostDescription(), nullptr);
     hooks() = testplugin::Hooks();
 }
@@ -150,7 +161,7 @@ struct ThrowingHandler {
 };
 
 TEST_F(LoadedPlugin, ExceptionsOfAnInstanceChangedHandlerBecomeStatuses) {
-    fakehost::Effect& instance = createInstance(describeInContext());
+    ofxhost::Instance& instance = createInstance(describeInContext());
     const ThrowingHandler cases[] = {
         {"nothing", [] {}, kOfxStatReplyDefault},
         {"suite", [] { throw OFX::Exception::Suite(kOfxStatErrValue); }, kOfxStatErrValue},
@@ -166,53 +177,46 @@ TEST_F(LoadedPlugin, ExceptionsOfAnInstanceChangedHandlerBecomeStatuses) {
         {"runtime_error", [] { throw std::runtime_error("boom"); }, kOfxStatFailed},
         {"int", [] { throw 7; }, kOfxStatFailed},
     };
-    PropertyStore inArgs;
-    inArgs.set(kOfxPropType, std::string(kOfxTypeParameter));
-    inArgs.set(kOfxPropName, std::string("button"));
-    inArgs.set(kOfxPropChangeReason, std::string(kOfxChangeUserEdited));
-    inArgs.set(kOfxPropTime, 0.0);
-    inArgs.set(kOfxImageEffectPropRenderScale, {1.0, 1.0});
+    auto inArgs = testplugin::instanceChangedArgs("button", kOfxChangeUserEdited, 0.0);
     for (const ThrowingHandler& c : cases) {
         hooks().changedParam = [&](OFX::ImageEffect&, const std::string&) { c.thrower(); };
-        EXPECT_EQ(action(kOfxActionInstanceChanged, instance.handle(), &inArgs), c.expected)
+        EXPECT_EQ(action(kOfxActionInstanceChanged, instance.effect().handle(), inArgs.get()),
+                  c.expected)
             << c.what;
     }
 }
 
 TEST_F(LoadedPlugin, InstanceChangedNamesTheParameterAndReason) {
-    fakehost::Effect& instance = createInstance(describeInContext());
+    ofxhost::Instance& instance = createInstance(describeInContext());
     std::string changed;
     hooks().changedParam = [&](OFX::ImageEffect&, const std::string& name) { changed = name; };
-    PropertyStore inArgs;
-    inArgs.set(kOfxPropType, std::string(kOfxTypeParameter));
-    inArgs.set(kOfxPropName, std::string("gain"));
-    inArgs.set(kOfxPropChangeReason, std::string(kOfxChangePluginEdited));
-    inArgs.set(kOfxPropTime, 1.0);
-    inArgs.set(kOfxImageEffectPropRenderScale, {1.0, 1.0});
-    EXPECT_EQ(action(kOfxActionBeginInstanceChanged, instance.handle(), &inArgs),
-              kOfxStatReplyDefault);
-    EXPECT_EQ(action(kOfxActionInstanceChanged, instance.handle(), &inArgs), kOfxStatReplyDefault);
+    auto inArgs = testplugin::instanceChangedArgs("gain", kOfxChangePluginEdited, 1.0);
+    OfxImageEffectHandle handle = instance.effect().handle();
+    EXPECT_EQ(action(kOfxActionBeginInstanceChanged, handle, inArgs.get()), kOfxStatReplyDefault);
+    EXPECT_EQ(action(kOfxActionInstanceChanged, handle, inArgs.get()), kOfxStatReplyDefault);
     EXPECT_EQ(changed, "gain");
-    inArgs.set(kOfxPropChangeReason, std::string("OfxChangeByMagic"));
-    EXPECT_EQ(action(kOfxActionInstanceChanged, instance.handle(), &inArgs), kOfxStatFailed);
+    inArgs->setString(kOfxPropChangeReason, "OfxChangeByMagic");
+    EXPECT_EQ(action(kOfxActionInstanceChanged, handle, inArgs.get()), kOfxStatFailed);
 }
 
 TEST_F(LoadedPlugin, RequiredHandlesAndArgumentsMissingAreBadHandles) {
-    fakehost::Effect& described = describeInContext();
-    fakehost::Effect& instance = createInstance(described);
-    const auto orphan = host.makeInstance(described, kOfxImageEffectContextFilter);
-    PropertyStore args;
+    const ofxhost::EffectObject& described = describeInContext();
+    OfxImageEffectHandle instance = createInstance(described).effect().handle();
+    ofxhost::EffectObject orphan(ofxhost::EffectRole::Instance, "instance never created");
+    ofxhost::declareEffectInstance(orphan.properties(), described.properties(),
+                                   kOfxImageEffectContextFilter, {}, nullptr);
+    PropertySet args("empty arguments");
     EXPECT_EQ(action(kOfxActionDescribe, nullptr), kOfxStatErrBadHandle);
-    EXPECT_EQ(action(kOfxImageEffectActionDescribeInContext, described.handle(), nullptr),
+    EXPECT_EQ(action(kOfxImageEffectActionDescribeInContext,
+                     const_cast<ofxhost::EffectObject&>(described).handle(), nullptr),
               kOfxStatErrBadHandle);
-    EXPECT_EQ(action(kOfxImageEffectActionRender, instance.handle(), nullptr),
-              kOfxStatErrBadHandle);
-    EXPECT_EQ(action(kOfxActionInstanceChanged, instance.handle(), nullptr), kOfxStatErrBadHandle);
-    EXPECT_EQ(action(kOfxImageEffectActionGetRegionOfDefinition, instance.handle(), &args, nullptr),
+    EXPECT_EQ(action(kOfxImageEffectActionRender, instance, nullptr), kOfxStatErrBadHandle);
+    EXPECT_EQ(action(kOfxActionInstanceChanged, instance, nullptr), kOfxStatErrBadHandle);
+    EXPECT_EQ(action(kOfxImageEffectActionGetRegionOfDefinition, instance, &args, nullptr),
               kOfxStatErrBadHandle);
     // An instance the plug-in never created has no object to act on.
-    EXPECT_EQ(action(kOfxActionPurgeCaches, orphan->handle()), kOfxStatErrBadHandle);
-    EXPECT_EQ(action(kOfxActionDestroyInstance, orphan->handle()), kOfxStatErrBadHandle);
+    EXPECT_EQ(action(kOfxActionPurgeCaches, orphan.handle()), kOfxStatErrBadHandle);
+    EXPECT_EQ(action(kOfxActionDestroyInstance, orphan.handle()), kOfxStatErrBadHandle);
 }
 
 TEST_F(LoadedPlugin, UnknownAndNullActionsAskForTheDefault) {
@@ -221,54 +225,54 @@ TEST_F(LoadedPlugin, UnknownAndNullActionsAskForTheDefault) {
 }
 
 TEST_F(LoadedPlugin, UntrappedImageEffectActionsAskForTheDefault) {
-    fakehost::Effect& instance = createInstance(describeInContext());
-    PropertyStore in;
-    in.set(kOfxPropTime, 0.0);
-    in.set(kOfxImageEffectPropRenderScale, {1.0, 1.0});
-    in.set(kOfxImageEffectPropRegionOfInterest, {0.0, 0.0, 4.0, 3.0});
-    in.set(kOfxImageEffectPropFieldToRender, std::string(kOfxImageFieldNone));
-    in.set(kOfxImageEffectPropRenderWindow, {0, 0, 4, 3});
+    ofxhost::Instance& instance = createInstance(describeInContext());
+    auto in = testplugin::renderArgs(0.0, {0, 0, 4, 3}, {1.0, 1.0});
+    in->declare(
+        ofxhost::doubleProperty(kOfxImageEffectPropRegionOfInterest, {0.0, 0.0, 4.0, 3.0}, 4));
     for (const char* name :
          {kOfxImageEffectActionIsIdentity, kOfxImageEffectActionGetRegionOfDefinition,
           kOfxImageEffectActionGetRegionsOfInterest, kOfxImageEffectActionGetFramesNeeded,
           kOfxImageEffectActionGetClipPreferences, kOfxImageEffectActionGetTimeDomain,
           kOfxActionPurgeCaches, kOfxActionSyncPrivateData, kOfxActionBeginInstanceEdit,
           kOfxActionEndInstanceEdit}) {
-        PropertyStore out;
-        EXPECT_EQ(action(name, instance.handle(), &in, &out), kOfxStatReplyDefault) << name;
-        EXPECT_TRUE(out._props.empty()) << name;
+        PropertySet out("empty outArgs");
+        host->journal().clear();
+        EXPECT_EQ(action(name, instance.effect().handle(), in.get(), &out), kOfxStatReplyDefault)
+            << name;
+        // The out set holds nothing, so anything written to it would be refused and journaled.
+        EXPECT_TRUE(out.properties().empty()) << name;
+        EXPECT_TRUE(host->journal().errors().empty()) << name;
     }
 }
 
 TEST_F(LoadedPlugin, CreateAndDestroyKeepTheInstanceDataProperty) {
-    fakehost::Effect& instance = createInstance(describeInContext());
-    EXPECT_NE(instance.props.getPointer(kOfxPropInstanceData), nullptr);
+    ofxhost::Instance& instance = createInstance(describeInContext());
+    const PropertySet& properties = instance.effect().properties();
+    EXPECT_NE(properties.getPointer(kOfxPropInstanceData), nullptr);
     EXPECT_EQ(effectOf(instance).getContext(), OFX::eContextFilter);
-    EXPECT_EQ(action(kOfxActionDestroyInstance, instance.handle()), kOfxStatOK);
-    EXPECT_EQ(instance.props.getPointer(kOfxPropInstanceData), nullptr);
+    EXPECT_EQ(action(kOfxActionDestroyInstance, instance.effect().handle()), kOfxStatOK);
+    EXPECT_EQ(properties.getPointer(kOfxPropInstanceData), nullptr);
 }
 
-PropertyStore renderArgs() {
-    PropertyStore in;
-    in.set(kOfxPropTime, 3.0);
-    in.set(kOfxImageEffectPropFieldToRender, std::string(kOfxImageFieldNone));
-    in.set(kOfxImageEffectPropRenderWindow, {1, 0, 4, 2});
-    in.set(kOfxImageEffectPropRenderScale, {1.0, 0.5});
-    return in;
+std::unique_ptr<PropertySet> renderArgs() {
+    return testplugin::renderArgs(3.0, {1, 0, 4, 2}, {1.0, 0.5});
 }
 
 TEST_F(LoadedPlugin, RenderReadsTimeWindowScaleAndGpuArguments) {
-    fakehost::Effect& instance = createInstance(describeInContext());
+    ofxhost::Instance& instance = createInstance(describeInContext());
     OFX::RenderArguments seen;
     hooks().render = [&](OFX::ImageEffect&, const OFX::RenderArguments& args) { seen = args; };
     int streamToken = 0;
     int queueToken = 0;
-    PropertyStore in = renderArgs();
-    in.set(kOfxImageEffectPropCudaEnabled, 1);
-    in.set(kOfxImageEffectPropCudaStream, static_cast<void*>(&streamToken));
-    in.set(kOfxImageEffectPropOpenCLEnabled, 0);
-    in.set(kOfxImageEffectPropOpenCLCommandQueue, static_cast<void*>(&queueToken));
-    ASSERT_EQ(action(kOfxImageEffectActionRender, instance.handle(), &in), kOfxStatOK);
+    auto in = renderArgs();
+    in->declare(ofxhost::boolProperty(kOfxImageEffectPropCudaEnabled, 1));
+    in->declare(ofxhost::pointerProperty(kOfxImageEffectPropCudaStream))
+        .write(0, static_cast<void*>(&streamToken));
+    in->declare(ofxhost::boolProperty(kOfxImageEffectPropOpenCLEnabled, 0));
+    in->declare(ofxhost::pointerProperty(kOfxImageEffectPropOpenCLCommandQueue))
+        .write(0, static_cast<void*>(&queueToken));
+    ASSERT_EQ(action(kOfxImageEffectActionRender, instance.effect().handle(), in.get()),
+              kOfxStatOK);
     EXPECT_EQ(seen.time, 3.0);
     EXPECT_EQ(seen.renderWindow.x1, 1);
     EXPECT_EQ(seen.renderWindow.y2, 2);
@@ -282,23 +286,25 @@ TEST_F(LoadedPlugin, RenderReadsTimeWindowScaleAndGpuArguments) {
 }
 
 TEST_F(LoadedPlugin, RenderWithoutGpuPropertiesIsACpuRender) {
-    fakehost::Effect& instance = createInstance(describeInContext());
+    ofxhost::Instance& instance = createInstance(describeInContext());
     OFX::RenderArguments seen;
     seen.isEnabledCudaRender = true;
     hooks().render = [&](OFX::ImageEffect&, const OFX::RenderArguments& args) { seen = args; };
-    PropertyStore in = renderArgs();
-    ASSERT_EQ(action(kOfxImageEffectActionRender, instance.handle(), &in), kOfxStatOK);
+    auto in = renderArgs();
+    ASSERT_EQ(action(kOfxImageEffectActionRender, instance.effect().handle(), in.get()),
+              kOfxStatOK);
     EXPECT_FALSE(seen.isEnabledCudaRender);
     EXPECT_EQ(seen.pCudaStream, nullptr);
 }
 
 TEST_F(LoadedPlugin, RenderFailureReachesTheHostAsItsStatus) {
-    fakehost::Effect& instance = createInstance(describeInContext());
+    ofxhost::Instance& instance = createInstance(describeInContext());
     hooks().render = [](OFX::ImageEffect&, const OFX::RenderArguments&) {
         throw OFX::Exception::Suite(kOfxStatErrUnsupported);
     };
-    PropertyStore in = renderArgs();
-    EXPECT_EQ(action(kOfxImageEffectActionRender, instance.handle(), &in), kOfxStatErrUnsupported);
+    auto in = renderArgs();
+    EXPECT_EQ(action(kOfxImageEffectActionRender, instance.effect().handle(), in.get()),
+              kOfxStatErrUnsupported);
 }
 
 TEST_F(LoadedPlugin, DescribeInContextRefusedByTheHostFailsWithItsStatus) {
@@ -311,12 +317,9 @@ TEST_F(LoadedPlugin, DescribeInContextRefusedByTheHostFailsWithItsStatus) {
         desc.defineDoubleParam("gain");
     };
     for (const auto& c : cases) {
-        auto described = host.makeDescriptor();
-        described->params.defineStatus = c.first;
-        PropertyStore in;
-        in.set(kOfxImageEffectPropContext, std::string(kOfxImageEffectContextGeneral));
-        EXPECT_EQ(action(kOfxImageEffectActionDescribeInContext, described->handle(), &in),
-                  c.second);
+        HostOptions options;
+        options.refusedParams = {{"gain", c.first}};
+        EXPECT_EQ(loadWith(options), c.second);
     }
 }
 
@@ -326,20 +329,19 @@ TEST_F(LoadedPlugin, RefusedClipEndsDescribeInContext) {
         desc.defineClip(kOfxImageEffectSimpleSourceClipName);
         reachedAfterClip = true;
     };
-    auto described = host.makeDescriptor();
-    described->clipDefineStatus = kOfxStatErrUnsupported;
-    PropertyStore in;
-    in.set(kOfxImageEffectPropContext, std::string(kOfxImageEffectContextFilter));
-    EXPECT_EQ(action(kOfxImageEffectActionDescribeInContext, described->handle(), &in),
-              kOfxStatErrUnsupported);
+    HostOptions options;
+    options.refusedClips = {{kOfxImageEffectSimpleSourceClipName, kOfxStatErrUnsupported}};
+    EXPECT_EQ(loadWith(options), kOfxStatErrUnsupported);
     EXPECT_FALSE(reachedAfterClip);
 }
 
 TEST_F(LoadedPlugin, UnknownContextFailsDescribeInContext) {
-    auto described = host.makeDescriptor();
-    PropertyStore in;
-    in.set(kOfxImageEffectPropContext, std::string("OfxImageEffectContextUnheardOf"));
-    EXPECT_EQ(action(kOfxImageEffectActionDescribeInContext, described->handle(), &in),
+    ofxhost::EffectObject described(ofxhost::EffectRole::ContextDescriptor, "fresh descriptor");
+    ofxhost::declareEffectDescriptor(described.properties(), testplugin::kBundlePath);
+    PropertySet in("describe-in-context arguments");
+    in.declare(
+        ofxhost::stringProperty(kOfxImageEffectPropContext, {"OfxImageEffectContextUnheardOf"}));
+    EXPECT_EQ(action(kOfxImageEffectActionDescribeInContext, described.handle(), &in),
               kOfxStatFailed);
 }
 
@@ -351,14 +353,15 @@ TEST_F(LoadedPlugin, DescribeAppendsContextsAndDepthsAtTheNextIndex) {
         desc.addSupportedBitDepth(OFX::eBitDepthCustom);
         desc.setLabels("Label", "Short", "Long");
     };
-    auto described = host.makeDescriptor();
-    described->props.refuse(kOfxPropShortLabel, kOfxStatErrUnknown);
-    ASSERT_EQ(action(kOfxActionDescribe, described->handle()), kOfxStatOK);
-    EXPECT_EQ(described->props.dimension(kOfxImageEffectPropSupportedContexts), 2);
-    EXPECT_EQ(described->props.getString(kOfxImageEffectPropSupportedContexts, 1),
+    HostOptions options;
+    options.refusedProperties = {{kOfxPropShortLabel, kOfxStatErrUnknown}};
+    useHostOptions(options);
+    const PropertySet& described = loaded().descriptor().properties();
+    EXPECT_EQ(described.dimension(kOfxImageEffectPropSupportedContexts), 2);
+    EXPECT_EQ(described.getString(kOfxImageEffectPropSupportedContexts, 1),
               kOfxImageEffectContextGeneral);
-    EXPECT_EQ(described->props.dimension(kOfxImageEffectPropSupportedPixelDepths), 1);
-    EXPECT_EQ(described->props.getString(kOfxPropLongLabel), "Long");
+    EXPECT_EQ(described.dimension(kOfxImageEffectPropSupportedPixelDepths), 1);
+    EXPECT_EQ(described.getString(kOfxPropLongLabel), "Long");
 }
 
 } // namespace

@@ -82,28 +82,33 @@ TEST_F(LoadedPlugin, ProcessRunsExactlyOnePathBetweenPreAndPost) {
     }
 }
 
+// The destination image is there while the host renders, so the checks run inside the render.
 TEST_F(LoadedPlugin, EmptyOrOutsideWindowsAreNotProcessed) {
-    TestEffect& effect = effectOf(createInstance(describeInContext()));
-    std::unique_ptr<OFX::Image> destination(
-        effect.fetchClip(kOfxImageEffectOutputClipName)->fetchImage(0.0));
-    const OfxRectI windows[] = {
-        {0, 0, 0, 3}, {0, 0, 4, 0},  {2, 0, 1, 3},
-        {0, 2, 4, 1}, {-1, 0, 4, 3}, {0, 0, 5, 3},
-        {0, 0, 4, 4}, {0, -1, 4, 3}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+    ofxhost::Instance& instance = createInstance(describeInContext());
+    testplugin::hooks().render = [](OFX::ImageEffect& effect, const OFX::RenderArguments&) {
+        std::unique_ptr<OFX::Image> destination(
+            effect.fetchClip(kOfxImageEffectOutputClipName)->fetchImage(0.0));
+        ASSERT_NE(destination, nullptr);
+        const OfxRectI windows[] = {
+            {0, 0, 0, 3}, {0, 0, 4, 0},  {2, 0, 1, 3},
+            {0, 2, 4, 1}, {-1, 0, 4, 3}, {0, 0, 5, 3},
+            {0, 0, 4, 4}, {0, -1, 4, 3}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+        };
+        for (const OfxRectI& window : windows) {
+            RecordingProcessor processor(effect);
+            processor.setDstImg(destination.get());
+            processor.setRenderWindow(window);
+            processor.process();
+            EXPECT_EQ(processor.calls, "")
+                << window.x1 << "," << window.y1 << " " << window.x2 << "," << window.y2;
+        }
+        RecordingProcessor inside(effect);
+        inside.setDstImg(destination.get());
+        inside.setRenderWindow({1, 1, 4, 3});
+        inside.process();
+        EXPECT_EQ(inside.calls, "pre post");
     };
-    for (const OfxRectI& window : windows) {
-        RecordingProcessor processor(effect);
-        processor.setDstImg(destination.get());
-        processor.setRenderWindow(window);
-        processor.process();
-        EXPECT_EQ(processor.calls, "")
-            << window.x1 << "," << window.y1 << " " << window.x2 << "," << window.y2;
-    }
-    RecordingProcessor inside(effect);
-    inside.setDstImg(destination.get());
-    inside.setRenderWindow({1, 1, 4, 3});
-    inside.process();
-    EXPECT_EQ(inside.calls, "pre post");
+    EXPECT_EQ(renderFrame(instance), kOfxStatOK);
 }
 
 TEST_F(LoadedPlugin, QueuesAreCopiedOnlyWithTheirFlags) {

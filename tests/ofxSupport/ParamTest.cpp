@@ -1,4 +1,4 @@
-// Parameter descriptors and instances against the fake host: the define and fetch rules, typed
+// Parameter descriptors and instances against the test host: the define and fetch rules, typed
 // values through the varargs suite calls, and the option lists of both choice kinds.
 
 #include "TestPlugin.h"
@@ -10,17 +10,14 @@
 
 namespace {
 
-using fakehost::Effect;
+using ofxhost::EffectObject;
+using ofxhost::PropertySet;
 using testplugin::hooks;
 using testplugin::LoadedPlugin;
 using testplugin::TestEffect;
 
-std::vector<std::string> stringsOf(const fakehost::PropertyStore& props, const char* name) {
-    std::vector<std::string> values;
-    for (int i = 0; i < props.dimension(name); ++i) {
-        values.push_back(props.getString(name, i));
-    }
-    return values;
+const PropertySet& paramProperties(const EffectObject& described, const char* name) {
+    return described.params().find(name)->properties();
 }
 
 TEST_F(LoadedPlugin, DefiningANameAgainReusesItsDescriptorOrRefusesAnotherType) {
@@ -36,11 +33,11 @@ TEST_F(LoadedPlugin, DefiningANameAgainReusesItsDescriptorOrRefusesAnotherType) 
         EXPECT_EQ(desc.getParamDescriptor("gain"), first);
         EXPECT_EQ(desc.getParamDescriptor("missing"), nullptr);
     };
-    Effect& described = describeInContext();
+    const EffectObject& described = describeInContext();
     EXPECT_EQ(first, again);
     EXPECT_EQ(otherType, nullptr);
-    ASSERT_EQ(described.params.params.size(), 1u) << "the host was asked to define it once";
-    EXPECT_EQ(described.params.params.at("gain")->props.getDouble(kOfxParamPropDefault), 2.0);
+    ASSERT_EQ(described.params().params().size(), 1u) << "the host was asked to define it once";
+    EXPECT_EQ(paramProperties(described, "gain").getDouble(kOfxParamPropDefault), 2.0);
 }
 
 TEST_F(LoadedPlugin, DefineStatusesMapToExceptions) {
@@ -69,16 +66,24 @@ TEST_F(LoadedPlugin, DefineStatusesMapToExceptions) {
                 outcome = "bad_alloc";
             }
         };
-        auto described = host.makeDescriptor();
-        described->params.defineStatus = c.hostStatus;
-        fakehost::PropertyStore in;
-        in.set(kOfxImageEffectPropContext, std::string(kOfxImageEffectContextFilter));
-        action(kOfxImageEffectActionDescribeInContext, described->handle(), &in);
+        ofxhost::HostOptions options;
+        if (c.hostStatus != kOfxStatOK) {
+            options.refusedParams = {{"note", c.hostStatus}};
+        }
+        ofxhost::Host refusing(options);
+        ofxhost::Bundle* bundle = nullptr;
+        EXPECT_EQ(testplugin::loadInto(refusing, &bundle), kOfxStatOK) << c.hostStatus;
         EXPECT_EQ(outcome, c.outcome) << c.hostStatus;
+        if (bundle != nullptr) {
+            EXPECT_EQ(testplugin::unloadFrom(refusing, *bundle), kOfxStatOK);
+        }
     }
 }
 
 TEST_F(LoadedPlugin, ChoiceOptionsAppendAtTheNextIndexAndLabelsGoToTheHint) {
+    ofxhost::HostOptions options;
+    options.appendOnlyLists = true;
+    useHostOptions(options);
     hooks().describeInContext = [](OFX::ImageEffectDescriptor& desc, OFX::ContextEnum) {
         OFX::ChoiceParamDescriptor* choice = desc.defineChoiceParam("mode");
         choice->setHint("Mode.");
@@ -91,9 +96,8 @@ TEST_F(LoadedPlugin, ChoiceOptionsAppendAtTheNextIndexAndLabelsGoToTheHint) {
         empty->setDefault(0);
         EXPECT_EQ(empty->getNOptions(), 0);
     };
-    Effect& described = describeInContext();
-    const fakehost::PropertyStore& props = described.params.params.at("mode")->props;
-    EXPECT_EQ(stringsOf(props, kOfxParamPropChoiceOption),
+    const PropertySet& props = paramProperties(describeInContext(), "mode");
+    EXPECT_EQ(props.getStrings(kOfxParamPropChoiceOption),
               (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(props.getString(kOfxParamPropHint), "Mode.\nB: second");
     ASSERT_EQ(props.dimension(kOfxParamPropChoiceOrder), 0)
@@ -111,11 +115,10 @@ TEST_F(LoadedPlugin, StrChoiceDescriptorKeepsEnumsAndLabelsAligned) {
         look->setDefault("cool");
         EXPECT_EQ(look->getNOptions(), 2);
     };
-    Effect& described = describeInContext();
-    const fakehost::PropertyStore& props = described.params.params.at("look")->props;
-    EXPECT_EQ(stringsOf(props, kOfxParamPropChoiceEnum),
+    const PropertySet& props = paramProperties(describeInContext(), "look");
+    EXPECT_EQ(props.getStrings(kOfxParamPropChoiceEnum),
               (std::vector<std::string>{"warm", "cool"}));
-    EXPECT_EQ(stringsOf(props, kOfxParamPropChoiceOption),
+    EXPECT_EQ(props.getStrings(kOfxParamPropChoiceOption),
               (std::vector<std::string>{"Warm", "Cool"}));
     EXPECT_EQ(props.getString(kOfxParamPropDefault), "cool");
 }

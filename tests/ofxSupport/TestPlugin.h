@@ -1,10 +1,13 @@
 #pragma once
 
 // The plug-in that the support layer's host tests register: its factory and effect do what the
-// running test asks through the hooks. LoadedPlugin gives each test a fake host and a loaded
-// plug-in, and unloads it afterwards.
+// running test asks through the hooks. It is linked into the test program and driven by the
+// test host (tools/ofxhost) through its exports. LoadedPlugin gives each test a host and, on
+// first use, the plug-in loaded and described into it; it unloads it afterwards.
 
-#include "FakeHost.h"
+#include "ofxhost/Errors.h"
+#include "ofxhost/Host.h"
+#include "ofxhost/Instance.h"
 
 #include "ofxsImageEffect.h"
 
@@ -18,7 +21,12 @@
 namespace testplugin {
 
 constexpr const char* kIdentifier = "test.ofxsupport.plugin";
+// What the host reports as the plug-in's bundle.
+constexpr const char* kBundlePath = "/bundles/Test.ofx.bundle";
 
+// Without hooks the effect describes itself for the filter and general contexts in float, with
+// RGBA clips "Source" and "Output"; a describe-in-context hook runs before those clips are
+// defined.
 struct Hooks {
     std::function<void()> load;
     std::function<void(OFX::ImageEffectDescriptor&)> describe;
@@ -32,6 +40,17 @@ const OfxPlugin& plugin();
 // How often the support layer asked for the plug-in's factories.
 int registrationCount();
 
+// Loads the plug-in into the host (load, describe, describe-in-context). Answers the status of
+// the action that failed, or kOfxStatOK with the bundle in `loaded`.
+OfxStatus loadInto(ofxhost::Host& host, ofxhost::Bundle** loaded = nullptr);
+// Unloads it again and answers the unload action's status.
+OfxStatus unloadFrom(ofxhost::Host& host, ofxhost::Bundle& bundle);
+
+// An action's inArgs as a host would fill them.
+std::unique_ptr<ofxhost::PropertySet> instanceChangedArgs(const std::string& name,
+                                                          const std::string& reason, double time);
+std::unique_ptr<ofxhost::PropertySet> renderArgs(double time, OfxRectI window, OfxPointD scale);
+
 class TestEffect : public OFX::ImageEffect {
 public:
     explicit TestEffect(OfxImageEffectHandle handle) : OFX::ImageEffect(handle) {}
@@ -41,26 +60,40 @@ public:
 
 class LoadedPlugin : public ::testing::Test {
 protected:
-    void SetUp() override;
     void TearDown() override;
 
+    // Options for the host, before the plug-in is first used.
+    void useHostOptions(ofxhost::HostOptions options);
+    // The plug-in, loaded and described with the hooks set so far on first use.
+    ofxhost::Plugin& loaded();
+
     OfxStatus action(const char* name, const void* handle = nullptr,
-                     fakehost::PropertyStore* inArgs = nullptr,
-                     fakehost::PropertyStore* outArgs = nullptr) {
-        return fakehost::callAction(testplugin::plugin(), name, handle, inArgs, outArgs);
+                     ofxhost::PropertySet* inArgs = nullptr,
+                     ofxhost::PropertySet* outArgs = nullptr) {
+        return loaded().callAction(name, handle, inArgs, outArgs);
     }
 
-    // A described effect with the parameters that describeInContext defines, and an instance
-    // of it created through the create-instance action; both live until the test ends, and
-    // instances still alive then are destroyed through the destroy-instance action.
-    fakehost::Effect& describeInContext();
-    fakehost::Effect& createInstance(const fakehost::Effect& described);
-    static TestEffect& effectOf(fakehost::Effect& instance);
+    // The filter context's descriptor, with the parameters that describeInContext defined, and
+    // an instance of it made through the create-instance action; the host keeps both until the
+    // test ends.
+    const ofxhost::EffectObject& describeInContext();
+    ofxhost::Instance& createInstance(const ofxhost::EffectObject& described);
+    static TestEffect& effectOf(ofxhost::Instance& instance);
 
-    fakehost::FakeHost host;
+    // Renders one frame at time 0 whose 4x3 source holds 0, 1, 2, ... in its components; the
+    // render hook runs inside. Answers the render's status.
+    OfxStatus renderFrame(ofxhost::Instance& instance, const ofxhost::FrameFaults& faults = {});
+
+    // Images the plug-in holds now, and images it gave back, from the host's journal.
+    int liveImages() const;
+    int releasedImages() const;
+
+    std::unique_ptr<ofxhost::Host> host = std::make_unique<ofxhost::Host>(defaultOptions());
 
 private:
-    std::vector<std::unique_ptr<fakehost::Effect>> _effects;
+    static ofxhost::HostOptions defaultOptions();
+
+    ofxhost::Bundle* bundle_ = nullptr;
 };
 
 } // namespace testplugin

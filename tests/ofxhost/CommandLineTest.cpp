@@ -43,10 +43,28 @@ TEST(CommandLine, KeepsEqualsSignsInsideAValue) {
     EXPECT_EQ(options.time, 2.5);
 }
 
+TEST(CommandLine, TellsNamedClipInputsFromFileNames) {
+    RenderOptions options =
+        parseRender({"render", "B", "--plugin", "test.mix", "-i", "Other=b.exr", "-i",
+                     "dir/x=y.exr", "-i", "Matte_2=c=d", "-o", "out.exr"});
+    EXPECT_EQ(options.plugin, "test.mix");
+    EXPECT_EQ(options.input, "dir/x=y.exr");
+    ASSERT_EQ(options.clipInputs.size(), 2u);
+    EXPECT_EQ(options.clipInputs[0].clip, "Other");
+    EXPECT_EQ(options.clipInputs[0].path, "b.exr");
+    EXPECT_EQ(options.clipInputs[1].clip, "Matte_2");
+    EXPECT_EQ(options.clipInputs[1].path, "c=d");
+
+    RenderOptions namedOnly = parseRender({"render", "B", "-i", "Source=a.exr", "-o", "b"});
+    EXPECT_TRUE(namedOnly.input.empty());
+    EXPECT_EQ(namedOnly.clipInputs.at(0).clip, "Source");
+}
+
 TEST(CommandLine, ReadsDescribeAndHelp) {
     DescribeOptions options = std::get<DescribeOptions>(
-        parseCommandLine({"describe", "B", "--json", "--context", "filter"}));
+        parseCommandLine({"describe", "B", "--json", "--context", "filter", "--plugin", "x.y"}));
     EXPECT_EQ(options.bundle, "B");
+    EXPECT_EQ(options.plugin, "x.y");
     EXPECT_TRUE(options.json);
     EXPECT_EQ(options.context, kOfxImageEffectContextFilter);
     EXPECT_TRUE(std::holds_alternative<HelpRequest>(parseCommandLine({"--help"})));
@@ -68,6 +86,10 @@ TEST(CommandLine, RefusesWhatDoesNotSayWhatToDo) {
         {"render", "B", "-i", "a", "-o", "b", "--set", "=3"},
         {"render", "B", "-i", "a", "-o", "b", "--set"},
         {"render", "B", "-i", "a", "-o", "b", "--verbose"},
+        {"render", "B", "-i", "a", "-i", "c", "-o", "b"},
+        {"render", "B", "-i", "Other=a", "-i", "Other=c", "-o", "b"},
+        {"render", "B", "-i", "Other=", "-o", "b"},
+        {"render", "B", "--plugin"},
     };
     for (const auto& arguments : refused) {
         std::string line;

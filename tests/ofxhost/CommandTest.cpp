@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "MultiPlugins.h"
+
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +21,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -64,8 +71,18 @@ protected:
         pid_t child = 0;
         CommandResult result;
         if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            // A command that hangs (on a FIFO, say) is killed and fails the test, never blocks it.
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
             int status = 0;
-            waitpid(child, &status, 0);
+            while (waitpid(child, &status, WNOHANG) == 0) {
+                if (std::chrono::steady_clock::now() > deadline) {
+                    kill(child, SIGKILL);
+                    waitpid(child, &status, 0);
+                    ADD_FAILURE() << "the command did not end within its time";
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
             result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
         posix_spawn_file_actions_destroy(&actions);
@@ -102,13 +119,25 @@ Image makeImage(int width, int height, int channels) {
     return image;
 }
 
-void writeImage(const fs::path& path, const Image& image, OIIO::TypeDesc format) {
+void writeImage(const fs::path& path, const Image& image, const OIIO::ImageSpec& header) {
     auto output = OIIO::ImageOutput::create(path.string());
     ASSERT_TRUE(output);
-    OIIO::ImageSpec header(image.width, image.height, image.channels, format);
     ASSERT_TRUE(output->open(path.string(), header));
     ASSERT_TRUE(output->write_image(OIIO::TypeDesc::FLOAT, image.pixels.data()));
     ASSERT_TRUE(output->close());
+}
+
+void writeImage(const fs::path& path, const Image& image, OIIO::TypeDesc format) {
+    writeImage(path, image, OIIO::ImageSpec(image.width, image.height, image.channels, format));
+}
+
+OIIO::ImageSpec headerOf(const fs::path& path) {
+    auto input = OIIO::ImageInput::open(path.string());
+    if (!input) {
+        ADD_FAILURE() << "cannot read " << path;
+        return {};
+    }
+    return input->spec();
 }
 
 Image readImage(const fs::path& path) {
@@ -241,6 +270,164 @@ TEST_F(Command, DescribesThePluginAsTextAndAsJson) {
           "\"optionValues\": [", "\"default\": \"hello\""}) {
         EXPECT_NE(json.output.find(expected), std::string::npos) << expected;
     }
+}
+
+TEST_F(Command, ReachesEveryPluginOfABundle) {
+    CommandResult first = run({"describe", MULTI_BUNDLE});
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    EXPECT_EQ(first.output.rfind(std::string(multi::kInvertByte) + " 1.0\n", 0), 0u);
+    CommandResult spot = run({"describe", MULTI_BUNDLE, "--plugin", multi::kSpot, "--json"});
+    ASSERT_EQ(spot.exitCode, 0) << spot.errors;
+    EXPECT_NE(spot.output.find("\"name\": \"center\""), std::string::npos) << spot.output;
+    CommandResult unknown = run({"describe", MULTI_BUNDLE, "--plugin", "test.morvelane.none"});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_NE(unknown.errors.find(multi::kMix), std::string::npos) << unknown.errors;
+}
+
+// What an integer image of `top` levels holds for a float: clamped to 0..1, rounded.
+double quantized(float value, double top) {
+    double clamped = value > 0.0f ? std::min(static_cast<double>(value), 1.0) : 0.0;
+    return std::round(clamped * top);
+}
+
+TEST_F(Command, GivesAPluginWithoutFloatImagesOfItsOwnDepth) {
+    const struct {
+        const char* plugin;
+        double top;
+    } cases[] = {{multi::kInvertByte, 255.0}, {multi::kInvertShort, 65535.0}};
+    Image input = makeImage(6, 5, 4);
+    writeImage(file("in.exr"), input, OIIO::TypeDesc::FLOAT);
+    for (const auto& test : cases) {
+        CommandResult result = run({"render", MULTI_BUNDLE, "--plugin", test.plugin, "-i",
+                                    file("in.exr").string(), "-o", file("out.exr").string()});
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+        Image output = readImage(file("out.exr"));
+        ASSERT_EQ(output.pixels.size(), input.pixels.size());
+        for (std::size_t index = 0; index < input.pixels.size(); ++index) {
+            double level = quantized(input.pixels[index], test.top);
+            double expected = (index % 4 == 3 ? level : test.top - level) / test.top;
+            ASSERT_EQ(output.pixels[index], static_cast<float>(expected))
+                << test.plugin << " component " << index;
+        }
+    }
+    CommandResult half = run({"render", MULTI_BUNDLE, "--plugin", multi::kInvertHalf, "-i",
+                              file("in.exr").string(), "-o", file("out.exr").string()});
+    EXPECT_EQ(half.exitCode, 1);
+    EXPECT_NE(half.errors.find("pixel depths"), std::string::npos) << half.errors;
+}
+
+TEST_F(Command, FeedsNamedClipsAndRefusesAMissingRequiredOne) {
+    Image source = makeImage(5, 4, 4);
+    Image other = makeImage(5, 4, 4);
+    for (float& value : other.pixels) {
+        value = value * 0.5f + 0.25f;
+    }
+    writeImage(file("a.exr"), source, OIIO::TypeDesc::FLOAT);
+    writeImage(file("b.exr"), other, OIIO::TypeDesc::FLOAT);
+    CommandResult result =
+        run({"render", MULTI_BUNDLE, "--plugin", multi::kMix, "-i", file("a.exr").string(), "-i",
+             std::string(multi::kOtherClip) + "=" + file("b.exr").string(), "-o",
+             file("out.exr").string()});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    Image output = readImage(file("out.exr"));
+    ASSERT_EQ(output.pixels.size(), source.pixels.size());
+    for (std::size_t index = 0; index < source.pixels.size(); ++index) {
+        ASSERT_EQ(output.pixels[index], source.pixels[index] - other.pixels[index])
+            << "component " << index;
+    }
+
+    fs::remove(file("out.exr"));
+    CommandResult missing = run({"render", MULTI_BUNDLE, "--plugin", multi::kMix, "-i",
+                                 file("a.exr").string(), "-o", file("out.exr").string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.errors.find("clip 'Other'"), std::string::npos) << missing.errors;
+    EXPECT_EQ(filesInFolder(), (std::set<std::string>{"a.exr", "b.exr"}));
+}
+
+TEST_F(Command, KeepsAnExrsDisplayAndDataWindows) {
+    Image input = makeImage(4, 3, 4);
+    OIIO::ImageSpec header(4, 3, 4, OIIO::TypeDesc::FLOAT);
+    header.x = 2;
+    header.y = 1;
+    header.full_x = -1;
+    header.full_y = 0;
+    header.full_width = 9;
+    header.full_height = 7;
+    writeImage(file("in.exr"), input, header);
+    CommandResult result = run({"render", FIXTURE_BUNDLE, "-i", file("in.exr").string(), "-o",
+                                file("out.exr").string(), "--set", "gain=2"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    OIIO::ImageSpec written = headerOf(file("out.exr"));
+    EXPECT_EQ(std::vector<int>({written.x, written.y, written.width, written.height}),
+              std::vector<int>({2, 1, 4, 3}));
+    EXPECT_EQ(
+        std::vector<int>({written.full_x, written.full_y, written.full_width, written.full_height}),
+        std::vector<int>({-1, 0, 9, 7}));
+    expectScaled(readImage(file("out.exr")), input, 2.0f);
+}
+
+TEST_F(Command, ReadsChannelsByTheirNames) {
+    Image input = makeImage(3, 2, 2);
+    OIIO::ImageSpec header(3, 2, 2, OIIO::TypeDesc::FLOAT);
+    header.channelnames = {"R", "G"};
+    header.alpha_channel = -1;
+    writeImage(file("in.exr"), input, header);
+    CommandResult result = run({"render", FIXTURE_BUNDLE, "-i", file("in.exr").string(), "-o",
+                                file("out.exr").string(), "--set", "gain=2"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    Image output = readImage(file("out.exr"));
+    ASSERT_EQ(output.channels, 3);
+    ASSERT_EQ(output.pixels.size(), 3u * 2u * 3u);
+    for (std::size_t pixel = 0; pixel < 6; ++pixel) {
+        EXPECT_EQ(output.pixels[pixel * 3 + 0], input.pixels[pixel * 2 + 0] * 2.0f) << pixel;
+        EXPECT_EQ(output.pixels[pixel * 3 + 1], input.pixels[pixel * 2 + 1] * 2.0f) << pixel;
+        EXPECT_EQ(output.pixels[pixel * 3 + 2], 0.0f) << pixel;
+    }
+}
+
+TEST_F(Command, WritesTenBitDpxBackAsTenBits) {
+    Image input = makeImage(8, 4, 3);
+    for (std::size_t index = 0; index < input.pixels.size(); ++index) {
+        input.pixels[index] = static_cast<float>(index * 37 % 1024) / 1023.0f;
+    }
+    OIIO::ImageSpec header(8, 4, 3, OIIO::TypeDesc::UINT16);
+    header.attribute("oiio:BitsPerSample", 10);
+    writeImage(file("in.dpx"), input, header);
+    ASSERT_EQ(headerOf(file("in.dpx")).get_int_attribute("oiio:BitsPerSample"), 10);
+    CommandResult result = run(
+        {"render", FIXTURE_BUNDLE, "-i", file("in.dpx").string(), "-o", file("out.dpx").string()});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(headerOf(file("out.dpx")).get_int_attribute("oiio:BitsPerSample"), 10);
+    Image output = readImage(file("out.dpx"));
+    Image reread = readImage(file("in.dpx"));
+    ASSERT_EQ(output.pixels.size(), reread.pixels.size());
+    for (std::size_t index = 0; index < reread.pixels.size(); ++index) {
+        ASSERT_EQ(output.pixels[index], reread.pixels[index]) << "component " << index;
+    }
+}
+
+TEST_F(Command, RefusesInputsThatAreNoRegularFiles) {
+    ASSERT_EQ(mkfifo(file("fifo.exr").c_str(), 0600), 0);
+    fs::create_directory(file("folder.exr"));
+    for (const std::string& input :
+         {file("fifo.exr").string(), std::string("/dev/zero"), file("folder.exr").string()}) {
+        CommandResult result =
+            run({"render", FIXTURE_BUNDLE, "-i", input, "-o", file("out.exr").string()});
+        EXPECT_EQ(result.exitCode, 1) << input;
+        EXPECT_NE(result.errors.find("is not a regular file"), std::string::npos) << result.errors;
+    }
+    EXPECT_EQ(filesInFolder(), (std::set<std::string>{"fifo.exr", "folder.exr"}));
+}
+
+TEST_F(Command, RefusesAnImageLargerThanItReadsBeforeReadingIt) {
+    // A header that claims 20000x20000 pixels over a few bytes of data.
+    std::ofstream(file("huge.pgm"), std::ios::binary) << "P5\n20000 20000\n255\n"
+                                                      << "abcd";
+    CommandResult result = run({"render", FIXTURE_BUNDLE, "-i", file("huge.pgm").string(), "-o",
+                                file("out.exr").string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.errors.find("too large"), std::string::npos) << result.errors;
+    EXPECT_EQ(filesInFolder(), (std::set<std::string>{"huge.pgm"}));
 }
 
 } // namespace

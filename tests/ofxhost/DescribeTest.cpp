@@ -98,6 +98,56 @@ TEST(Describe, KeepsWhatThePluginDeclaredForEachParameter) {
               (std::vector<std::string>{"First", "Second", "Third"}));
 }
 
+TEST(Describe, DeclaresPropertiesWithTheStandardsTypesAndDefaults) {
+    Host host;
+    const EffectObject& descriptor =
+        host.loadBundle(probeBundle()).plugin().contextDescriptor(kOfxImageEffectContextFilter);
+    const auto paramProperties = [&descriptor](const char* name) -> const PropertySet& {
+        return descriptor.params().find(name)->properties();
+    };
+    const struct {
+        const char* set;
+        const PropertySet& properties;
+        const char* property;
+        PropertyType type;
+        std::vector<PropertyValue> defaults;
+    } cases[] = {
+        {"int",
+         paramProperties("int"),
+         kOfxParamPropInteractMinimumSize,
+         PropertyType::Double,
+         {10.0, 10.0}},
+        {"int",
+         paramProperties("int"),
+         kOfxParamPropInteractPreferedSize,
+         PropertyType::Int,
+         {10, 10}},
+        {"int",
+         paramProperties("int"),
+         kOfxParamPropInteractSize,
+         PropertyType::Double,
+         {0.0, 0.0}},
+        {"group",
+         paramProperties("group"),
+         kOfxParamPropParent,
+         PropertyType::String,
+         {std::string()}},
+        {"effect",
+         descriptor.properties(),
+         kOfxImageEffectPluginPropFieldRenderTwiceAlways,
+         PropertyType::Int,
+         {1}},
+    };
+    for (const auto& test : cases) {
+        const Property* property = test.properties.find(test.property);
+        ASSERT_NE(property, nullptr) << test.set << " " << test.property;
+        EXPECT_EQ(property->type(), test.type) << test.set << " " << test.property;
+        EXPECT_EQ(property->values(), test.defaults) << test.set << " " << test.property;
+    }
+    // A page is no child of a group.
+    EXPECT_FALSE(paramProperties("page").has(kOfxParamPropParent));
+}
+
 TEST(Describe, ReportsTheBundleFolderEvenWhenGivenWithATrailingSeparator) {
     Host host;
     Plugin& plugin = host.loadBundle(std::string(fixtureBundle()) + "/").plugin();

@@ -19,6 +19,9 @@ inline const char* fixtureBundle() {
 inline const char* probeBundle() {
     return PROBE_BUNDLE;
 }
+inline const char* multiBundle() {
+    return MULTI_BUNDLE;
+}
 
 // A frame whose every component differs, with values on both sides of 0 and 1.
 inline Frame rampFrame(int width, int height) {

@@ -1,9 +1,11 @@
 // The plug-in binary through its exports, as a host loads it, with a property recorder between
-// the fake host and the effect: what describe sets in which order, what it may fail to set, and
+// the test host and the effect: what describe sets in which order, what it may fail to set, and
 // the bundle path it derives from the host's.
 
-#include "FakeHost.h"
 #include "PropertyRecorder.h"
+
+#include "ofxhost/EffectProperties.h"
+#include "ofxhost/Host.h"
 
 #include "ofxGPURender.h"
 
@@ -14,11 +16,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
-using fakehost::Effect;
-using fakehost::PropertyStore;
+using ofxhost::EffectObject;
+using ofxhost::PropertySet;
 
 const std::string kLabel = "Morvelane 1.0.4 [beta-250730]";
 
@@ -35,39 +38,60 @@ protected:
 
     void TearDown() override {
         if (loaded) {
-            EXPECT_EQ(action(kOfxActionUnload), kOfxStatOK);
+            host.unloadBundle(*bundle);
+            OfxStatus unloadStatus = -1;
+            for (const ofxhost::ActionRecord& action : host.journal().actions()) {
+                if (action.action == kOfxActionUnload) {
+                    unloadStatus = action.status;
+                }
+            }
+            EXPECT_EQ(unloadStatus, kOfxStatOK);
         }
         if (library != nullptr) {
             dlclose(library);
         }
     }
 
+    // Loads and describes the bundle as the test host does; the tests then describe fresh
+    // descriptors of their own.
     void load() {
-        plugin = getPlugin(0);
-        ASSERT_NE(plugin, nullptr);
-        plugin->setHost(host.ofxHost());
-        ASSERT_EQ(action(kOfxActionLoad), kOfxStatOK);
+        bundle = &host.loadBundle(MORVELANE_BUNDLE);
         loaded = true;
     }
 
-    OfxStatus action(const char* name, const void* handle = nullptr, PropertyStore* in = nullptr) {
-        return fakehost::callAction(*plugin, name, handle, in);
+    OfxStatus action(const char* name, const void* handle = nullptr, PropertySet* in = nullptr) {
+        return bundle->plugin().callAction(name, handle, in, nullptr);
     }
 
-    OfxStatus describe(Effect& effect) { return action(kOfxActionDescribe, effect.handle()); }
+    // A descriptor as describe receives it; `withFilePath` false leaves the bundle path out.
+    static std::unique_ptr<EffectObject> makeDescriptor(bool withFilePath = true) {
+        auto effect = std::make_unique<EffectObject>(ofxhost::EffectRole::ContextDescriptor,
+                                                     "fresh descriptor");
+        PropertySet declared("declarations");
+        ofxhost::declareEffectDescriptor(declared, "/bundles/Morvelane.ofx.bundle");
+        for (const ofxhost::Property* property : declared.properties()) {
+            if (withFilePath || property->name() != kOfxPluginPropFilePath) {
+                effect->properties().declare(property->declaration());
+            }
+        }
+        return effect;
+    }
 
-    OfxStatus describeInContext(Effect& effect) {
-        PropertyStore in;
-        in.set(kOfxImageEffectPropContext, std::string(kOfxImageEffectContextGeneral));
+    OfxStatus describe(EffectObject& effect) { return action(kOfxActionDescribe, effect.handle()); }
+
+    OfxStatus describeInContext(EffectObject& effect) {
+        PropertySet in("describe-in-context arguments");
+        in.declare(
+            ofxhost::stringProperty(kOfxImageEffectPropContext, {kOfxImageEffectContextGeneral}));
         return action(kOfxImageEffectActionDescribeInContext, effect.handle(), &in);
     }
 
-    fakehost::FakeHost host;
-    PropertyRecorder recorder{*host.ofxHost()};
+    ofxhost::Host host;
+    PropertyRecorder recorder{host.ofxHost()};
+    ofxhost::Bundle* bundle = nullptr;
     void* library = nullptr;
     OfxPlugin* (*getPlugin)(int) = nullptr;
     int (*countPlugins)() = nullptr;
-    OfxPlugin* plugin = nullptr;
     bool loaded = false;
 };
 
@@ -94,7 +118,7 @@ TEST_F(BundleEntry, ExportsTheDiscreteGpuHint) {
 
 TEST_F(BundleEntry, DescribeSetsTheEffectPropertiesInOrder) {
     load();
-    std::unique_ptr<Effect> effect = host.makeDescriptor();
+    std::unique_ptr<EffectObject> effect = makeDescriptor();
     ASSERT_EQ(describe(*effect), kOfxStatOK);
     const PropertyValues expected = {
         {kOfxPropLabel, kLabel},
@@ -113,28 +137,37 @@ TEST_F(BundleEntry, DescribeSetsTheEffectPropertiesInOrder) {
         {kOfxImageEffectPluginPropFieldRenderTwiceAlways, "0"},
         {kOfxImageEffectPropSupportsMultipleClipPARs, "0"},
         {kOfxImageEffectPropOpenCLRenderSupported, "false"},
-        {kOfxImageEffectPropCudaRenderSupported, "true"},
-        {kOfxImageEffectPropCudaStreamSupported, "true"},
+        {kOfxImageEffectPropCudaRenderSupported, "false"},
+        {kOfxImageEffectPropCudaStreamSupported, "false"},
         {kOfxImageEffectPropNoSpatialAwareness, "false"},
     };
-    EXPECT_EQ(recorder.setsOn(effect->props.handle()), expected);
+    EXPECT_EQ(recorder.setsOn(effect->properties().handle()), expected);
 }
 
-TEST_F(BundleEntry, OnlyShortAndLongLabelsAndTheDescriptionMayBeRefused) {
+// A host may not know the labels, the description, or a flag whose value is what an unaware host
+// assumes anyway; every other refusal, and any refused value, ends the description.
+TEST_F(BundleEntry, DescribeToleratesOnlyWhatAnUnawareHostAssumes) {
     load();
-    const std::pair<const char*, OfxStatus> cases[] = {
-        {kOfxPropShortLabel, kOfxStatOK},
-        {kOfxPropLongLabel, kOfxStatOK},
-        {kOfxPropPluginDescription, kOfxStatOK},
-        {kOfxPropLabel, kOfxStatErrMissingHostFeature},
-        {kOfxImageEffectPluginPropGrouping, kOfxStatErrMissingHostFeature},
-        {kOfxImageEffectPropCudaStreamSupported, kOfxStatErrMissingHostFeature},
-        {kOfxImageEffectPropNoSpatialAwareness, kOfxStatErrMissingHostFeature},
+    const std::tuple<const char*, OfxStatus, OfxStatus> cases[] = {
+        {kOfxPropShortLabel, kOfxStatErrUnknown, kOfxStatOK},
+        {kOfxPropLongLabel, kOfxStatErrUnknown, kOfxStatOK},
+        {kOfxPropPluginDescription, kOfxStatErrUnknown, kOfxStatOK},
+        {kOfxImageEffectPropOpenCLRenderSupported, kOfxStatErrUnknown, kOfxStatOK},
+        {kOfxImageEffectPropCudaRenderSupported, kOfxStatErrUnknown, kOfxStatOK},
+        {kOfxImageEffectPropCudaStreamSupported, kOfxStatErrUnknown, kOfxStatOK},
+        {kOfxImageEffectPropNoSpatialAwareness, kOfxStatErrUnknown, kOfxStatOK},
+        {kOfxImageEffectPropNoSpatialAwareness, kOfxStatErrUnsupported, kOfxStatOK},
+        {kOfxPropLabel, kOfxStatErrUnknown, kOfxStatErrMissingHostFeature},
+        {kOfxImageEffectPluginPropGrouping, kOfxStatErrUnknown, kOfxStatErrMissingHostFeature},
+        {kOfxImageEffectPluginPropSingleInstance, kOfxStatErrUnknown,
+         kOfxStatErrMissingHostFeature},
+        {kOfxImageEffectPropNoSpatialAwareness, kOfxStatErrValue, kOfxStatFailed},
+        {kOfxImageEffectPropOpenCLRenderSupported, kOfxStatErrBadHandle, kOfxStatErrBadHandle},
     };
-    for (const auto& [property, status] : cases) {
-        recorder.refuse(property, kOfxStatErrUnknown);
-        std::unique_ptr<Effect> effect = host.makeDescriptor();
-        EXPECT_EQ(describe(*effect), status) << property;
+    for (const auto& [property, refusal, status] : cases) {
+        recorder.refuse(property, refusal);
+        std::unique_ptr<EffectObject> effect = makeDescriptor();
+        EXPECT_EQ(describe(*effect), status) << property << " refused with " << refusal;
         recorder.allowAll();
     }
 }
@@ -146,22 +179,23 @@ TEST_F(BundleEntry, BundlePathGetsExactlyOneSeparatorAdded) {
         {"/plugins/Morvelane.ofx.bundle/", "/plugins/Morvelane.ofx.bundle//"},
     };
     for (const auto& [hostPath, expected] : cases) {
-        std::unique_ptr<Effect> effect = host.makeDescriptor();
-        effect->props.set(kOfxPluginPropFilePath, hostPath);
+        std::unique_ptr<EffectObject> effect = makeDescriptor();
+        effect->properties().setString(kOfxPluginPropFilePath, hostPath);
         ASSERT_EQ(describeInContext(*effect), kOfxStatOK) << hostPath;
-        EXPECT_EQ(effect->params.params.at("settings_bundleAbsPath")
-                      ->props.getString(kOfxParamPropDefault),
+        EXPECT_EQ(effect->params()
+                      .find("settings_bundleAbsPath")
+                      ->properties()
+                      .getString(kOfxParamPropDefault),
                   expected);
     }
 }
 
 TEST_F(BundleEntry, WithoutABundlePathTheDescriptionFailsBeforeItsParameter) {
     load();
-    std::unique_ptr<Effect> effect = host.makeDescriptor();
-    effect->props._props.erase(kOfxPluginPropFilePath);
+    std::unique_ptr<EffectObject> effect = makeDescriptor(false);
     EXPECT_NE(describeInContext(*effect), kOfxStatOK);
-    EXPECT_EQ(effect->params.params.count("settings_bundleAbsPath"), 0u);
-    EXPECT_EQ(effect->params.params.count("preset_global"), 1u);
+    EXPECT_EQ(effect->params().find("settings_bundleAbsPath"), nullptr);
+    EXPECT_NE(effect->params().find("preset_global"), nullptr);
 }
 
 } // namespace

@@ -3,8 +3,15 @@
 #include "HostLevelTest.h"
 
 #include "ofxhost/Plugin.h"
+#include "ofxhost/Status.h"
+#include "probe/ProbeParams.h"
 
 #include <ofxGPURender.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -84,8 +91,9 @@ TEST_F(Description, DescribeSetsTheEffectProperties) {
         {kOfxImageEffectPropSupportedContexts, {kFilter, kGeneral}},
         {kOfxImageEffectPropSupportedPixelDepths, {kOfxBitDepthFloat}},
         {kOfxImageEffectPropOpenCLRenderSupported, {"false"}},
-        {kOfxImageEffectPropCudaRenderSupported, {"true"}},
-        {kOfxImageEffectPropCudaStreamSupported, {"true"}},
+        // The CPU bundle renders the host's images; it cannot take a host's device memory.
+        {kOfxImageEffectPropCudaRenderSupported, {"false"}},
+        {kOfxImageEffectPropCudaStreamSupported, {"false"}},
         {kOfxImageEffectPropNoSpatialAwareness, {"false"}},
         // Not declared by the effect, so the host's defaults stand.
         {kOfxImageEffectPluginRenderThreadSafety, {kOfxImageEffectRenderInstanceSafe}},
@@ -100,6 +108,85 @@ TEST_F(Description, DescribeSetsTheEffectProperties) {
           kOfxImageEffectPropTemporalClipAccess, kOfxImageEffectPluginPropFieldRenderTwiceAlways,
           kOfxImageEffectPropSupportsMultipleClipPARs}) {
         EXPECT_EQ(effect.getInts(name), std::vector<int>{0}) << name;
+    }
+}
+
+// A host that predates these properties answers that it does not know them; the effect still
+// appears, with everything else described.
+TEST_F(Description, HostsWithoutAnOptionalPropertyStillListTheEffect) {
+    for (const char* unknown :
+         {kOfxImageEffectPropNoSpatialAwareness, kOfxImageEffectPropOpenCLRenderSupported,
+          kOfxImageEffectPropCudaRenderSupported, kOfxImageEffectPropCudaStreamSupported}) {
+        ofxhost::HostOptions options;
+        options.refusedProperties.push_back({unknown, kOfxStatErrUnknown});
+        ofxhost::Host olderHost(options);
+        ofxhost::Bundle& loaded = olderHost.loadBundle(morvelaneBundle());
+        ASSERT_EQ(loaded.plugins().size(), 1u) << unknown;
+        EXPECT_TRUE(loaded.refusals().empty()) << unknown;
+        const ofxhost::Plugin& described = loaded.plugin();
+        EXPECT_EQ(described.descriptor().properties().getString(kOfxImageEffectPluginPropGrouping),
+                  "ZOV")
+            << unknown;
+        EXPECT_EQ(described.contexts(), (std::vector<std::string>{kFilter, kGeneral})) << unknown;
+        EXPECT_NE(described.contextDescriptor(kGeneral).params().find("settings_bundleAbsPath"),
+                  nullptr)
+            << unknown;
+    }
+}
+
+// A failed description reaches the host as a status only; the debug log says what failed and why,
+// and which action ended. Without string-valued choices the look presets cannot exist at all.
+struct DescriptionFailureCase {
+    const char* fault;
+    std::function<void(ofxhost::HostOptions&)> configure;
+    const char* action;
+    OfxStatus status;
+    std::string logged;
+};
+
+TEST(DescriptionFailure, TheDebugLogSaysWhatFailedAndWhy) {
+    const DescriptionFailureCase cases[] = {
+        {"no string-valued choices",
+         [](ofxhost::HostOptions& options) {
+             options.adjustHostDescription = [](ofxhost::PropertySet& host) {
+                 host.setInt(kOfxParamHostPropSupportsStrChoice, 0);
+             };
+             options.refusedParams.push_back({"preset_global", kOfxStatErrUnknown});
+         },
+         kOfxImageEffectActionDescribeInContext, kOfxStatErrMissingHostFeature,
+         "Could not describe the effect in the OfxImageEffectContextFilter context: host "
+         "inadequate: no string-valued choice parameters (OpenFX 1.5) for \"preset_global\""},
+        {"a grouping the host does not know",
+         [](ofxhost::HostOptions& options) {
+             options.refusedProperties.push_back(
+                 {kOfxImageEffectPluginPropGrouping, kOfxStatErrUnknown});
+         },
+         kOfxActionDescribe, kOfxStatErrMissingHostFeature,
+         "Could not describe the effect: property unknown to the host: "
+         "OfxImageEffectPluginPropGrouping"},
+    };
+    const std::filesystem::path debugLogPath =
+        std::filesystem::path(std::getenv("HOME")) / probe::kDebugLogName;
+    for (const DescriptionFailureCase& failureCase : cases) {
+        ofxhost::HostOptions options;
+        failureCase.configure(options);
+        ofxhost::Host host(options);
+        try {
+            host.loadBundle(probeBundle());
+            ADD_FAILURE() << "described with " << failureCase.fault;
+        } catch (const ofxhost::ActionFailed& failure) {
+            EXPECT_EQ(failure.action(), failureCase.action) << failureCase.fault;
+            EXPECT_EQ(failure.status(), failureCase.status) << failureCase.fault;
+        }
+        const std::string debugLog = readFile(debugLogPath);
+        EXPECT_NE(debugLog.find(failureCase.logged + "\n"), std::string::npos)
+            << failureCase.fault << ":\n"
+            << debugLog;
+        EXPECT_NE(debugLog.find(std::string(failureCase.action) + " failed with " +
+                                ofxhost::statusName(failureCase.status)),
+                  std::string::npos)
+            << failureCase.fault << ":\n"
+            << debugLog;
     }
 }
 

@@ -145,13 +145,15 @@ TEST_F(InstanceCreation, AHomeWithoutADataFolderGetsOnePrivateToTheUser) {
     EXPECT_EQ(fs::status(dataFolder).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
-TEST_F(InstanceCreation, WithoutAUserDataFolderNoInstanceIsCreated) {
+// The effect works without its log file and user presets (tests/presets checks the message).
+TEST_F(InstanceCreation, WithoutAUserDataFolderTheInstanceIsCreatedAndMakesNothing) {
     environment.set("XDG_DATA_HOME", std::nullopt);
     environment.set("HOME", std::nullopt);
+    environment.set("PATH", std::nullopt);
     const fs::path relativeFolder = fs::current_path() / "Morvelane";
 
-    EXPECT_THROW(createInstance(), ofxhost::ActionFailed);
-    EXPECT_TRUE(loadedPlugin().instances().empty());
+    EXPECT_NO_THROW(createInstance());
+    EXPECT_EQ(loadedPlugin().instances().size(), 1u);
     EXPECT_FALSE(fs::exists(relativeFolder)) << "nothing is made beside the host";
 }
 

@@ -232,7 +232,7 @@ TEST_F(ParamHelpers, ANameDefinedAgainIsReusedAndTheLaterCallWins) {
               kOfxStatOK);
     ASSERT_EQ(params().params.size(), 4u) << "the group and one parameter per name";
 
-    const fakehost::PropertyStore& gain = param("gain").props;
+    const ofxhost::PropertySet& gain = param("gain").props;
     EXPECT_EQ(gain.getString(kOfxPropLabel), "Gain 2");
     EXPECT_EQ(gain.getString(kOfxParamPropHint), "second");
     EXPECT_EQ(gain.getDouble(kOfxParamPropDefault), 2.0);
@@ -241,14 +241,14 @@ TEST_F(ParamHelpers, ANameDefinedAgainIsReusedAndTheLaterCallWins) {
     EXPECT_EQ(gain.getString(kOfxParamPropParent), kParent) << "a later call without a parent "
                                                                "leaves the first one's";
 
-    const fakehost::PropertyStore& mode = param("mode").props;
+    const ofxhost::PropertySet& mode = param("mode").props;
     EXPECT_EQ(mode.getString(kOfxPropLabel), "Mode 2");
     EXPECT_EQ(mode.getString(kOfxParamPropHint), "second");
     EXPECT_EQ(strings("mode", kOfxParamPropChoiceOption),
               (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(mode.getInt(kOfxParamPropDefault), 2);
 
-    const fakehost::PropertyStore& look = param("look").props;
+    const ofxhost::PropertySet& look = param("look").props;
     EXPECT_EQ(look.getString(kOfxPropLabel), "Look 2");
     EXPECT_EQ(look.getString(kOfxParamPropDefault), "two");
     EXPECT_EQ(look.getInt(kOfxParamPropSecret), 1);

@@ -21,10 +21,10 @@ struct Expected {
     const char* parent;
 };
 
-void expectParams(const fakehost::ParamSet& params, const std::vector<Expected>& expected) {
+void expectParams(const DescribedParams& params, const std::vector<Expected>& expected) {
     for (const Expected& e : expected) {
-        const fakehost::Param& param = *params.params.at(e.name);
-        const fakehost::PropertyStore& props = param.props;
+        const DescribedParam& param = params.params.at(e.name);
+        const ofxhost::PropertySet& props = param.props;
         EXPECT_EQ(param.type, e.type) << e.name;
         EXPECT_EQ(props.getString(kOfxPropLabel), e.label) << e.name;
         EXPECT_EQ(props.getString(kOfxParamPropHint), e.hint) << e.name;

@@ -11,11 +11,10 @@ namespace {
 namespace fs = std::filesystem;
 
 enum class Outcome {
-    // The header does not read: not listed, and loading the file fails the host's action.
+    // The header does not read: not listed (a log line names the file), and a load is refused
+    // with the message that the file is not a valid preset file.
     headerRefused,
-    // The header reads but the file does not: nothing loads and no message is shown.
-    unread,
-    // Refused with the message that the file is not a valid preset file.
+    // Listed, but refused with the message that the file is not a valid preset file.
     refusedAsInvalid,
     loaded,
 };
@@ -31,8 +30,8 @@ const Fixture kCatalogue[] = {
     {"truncated.xml", Outcome::headerRefused},
     {"wrongRoot.xml", Outcome::headerRefused},
     {"tooDeep.xml", Outcome::headerRefused},
-    {"oversizedReference.xml", Outcome::unread},
-    {"invalidUtf8.xml", Outcome::unread},
+    {"oversizedReference.xml", Outcome::refusedAsInvalid},
+    {"invalidUtf8.xml", Outcome::refusedAsInvalid},
     {"notANumber.xml", Outcome::refusedAsInvalid},
     {"nan.xml", Outcome::refusedAsInvalid},
     {"infinity.xml", Outcome::refusedAsInvalid},
@@ -63,6 +62,10 @@ TEST_F(MalformedPreset, OnlyFilesWhoseHeaderReadsAreListed) {
             return option.first == userPresets() + fixture.file;
         });
         EXPECT_EQ(isListed, fixture.outcome != Outcome::headerRefused) << fixture.file;
+        const bool skipLogged =
+            logText().find("[warning] The preset file " + userPresets() + fixture.file +
+                           " was skipped: ") != std::string::npos;
+        EXPECT_EQ(skipLogged, fixture.outcome == Outcome::headerRefused) << fixture.file;
     }
 }
 
@@ -77,18 +80,13 @@ TEST_F(MalformedPreset, EachFileLoadsOrIsRefusedAsItsFirstLineSaysAndARefusalCha
         ScriptedZenity dialogs;
         dialogs.chooseFile(fixturePath(std::string("malformed/") + fixture.file));
         dialogs.pressOk();
-        bool failed = false;
-        try {
-            instance.pressButton("global_preset_load_external");
-        } catch (const ofxhost::ActionFailed&) {
-            failed = true;
-        }
-        EXPECT_EQ(failed, fixture.outcome == Outcome::headerRefused);
+        instance.pressButton("global_preset_load_external");
 
+        const bool refused = fixture.outcome != Outcome::loaded;
         const std::vector<DialogCall> calls = dialogs.calls();
         const std::size_t messages = calls.empty() ? 0 : calls.size() - 1;
-        EXPECT_EQ(messages, fixture.outcome == Outcome::refusedAsInvalid ? 1u : 0u);
-        if (fixture.outcome == Outcome::refusedAsInvalid && messages == 1) {
+        EXPECT_EQ(messages, refused ? 1u : 0u);
+        if (refused && messages == 1) {
             EXPECT_EQ(calls[1].option("title"), "Morvelane - preset not loaded");
             EXPECT_EQ(calls[1].option("text"),
                       "This file is not a valid preset file.\n\nPlease contact the support if "

@@ -33,6 +33,7 @@ TEST_F(PresetExport, ANewInstanceStartsInDocumentsAndThenInTheFolderOfTheLastExp
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].mode(), "--file-selection");
     EXPECT_TRUE(calls[0].has("--save"));
+    EXPECT_TRUE(calls[0].has("--confirm-overwrite")) << "the dialog asks before replacing a file";
     EXPECT_EQ(calls[0].option("title"), "Preset Export Location");
     EXPECT_EQ(calls[0].option("file-filter"), "XML files | *.xml");
     const std::regex stamped(

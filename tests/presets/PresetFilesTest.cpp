@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -18,6 +20,13 @@ namespace fs = std::filesystem;
 
 void touch(const std::string& path) {
     std::ofstream(path) << "x";
+}
+
+// What readPresetFile reads; the empty text when it refuses the file.
+std::string presetText(const std::string& path) {
+    std::string text = "not read";
+    VOR::readPresetFile(path, text);
+    return text;
 }
 
 // The name a write goes through before it replaces the file.
@@ -70,7 +79,7 @@ TEST(PresetFiles, AFileIsWrittenWholeReplacingItsContentAndReadBack) {
                              "</SerializableClass>\n";
 
     EXPECT_FALSE(VOR::writePresetFile(path, text));
-    EXPECT_EQ(VOR::readPresetFile(path), text);
+    EXPECT_EQ(presetText(path), text);
     EXPECT_TRUE(VOR::presetFileExists(path));
     EXPECT_FALSE(fs::exists(temporaryOf(path))) << "the temporary file became the preset";
 }
@@ -84,7 +93,7 @@ TEST(PresetFiles, AWriteThroughALinkReplacesTheFileItNamesAndKeepsTheLink) {
 
     EXPECT_FALSE(VOR::writePresetFile(link, "new"));
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(VOR::readPresetFile(linked), "new");
+    EXPECT_EQ(presetText(linked), "new");
     EXPECT_FALSE(fs::exists(temporaryOf(linked)));
     EXPECT_FALSE(fs::exists(temporaryOf(link)));
 }
@@ -100,7 +109,7 @@ TEST(PresetFiles, AWriteCutShortLeavesTheExistingFileWholeAndNoTemporaryFile) {
         failure = VOR::writePresetFile(path, kLongPreset);
     }
     EXPECT_EQ(failure, std::make_error_code(std::errc::file_too_large));
-    EXPECT_EQ(VOR::readPresetFile(path), kOldPreset);
+    EXPECT_EQ(presetText(path), kOldPreset);
     EXPECT_FALSE(fs::exists(temporaryOf(path)));
 }
 
@@ -115,8 +124,8 @@ TEST(PresetFiles, TakenTemporaryNamesAreLeftAsTheyAre) {
     touch(temporaryOf(path) + "1/inside");
 
     EXPECT_FALSE(VOR::writePresetFile(path, kLongPreset));
-    EXPECT_EQ(VOR::readPresetFile(path), kLongPreset);
-    EXPECT_EQ(VOR::readPresetFile(temporaryOf(path)), "the user's own");
+    EXPECT_EQ(presetText(path), kLongPreset);
+    EXPECT_EQ(presetText(temporaryOf(path)), "the user's own");
     EXPECT_TRUE(fs::exists(temporaryOf(path) + "1/inside"));
     EXPECT_FALSE(fs::exists(temporaryOf(path) + "2")) << "the temporary file became the preset";
 }
@@ -134,8 +143,59 @@ TEST(PresetFiles, AFileThatCannotBeWrittenGivesTheReason) {
 
 TEST(PresetFiles, AMissingFileReadsAsEmptyText) {
     TemporaryFolder folder;
-    EXPECT_EQ(VOR::readPresetFile(folder / "missing.xml"), "");
+    EXPECT_EQ(presetText(folder / "missing.xml"), "");
     EXPECT_FALSE(VOR::presetFileExists(folder / "missing.xml"));
+}
+
+} // namespace
+
+namespace {
+
+// Replacing a preset keeps its permissions: a file the user made read-only for the group or
+// private stays so.
+TEST(PresetFiles, AReplacedFileKeepsItsPermissions) {
+    TemporaryFolder folder;
+    const std::string path = folder / "look.xml";
+    for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                                 fs::perms::owner_all | fs::perms::group_read}) {
+        std::ofstream(path) << kOldPreset;
+        fs::permissions(path, mode);
+        EXPECT_FALSE(VOR::writePresetFile(path, "new"));
+        EXPECT_EQ(fs::status(path).permissions(), mode);
+        EXPECT_EQ(presetText(path), "new");
+    }
+}
+
+// Exports running at once to one file each get a temporary file of their own: every one
+// succeeds, and the file is one of their texts exactly, with nothing of another after it.
+TEST(PresetFiles, ConcurrentWritesToOneFileEachSucceedAndLeaveOneWholeText) {
+    TemporaryFolder folder;
+    const std::string path = folder / "look.xml";
+    constexpr int kWriters = 8;
+    std::vector<std::string> texts;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        // Lengths differ, so a file holding the end of a longer text after a shorter one shows.
+        texts.push_back("<SerializableClass Type=\"" + std::to_string(writer) + "\">" +
+                        std::string(200 * (kWriters - writer), 'x') + "</SerializableClass>\n");
+    }
+    for (int round = 0; round < 40; ++round) {
+        std::vector<std::error_code> failures(kWriters);
+        std::vector<std::thread> writers;
+        for (int writer = 0; writer < kWriters; ++writer) {
+            writers.emplace_back(
+                [&, writer] { failures[writer] = VOR::writePresetFile(path, texts[writer]); });
+        }
+        for (std::thread& writer : writers) {
+            writer.join();
+        }
+        for (const std::error_code& failure : failures) {
+            ASSERT_FALSE(failure) << failure.message();
+        }
+        const std::string written = presetText(path);
+        ASSERT_NE(std::find(texts.begin(), texts.end(), written), texts.end()) << written.size();
+        ASSERT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
+            << "no temporary file is left";
+    }
 }
 
 } // namespace

@@ -253,15 +253,30 @@ TEST_F(PresetLoad, ARefusedModulePresetGoesBackToTheModulesLatestPreset) {
     EXPECT_EQ(text(instance, "last_grain_preset"), "[Ext] Mine");
 }
 
-TEST_F(PresetLoad, AnExternalFileWhoseHeaderCannotBeReadFailsTheActionAndChangesNothing) {
+TEST_F(PresetLoad, AnExternalFileWhoseHeaderCannotBeReadIsRefusedWithAMessageAndChangesNothing) {
     const std::string path = outside / "broken.xml";
     writeText(path, "<SerializableClass>");
-    const auto before = values(instance);
-    zenity.chooseFile(path);
-    EXPECT_THROW(instance.pressButton("global_preset_load_external"), ofxhost::ActionFailed);
-    EXPECT_EQ(changedNames(before, values(instance)),
-              std::vector<std::string>{"preset_memoryExternalPath"});
-    EXPECT_EQ(zenity.calls().size(), 1u) << "no message";
+    for (const char* button : {"global_preset_load_external", "grain_preset_load_external"}) {
+        SCOPED_TRACE(button);
+        const auto before = values(instance);
+        ScriptedZenity dialogs;
+        dialogs.chooseFile(path);
+        dialogs.pressOk();
+        instance.pressButton(button);
+        for (const std::string& name : changedNames(before, values(instance))) {
+            EXPECT_EQ(name, "preset_memoryExternalPath");
+        }
+        const std::vector<DialogCall> calls = dialogs.calls();
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[1].option("title"), "Morvelane - preset not loaded");
+        EXPECT_EQ(calls[1].option("text"),
+                  "This file is not a valid preset file.\n\nPlease contact the support if you "
+                  "need assistance.");
+        EXPECT_NE(logText().find("[error] The preset file " + path +
+                                 " could not be read: Could not load XML file; it was not "
+                                 "loaded\n"),
+                  std::string::npos);
+    }
 }
 
 // The texts and memories that the preset feature writes itself load nothing when they change,

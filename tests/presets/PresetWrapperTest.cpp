@@ -73,7 +73,7 @@ TEST(PresetWrapper, AFileThatCannotBeReadGetsNoWrapper) {
         PresetWrapper(folder / "missing.xml", PresetKind::external);
         ADD_FAILURE() << "a wrapper was made";
     } catch (const std::runtime_error& failure) {
-        EXPECT_STREQ(failure.what(), "Could not load XML file");
+        EXPECT_STREQ(failure.what(), "Could not load XML file: No such file or directory");
     }
 }
 

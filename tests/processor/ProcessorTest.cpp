@@ -15,37 +15,46 @@ namespace {
 
 constexpr float kUnwritten = -7.0f;
 
-// A processor over the fake host's source and output images, as setupAndProcess fills it.
+// A processor over the test host's source and output images, as setupAndProcess fills it. The
+// images are there while the host renders, so each frame is processed inside a render action.
 class ProcessorTest : public testplugin::LoadedPlugin {
 protected:
     void SetUp() override {
         testplugin::LoadedPlugin::SetUp();
         instance = &createInstance(describeInContext());
-        resizeClip(kOfxImageEffectSimpleSourceClipName, 37, 11);
-        resizeClip(kOfxImageEffectOutputClipName, 37, 11);
-        HostImage pattern = patternImage(37, 11, 4, 23, true);
-        clip(kOfxImageEffectSimpleSourceClipName).pixels = pattern.values;
+        source = patternImage(37, 11, 4, 23, true);
+        output = unwrittenImage();
     }
 
-    fakehost::Clip& clip(const char* name) { return *instance->clips.at(name); }
-
-    void resizeClip(const char* name, int width, int height) {
-        fakehost::Clip& resized = clip(name);
-        resized.width = width;
-        resized.height = height;
-        resized.pixels.assign(static_cast<std::size_t>(width) * height * 4, kUnwritten);
-    }
+    static HostImage unwrittenImage() { return HostImage(37, 11, 4, kUnwritten); }
 
     HostImage pixelsOf(const char* name) {
-        fakehost::Clip& images = clip(name);
-        HostImage image(images.width, images.height, 4);
-        image.values = images.pixels;
-        return image;
+        return name == std::string(kOfxImageEffectOutputClipName) ? output : source;
+    }
+
+    static ofxhost::Frame frameOf(const HostImage& image) {
+        ofxhost::Frame frame(image.width, image.height);
+        frame.pixels = image.values;
+        return frame;
+    }
+
+    // Renders one frame at time 0 whose output starts unwritten; `body` runs inside the render.
+    void renderWith(const std::function<void(testplugin::TestEffect&)>& body,
+                    const ofxhost::FrameFaults& faults = {}) {
+        testplugin::hooks().render = [body](OFX::ImageEffect& effect, const OFX::RenderArguments&) {
+            body(static_cast<testplugin::TestEffect&>(effect));
+        };
+        ofxhost::FrameRequest request;
+        request.inputs[kOfxImageEffectSimpleSourceClipName] = frameOf(source);
+        request.initialOutput = frameOf(unwrittenImage());
+        request.faults = faults;
+        ofxhost::Frame rendered = instance->renderFrame(request).output;
+        output = HostImage(rendered.width, rendered.height, 4);
+        output.values = rendered.pixels;
     }
 
     // Fetches both images and processes one frame with the render arguments.
-    void process(const OFX::RenderArguments& args) {
-        testplugin::TestEffect& effect = effectOf(*instance);
+    static void processIn(testplugin::TestEffect& effect, const OFX::RenderArguments& args) {
         std::unique_ptr<OFX::Image> dst(
             effect.fetchClip(kOfxImageEffectOutputClipName)->fetchImage(args.time));
         std::unique_ptr<OFX::Image> src(
@@ -61,6 +70,10 @@ protected:
         cudaDeviceSynchronize();
     }
 
+    void process(const OFX::RenderArguments& args) {
+        renderWith([&args](testplugin::TestEffect& effect) { processIn(effect, args); });
+    }
+
     static OFX::RenderArguments cudaArgs(cudaStream_t stream) {
         OFX::RenderArguments args;
         args.renderWindow = {0, 0, 37, 11};
@@ -74,16 +87,23 @@ protected:
         return renderContexts.count(stream) != 0;
     }
 
-    OfxStatus statusOf(const OFX::RenderArguments& args) {
-        try {
-            process(args);
-        } catch (const OFX::Exception::Suite& failure) {
-            return failure.status();
-        }
-        return kOfxStatOK;
+    OfxStatus statusOf(const OFX::RenderArguments& args, const ofxhost::FrameFaults& faults = {}) {
+        OfxStatus status = kOfxStatOK;
+        renderWith(
+            [&](testplugin::TestEffect& effect) {
+                try {
+                    processIn(effect, args);
+                } catch (const OFX::Exception::Suite& failure) {
+                    status = failure.status();
+                }
+            },
+            faults);
+        return status;
     }
 
-    fakehost::Effect* instance = nullptr;
+    ofxhost::Instance* instance = nullptr;
+    HostImage source;
+    HostImage output;
 };
 
 HostImage unwritten(int width, int height) {
@@ -106,40 +126,32 @@ TEST_F(ProcessorTest, RendersTheWholeSourceFrameOnTheHostsStream) {
 
 struct LayoutCase {
     const char* what;
-    std::function<void(fakehost::Clip& source, fakehost::Clip& output)> spoil;
+    std::function<void(ofxhost::FrameFaults::ImageProperties& source,
+                       ofxhost::FrameFaults::ImageProperties& output)>
+        spoil;
 };
 
 // Each image is refused with kOfxStatErrValue before any record or GPU work: the output stays as
 // the host left it and the stream gets no context.
 const LayoutCase kLayoutCases[] = {
     {"output bounds moved",
-     [](fakehost::Clip&, fakehost::Clip& output) {
-         output.imageOverrides[kOfxImagePropBounds] = {1, 0, 38, 11};
+     [](auto&, auto& output) {
+         output[kOfxImagePropBounds] = {1, 0, 38, 11};
      }},
     {"output larger than the source",
-     [](fakehost::Clip&, fakehost::Clip& output) {
-         output.imageOverrides[kOfxImagePropBounds] = {0, 0, 37, 12};
+     [](auto&, auto& output) {
+         output[kOfxImagePropBounds] = {0, 0, 37, 12};
      }},
     {"padded output rows",
-     [](fakehost::Clip&, fakehost::Clip& output) {
-         output.imageOverrides[kOfxImagePropRowBytes] = {37 * 16 + 16};
-     }},
+     [](auto&, auto& output) { output[kOfxImagePropRowBytes] = {37 * 16 + 16}; }},
     {"padded source rows",
-     [](fakehost::Clip& source, fakehost::Clip&) {
-         source.imageOverrides[kOfxImagePropRowBytes] = {37 * 16 + 16};
-     }},
+     [](auto& source, auto&) { source[kOfxImagePropRowBytes] = {37 * 16 + 16}; }},
     {"bottom-up source rows",
-     [](fakehost::Clip& source, fakehost::Clip&) {
-         source.imageOverrides[kOfxImagePropRowBytes] = {-37 * 16};
-     }},
+     [](auto& source, auto&) { source[kOfxImagePropRowBytes] = {-37 * 16}; }},
     {"no source pixels",
-     [](fakehost::Clip& source, fakehost::Clip&) {
-         source.imageOverrides[kOfxImagePropData] = {static_cast<void*>(nullptr)};
-     }},
+     [](auto& source, auto&) { source[kOfxImagePropData] = {static_cast<void*>(nullptr)}; }},
     {"no output pixels",
-     [](fakehost::Clip&, fakehost::Clip& output) {
-         output.imageOverrides[kOfxImagePropData] = {static_cast<void*>(nullptr)};
-     }},
+     [](auto&, auto& output) { output[kOfxImagePropData] = {static_cast<void*>(nullptr)}; }},
 };
 
 TEST_F(ProcessorTest, RefusesImagesThatAreNotTheSourcesPackedRows) {
@@ -150,12 +162,10 @@ TEST_F(ProcessorTest, RefusesImagesThatAreNotTheSourcesPackedRows) {
     args.renderWindow = {1, 0, 37, 11};
     for (const LayoutCase& layout : kLayoutCases) {
         SCOPED_TRACE(layout.what);
-        fakehost::Clip& source = clip(kOfxImageEffectSimpleSourceClipName);
-        fakehost::Clip& output = clip(kOfxImageEffectOutputClipName);
-        source.imageOverrides.clear();
-        output.imageOverrides.clear();
-        layout.spoil(source, output);
-        EXPECT_EQ(statusOf(args), kOfxStatErrValue);
+        ofxhost::FrameFaults faults;
+        layout.spoil(faults.imageProperties[kOfxImageEffectSimpleSourceClipName],
+                     faults.imageProperties[kOfxImageEffectOutputClipName]);
+        EXPECT_EQ(statusOf(args, faults), kOfxStatErrValue);
         EXPECT_TRUE(identicalBits(pixelsOf(kOfxImageEffectOutputClipName), unwritten(37, 11)));
         EXPECT_FALSE(hasContext(stream));
     }
@@ -188,17 +198,18 @@ TEST_F(ProcessorTest, RefusesAStreamTheRuntimeDidNotMake) {
 TEST_F(ProcessorTest, RendersWithoutAGpuFlagFromHostMemory) {
     OFX::RenderArguments args;
     args.renderWindow = {0, 0, 37, 11};
-    testplugin::TestEffect& effect = effectOf(*instance);
-    std::unique_ptr<OFX::Image> dst(
-        effect.fetchClip(kOfxImageEffectOutputClipName)->fetchImage(0.0));
-    std::unique_ptr<OFX::Image> src(
-        effect.fetchClip(kOfxImageEffectSimpleSourceClipName)->fetchImage(0.0));
-    tavrineTextureProcessor processor(effect);
-    processor.setDstImg(dst.get());
-    processor.setSrcImg(src.get());
-    processor.setGPURenderArgs(args);
-    processor.setRenderWindow(args.renderWindow);
-    processor.process();
+    renderWith([&args](testplugin::TestEffect& effect) {
+        std::unique_ptr<OFX::Image> dst(
+            effect.fetchClip(kOfxImageEffectOutputClipName)->fetchImage(0.0));
+        std::unique_ptr<OFX::Image> src(
+            effect.fetchClip(kOfxImageEffectSimpleSourceClipName)->fetchImage(0.0));
+        tavrineTextureProcessor processor(effect);
+        processor.setDstImg(dst.get());
+        processor.setSrcImg(src.get());
+        processor.setGPURenderArgs(args);
+        processor.setRenderWindow(args.renderWindow);
+        processor.process();
+    });
     EXPECT_TRUE(identicalBits(pixelsOf(kOfxImageEffectOutputClipName),
                               pixelsOf(kOfxImageEffectSimpleSourceClipName)));
     EXPECT_TRUE(hasContext(nullptr));

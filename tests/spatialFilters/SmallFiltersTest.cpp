@@ -1,3 +1,4 @@
+#include "FreshProcess.h"
 #include "GpuTestImages.h"
 #include "LogCapture.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -169,17 +171,21 @@ TEST(SubFilter, SubtractsInPlace) {
 
 // Surfaces are read and written in trap mode: images smaller than the grid fail the launch,
 // and the launcher logs it with its own source file.
-TEST(SmallFilters, ImagesSmallerThanTheGridFailTheLaunchAndAreLogged) {
-    LogCapture log;
-    CudaHelperStruct_TexSurf small(4, 4, nullptr, 4);
-    CudaHelperStruct_TexSurf large(8, 8, nullptr, 4);
-    launchSubFilter(8, 8, large, small, large, nullptr);
-    EXPECT_EQ(finishGpuWork(), cudaErrorIllegalAddress);
-    launchAddMulFilter(8, 8, 1.0f, 1.0f, large, large, large, nullptr);
-    const std::string text = log.newText();
-    EXPECT_NE(text.find("cudaErrorIllegalAddress"), std::string::npos) << text;
-    EXPECT_NE(text.find("In file CudaSource_SpatialFilters.cu on line "), std::string::npos)
-        << text;
+TEST(SmallFiltersDeathTest, ImagesSmallerThanTheGridFailTheLaunchAndAreLogged) {
+    expectInFreshProcess([] {
+        LogCapture log;
+        CudaHelperStruct_TexSurf small(4, 4, nullptr, 4);
+        CudaHelperStruct_TexSurf large(8, 8, nullptr, 4);
+        launchSubFilter(8, 8, large, small, large, nullptr);
+        const cudaError_t status = finishGpuWork();
+        launchAddMulFilter(8, 8, 1.0f, 1.0f, large, large, large, nullptr);
+        const std::string text = log.newText();
+        std::fprintf(stderr, "finished with %s; log:\n%s\n", cudaGetErrorName(status),
+                     text.c_str());
+        return status == cudaErrorIllegalAddress &&
+               text.find("cudaErrorIllegalAddress") != std::string::npos &&
+               text.find("In file CudaSource_SpatialFilters.cu on line ") != std::string::npos;
+    });
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "vorCommon/BasePlugin.h"
 
+#include "platform/Dialogs.h"
 #include "platform/FileHelpers.h"
 #include "platform/PathSeparator.h"
+#include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
+#include "vorCommon/PresetMessages.h"
 #include "vorCommon/PresetPaths.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 namespace VOR {
 
@@ -56,11 +60,34 @@ void BasePlugin::createUserFolders(const std::string& userDataFolder) {
         userPresetFolder(userFolder),
         userFolder + "log" + kPathSeparator,
     };
-    for (const std::string& folder : folders) {
-        createDirectory(folder);
+    try {
+        if (userDataFolder.empty()) {
+            throw std::runtime_error("the system names no per-user data folder");
+        }
+        for (const std::string& folder : folders) {
+            createDirectory(folder);
+            if (entryKind(folder) != EntryKind::folder) {
+                throw std::runtime_error(folder + " is not a folder");
+            }
+        }
+        logger = std::make_unique<Logger>(pluginName, versionMajor, versionMinor, versionPatch,
+                                          bundlePath);
+    } catch (const std::exception& failure) {
+        // The effect still renders; only what needs the folder is off.
+        logger.reset();
+        userFolder.clear();
+        reportMissingUserFolder(failure.what());
     }
-    logger =
-        std::make_unique<Logger>(pluginName, versionMajor, versionMinor, versionPatch, bundlePath);
+}
+
+void BasePlugin::reportMissingUserFolder(const std::string& reason) {
+    const std::string message = noUserFolderMessage(reason);
+    Logger::trace(message);
+    // Said once per process, not at every instance a project creates.
+    static std::atomic<bool> shown{false};
+    if (!shown.exchange(true)) {
+        tinyfd_messageBox(pluginName.c_str(), message.c_str(), "ok", "warning", 1);
+    }
 }
 
 void BasePlugin::render(const OFX::RenderArguments& args) {

@@ -39,6 +39,9 @@ protected:
     // After a preset was applied, while isLoadingPreset is still set.
     virtual void presetLoadedImpl() = 0;
 
+    // Makes the per-user folders and the logger. When they cannot be made, userFolder is left
+    // empty and logger null: the instance works without its log file and user presets, and a
+    // message says why.
     void createUserFolders(const std::string& userDataFolder);
 
     // The preset files of the factory folder, then of the user preset folder, each added to
@@ -61,7 +64,7 @@ protected:
     // preset loading." when the dialog is cancelled.
     std::string chooseExternalPreset();
     // Applies the file to the owner, a module name or "global" for every module. False when the
-    // file was refused (with a message) or could not be read (without one); nothing is then set.
+    // file was refused or could not be read, with a message; nothing is then set.
     bool loadPreset(PresetWrapper* wrapper, const std::string& owner,
                     const OFX::InstanceChangedArgs& args);
     // Logged as an error or a warning, then shown in a box titled with the plug-in name.
@@ -78,7 +81,8 @@ protected:
     std::int32_t colorEngineVersion = 0;
     // The plug-in bundle path followed by a separator.
     std::string bundlePath;
-    // The per-user folder of the plug-in, ending with a separator.
+    // The per-user folder of the plug-in, ending with a separator; empty when it could not be
+    // made.
     std::string userFolder;
     OFX::StrChoiceParam* presetGlobalParam = nullptr;
     OFX::StringParam* lastPresetGlobalParam = nullptr;
@@ -100,16 +104,21 @@ protected:
 
 private:
     void registerParam(const ParamEntry& entry);
+    void reportMissingUserFolder(const std::string& reason);
 
     // The preset buttons and preset choices. False when the change ends there, before the
     // derived effect sees it.
     bool changedPresetParam(const OFX::InstanceChangedArgs& args, const std::string& paramName);
     bool loadChosenPreset(const OFX::InstanceChangedArgs& args, const std::string& paramName);
-    bool loadModulePreset(Module& module, PresetWrapper& wrapper,
+    // A null wrapper stands for a file that could not be read; the choice then goes back as
+    // after a refused load.
+    bool loadModulePreset(Module& module, PresetWrapper* wrapper,
                           const OFX::InstanceChangedArgs& args);
-    void loadGlobalPreset(PresetWrapper& wrapper, const OFX::InstanceChangedArgs& args);
+    void loadGlobalPreset(PresetWrapper* wrapper, const OFX::InstanceChangedArgs& args);
     void refreshPresetChoices();
 
+    // Logs the reason as an error and shows that the file is not a valid preset file.
+    void refuseInvalidPreset(const std::string& logLine);
     // The name and version checks, each refusal with its message.
     bool acceptsPresetOrigin(const PluginPreset& preset);
     // Shown for a preset of an older minor version that the user chose.

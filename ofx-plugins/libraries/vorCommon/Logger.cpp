@@ -5,7 +5,9 @@
 #include "platform/LocalTime.h"
 #include "platform/NativePath.h"
 #include "platform/PathSeparator.h"
+#include "platform/RegularFile.h"
 #include "platform/SystemInfo.h"
+#include "platform/Trace.h"
 #include "platform/UserFolders.h"
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <regex>
 #include <sstream>
@@ -22,9 +23,15 @@
 namespace {
 
 // Shared by the whole process: every Logger writes to the newest file, from any thread.
-std::ofstream logStream;
+AppendFile logStream;
 std::mutex logStreamMutex;
+// Rotation waits this long for another process's rotation in the same folder, then goes on.
+constexpr int kRotationLockTimeoutMilliseconds = 10000;
 constexpr char traceTag[] = "[ZOV] ";
+
+// The platform layer's folder and file messages go where the trace lines of this system go,
+// from the moment the library is loaded.
+const bool platformTraceReceived = (setTraceReceiver(&Logger::trace), true);
 
 constexpr std::size_t kKeptRotatedLogs = 10;
 // The code for "nothing matched the listing": 2 on every system (ENOENT, ERROR_FILE_NOT_FOUND).
@@ -51,11 +58,6 @@ std::string rotationStamp() {
     return stamp;
 }
 
-bool fileExists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(nativePath(path), error);
-}
-
 // The listing's file-name pattern: prefix + "_*.log".
 bool matchesListingPattern(const std::string& fileName, const std::string& namePrefix) {
     const std::string extension = ".log";
@@ -79,17 +81,23 @@ Logger::Logger(const std::string& name, std::int32_t versionMajor, std::int32_t 
     createDirectory(folder);
     logFilePath = folder + logFilePrefix() + ".log";
     const std::string movedAsidePath = folder + logFilePrefix() + "_" + rotationStamp() + ".log";
+    // Hosts and render nodes of one account share the folder: one process at a time moves the
+    // file aside, opens the fresh one and prunes, so none of them loses another's header or
+    // lines. Lines themselves are whole appends and need no lock.
+    const FolderLock rotation(folder, kRotationLockTimeoutMilliseconds);
     {
         // The previous file is closed before it moves: Windows refuses to move an open file.
         // Other threads wait for the fresh file rather than lose their lines.
         std::lock_guard<std::mutex> lock(logStreamMutex);
         logStream.close();
-        const bool previousLinesKept =
-            !fileExists(logFilePath) || moveFileAside(logFilePath, movedAsidePath);
-        // A file that cannot move aside is continued rather than emptied, so that no line of an
-        // earlier instance is lost.
-        const std::ios::openmode mode = previousLinesKept ? std::ios::trunc : std::ios::app;
-        logStream.open(nativePath(logFilePath), std::ios::out | mode);
+        // Only a regular file moves; a taken stamp leaves the file to be continued. Neither a
+        // copy nor a truncation ever happens, so a process still appending to the old file
+        // keeps its lines, in the file under its new name.
+        if (entryKind(logFilePath) == EntryKind::regularFile) {
+            moveFileAside(logFilePath, movedAsidePath);
+        }
+        // Anything but a regular file at the log path (a FIFO, a folder) leaves the log closed.
+        logStream.open(logFilePath);
     }
     deleteOldLogs(logFilePrefix());
     writeHeader();
@@ -97,12 +105,9 @@ Logger::Logger(const std::string& name, std::int32_t versionMajor, std::int32_t 
 
 void Logger::log(const std::string& message, LogLevel level, bool withTimestamp) {
     const std::string stamp = withTimestamp ? currentTimestamp() + ": " : std::string();
+    const std::string line = levelPrefix(level) + stamp + message + '\n';
     std::lock_guard<std::mutex> lock(logStreamMutex);
-    if (!logStream.is_open()) {
-        return;
-    }
-    logStream << levelPrefix(level) << stamp << message << '\n';
-    logStream.flush();
+    logStream.append(line);
 }
 
 std::string Logger::currentTimestamp() {
@@ -148,11 +153,7 @@ void Logger::writeHeader() {
            << kRule;
     header << "\n[info] Logging start\n";
     std::lock_guard<std::mutex> lock(logStreamMutex);
-    if (!logStream.is_open()) {
-        return;
-    }
-    logStream << header.str();
-    logStream.flush();
+    logStream.append(header.str());
 }
 
 std::vector<RotatedLog> Logger::listRotatedLogs(const std::string& prefix) {
@@ -193,7 +194,9 @@ void Logger::deleteOldLogs(const std::string& prefix) {
               [](const RotatedLog& a, const RotatedLog& b) { return a.stamp > b.stamp; });
     for (std::size_t index = kKeptRotatedLogs; index < rotated.size(); ++index) {
         std::error_code error;
-        if (!std::filesystem::remove(nativePath(rotated[index].path), error)) {
+        // Another process pruning the same folder may have deleted it first.
+        if (!std::filesystem::remove(nativePath(rotated[index].path), error) &&
+            entryKind(rotated[index].path) != EntryKind::missing) {
             log("Failed to delete old log files", LogLevel::error, false);
         }
     }

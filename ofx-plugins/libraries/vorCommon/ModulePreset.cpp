@@ -162,7 +162,23 @@ bool ModulePreset::holdsApplicableValue(const std::string& paramName,
     switch (param.getType()) {
     case OFX::eDoubleParam: {
         const xmls::xString* member = findIn(stringMembers, paramName);
-        return presetFloatValue(member != nullptr ? member->getValue() : "").has_value();
+        const std::optional<float> value =
+            presetFloatValue(member != nullptr ? member->getValue() : "");
+        double min = 0.0;
+        double max = 0.0;
+        static_cast<const OFX::DoubleParam&>(param).getRange(min, max);
+        // The value is applied as a float, so it is held against the bounds as floats: a bound
+        // itself, rounded to a float, stays inside.
+        return value.has_value() && *value >= static_cast<float>(min) &&
+               *value <= static_cast<float>(max);
+    }
+    case OFX::eIntParam: {
+        const xmls::xInt* member = findIn(intMembers, paramName);
+        const int value = member != nullptr ? member->getInt() : 0;
+        int min = 0;
+        int max = 0;
+        static_cast<const OFX::IntParam&>(param).getRange(min, max);
+        return value >= min && value <= max;
     }
     case OFX::eChoiceParam: {
         const xmls::xInt* member = findIn(intMembers, paramName);

@@ -30,7 +30,8 @@ public:
     // that isApplicableTo refuses; parameters earlier in the walk are then already set.
     void applyToParams(const ParamRegistry& registry) const;
     // True when applyToParams can set every selected parameter from its member: each double
-    // member names a finite float and each choice member one of the choice's options.
+    // member names a finite float and each integer member a number, both within the range of
+    // their parameter, and each choice member one of the choice's options.
     bool isApplicableTo(const ParamRegistry& registry) const;
 
 private:

@@ -3,6 +3,7 @@
 #include "vorCommon/BasePlugin.h"
 
 #include "vorCommon/PresetFiles.h"
+#include "vorCommon/PresetMessages.h"
 #include "vorCommon/PresetNames.h"
 #include "vorCommon/PresetPaths.h"
 
@@ -22,6 +23,10 @@ void BasePlugin::scanPresetFolders() {
         {userPresetFolder(userFolder), PresetKind::user},
     };
     for (const auto& [folder, kind] : folders) {
+        // Without a per-user folder there are no user presets.
+        if (kind == PresetKind::user && userFolder.empty()) {
+            continue;
+        }
         for (const std::string& name : listPresetFiles(folder)) {
             const std::string path = folder + name;
             try {
@@ -29,6 +34,7 @@ void BasePlugin::scanPresetFolders() {
             } catch (const std::exception& failure) {
                 Logger::trace("Error creating PresetWrapper for path: " + path + "\n" +
                               failure.what() + ", this path was skipped.");
+                Logger::log(skippedPresetMessage(path, failure.what()), LogLevel::warning, false);
             }
         }
     }

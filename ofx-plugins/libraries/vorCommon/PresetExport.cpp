@@ -35,13 +35,17 @@ void BasePlugin::exportPreset(double time) {
     const char* chosen = tinyfd_saveFileDialog("Preset Export Location", defaultPath.c_str(), 1,
                                                kPresetFilePatterns, kPresetFileDescription);
     if (chosen == nullptr) {
+        // A cancelled dialog is the user's answer; one that never showed must leave a trace.
+        if (platformDialogNotShown() != 0) {
+            Logger::log(exportDialogNotShownMessage(), LogLevel::error, false);
+        }
         return;
     }
     const std::string chosenPath = chosen;
 
     std::string file = chosenPath;
     if (!endsWithPresetExtension(file)) {
-        // The dialog asked about the name as typed, not about the one with the extension.
+        // The dialog asked about replacing the name as typed, not the one with the extension.
         file += kPresetExtension;
         if (presetFileExists(file) && tinyfd_messageBox(presetExportTitle(pluginName).c_str(),
                                                         overwriteQuestion(file).c_str(), "yesno",

@@ -1,14 +1,11 @@
 #include "vorCommon/PresetFiles.h"
 
 #include "platform/NativePath.h"
+#include "platform/RegularFile.h"
 #include "platform/TextConversion.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <string>
 
 namespace VOR {
@@ -25,44 +22,14 @@ bool hasPresetExtension(const std::string& name) {
     return dot != std::string::npos && name.compare(dot, std::string::npos, kPresetExtension) == 0;
 }
 
-// What errno tells about the latest failed file call, or a general failure when it tells nothing.
-std::error_code lastFileError() {
-    const int error = errno;
-    return error != 0 ? std::error_code(error, std::generic_category())
-                      : std::make_error_code(std::errc::io_error);
-}
-
-// The same reason in the generic category, so that a file-system call reports it as errno would.
-std::error_code asGenericError(const std::error_code& error) {
-    const std::error_condition condition = error.default_error_condition();
-    return std::error_code(condition.value(), condition.category());
-}
-
-// The first of "name.tmp", "name.tmp1", ... that names nothing yet, so that a file or folder of
-// the user's that happens to carry such a name is never overwritten or removed.
-std::optional<fs::path> freeTemporaryName(const fs::path& target) {
-    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        fs::path candidate = target;
-        candidate += kTemporarySuffix;
-        if (attempt > 0) {
-            candidate += std::to_string(attempt);
-        }
-        std::error_code error;
-        if (!fs::exists(fs::symlink_status(candidate, error))) {
-            return candidate;
-        }
-    }
-    return std::nullopt;
-}
-
 // Through a link, the file it names is replaced and the link stays.
-fs::path replacedFile(const fs::path& path) {
+std::string replacedFile(const std::string& path) {
     std::error_code error;
-    if (!fs::is_symlink(path, error)) {
+    if (!fs::is_symlink(nativePath(path), error)) {
         return path;
     }
-    const fs::path linked = fs::canonical(path, error);
-    return error ? path : linked;
+    const fs::path linked = fs::canonical(nativePath(path), error);
+    return error ? path : utf8PathText(linked);
 }
 
 } // namespace
@@ -89,41 +56,51 @@ std::vector<std::string> listPresetFiles(const std::string& folder) {
     return names;
 }
 
-std::string readPresetFile(const std::string& path) {
-    std::ifstream file(nativePath(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+std::error_code readPresetFile(const std::string& path, std::string& text) {
+    return readRegularFile(path, kPresetFileSizeLimit, text);
 }
 
 std::error_code writePresetFile(const std::string& path, const std::string& text) {
-    const fs::path target = replacedFile(nativePath(path));
-    const std::optional<fs::path> freeName = freeTemporaryName(target);
-    if (!freeName) {
-        return std::make_error_code(std::errc::file_exists);
+    const std::string target = replacedFile(path);
+    switch (entryKind(target)) {
+    case EntryKind::missing:
+    case EntryKind::regularFile:
+        break;
+    case EntryKind::folder:
+        return std::make_error_code(std::errc::is_a_directory);
+    case EntryKind::other:
+        return notRegularFileError();
     }
-    const fs::path& temporary = *freeName;
-
-    errno = 0;
-    std::ofstream file(temporary, std::ios::out | std::ios::trunc);
-    if (!file.is_open()) {
-        return lastFileError();
+    // The first of "name.tmp", "name.tmp1", ... that can be created new. Creating it exclusively
+    // means that a file or folder of the user's that carries such a name is never touched, and
+    // that exports running at once never share one.
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        const std::string temporary =
+            target + kTemporarySuffix + (attempt > 0 ? std::to_string(attempt) : std::string());
+        std::error_code failure = createNewTextFile(temporary, text, target);
+        if (failure == std::errc::file_exists || failure == std::errc::is_a_directory) {
+            continue;
+        }
+        if (failure) {
+            return failure;
+        }
+        // A rename, not a write in place: a write that fails part-way must leave the old preset
+        // whole. The new file was given the old one's permissions; other hard links to the old
+        // file keep the old contents, as they would after any editor's safe save.
+        fs::rename(nativePath(temporary), nativePath(target), failure);
+        if (failure) {
+            std::error_code ignored;
+            fs::remove(nativePath(temporary), ignored);
+            const std::error_condition condition = failure.default_error_condition();
+            return std::error_code(condition.value(), condition.category());
+        }
+        return {};
     }
-    file << text;
-    // Closing flushes: a write or a flush that failed part-way leaves the stream failed.
-    file.close();
-    std::error_code failure = file.fail() ? lastFileError() : std::error_code();
-    if (!failure) {
-        fs::rename(temporary, target, failure);
-        failure = asGenericError(failure);
-    }
-    if (failure) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-    }
-    return failure;
+    return std::make_error_code(std::errc::file_exists);
 }
 
 bool presetFileExists(const std::string& path) {
-    return std::ifstream(nativePath(path)).is_open();
+    return entryKind(path) != EntryKind::missing;
 }
 
 } // namespace VOR

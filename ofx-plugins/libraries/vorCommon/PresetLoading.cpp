@@ -17,12 +17,19 @@ namespace VOR {
 namespace {
 
 constexpr int kDefaultOk = 1;
+constexpr char kNotAPresetDocument[] =
+    "it is not a well-formed UTF-8 XML document with a SerializableClass root";
 
 void showPresetNotice(const std::string& title, const std::string& message) {
     tinyfd_messageBox(title.c_str(), message.c_str(), "ok", "info", kDefaultOk);
 }
 
 } // namespace
+
+void BasePlugin::refuseInvalidPreset(const std::string& logLine) {
+    Logger::log(logLine, LogLevel::error, false);
+    showPresetNotice(presetNotLoadedTitle(pluginName), invalidPresetMessage());
+}
 
 std::string BasePlugin::chooseExternalPreset() {
     if (presetMemoryExternalPathParam != nullptr) {
@@ -46,8 +53,16 @@ std::string BasePlugin::chooseExternalPreset() {
 bool BasePlugin::loadPreset(PresetWrapper* wrapper, const std::string& owner,
                             const OFX::InstanceChangedArgs& args) {
     const std::unique_ptr<PluginPreset> preset = buildPluginPreset(false, 0.0);
-    if (!xmls::Serializable::fromXmlString(readPresetFile(wrapper->path), preset.get()) ||
-        !acceptsPresetOrigin(*preset)) {
+    std::string text;
+    if (const std::error_code failure = readPresetFile(wrapper->path, text)) {
+        refuseInvalidPreset(unreadablePresetMessage(wrapper->path, failure.message()));
+        return false;
+    }
+    if (!xmls::Serializable::fromXmlString(text, preset.get())) {
+        refuseInvalidPreset(unreadablePresetMessage(wrapper->path, kNotAPresetDocument));
+        return false;
+    }
+    if (!acceptsPresetOrigin(*preset)) {
         return false;
     }
     // Every value is checked before the first one is set, so a broken file changes nothing.
@@ -55,10 +70,7 @@ bool BasePlugin::loadPreset(PresetWrapper* wrapper, const std::string& owner,
     for (Module* module : targets) {
         const ModulePreset* modulePreset = preset->findModulePreset(module->getName());
         if (modulePreset != nullptr && !modulePreset->isApplicableTo(module->getParams())) {
-            Logger::log("The preset file " + wrapper->path + " holds a value that " +
-                            module->getName() + " cannot take; it was not loaded",
-                        LogLevel::error, false);
-            showPresetNotice(presetNotLoadedTitle(pluginName), invalidPresetMessage());
+            refuseInvalidPreset(unusableValueMessage(wrapper->path, module->getName()));
             return false;
         }
     }

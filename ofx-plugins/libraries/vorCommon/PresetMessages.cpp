@@ -69,6 +69,29 @@ std::string presetNotExportedMessage(const std::string& file, const std::string&
     return "The preset could not be exported to " + file + ": " + reason + ".";
 }
 
+std::string noUserFolderMessage(const std::string& reason) {
+    return "The per-user folder could not be made (" + reason +
+           "). The effect works, but without its log file and user presets.";
+}
+
+std::string exportDialogNotShownMessage() {
+    return "The preset was not exported: no dialog program could run to ask where to save it "
+           "(on Linux, zenity is needed).";
+}
+
+std::string skippedPresetMessage(const std::string& file, const std::string& reason) {
+    return "The preset file " + file + " was skipped: " + reason;
+}
+
+std::string unreadablePresetMessage(const std::string& file, const std::string& reason) {
+    return "The preset file " + file + " could not be read: " + reason + "; it was not loaded";
+}
+
+std::string unusableValueMessage(const std::string& file, const std::string& moduleName) {
+    return "The preset file " + file + " holds a value that " + moduleName +
+           " cannot take; it was not loaded";
+}
+
 std::string stripQuotes(const std::string& text) {
     std::string stripped = text;
     stripped.erase(std::remove_if(stripped.begin(), stripped.end(),

@@ -27,6 +27,15 @@ std::string noPresetFileChosenMessage();
 std::string overwriteQuestion(const std::string& file);
 std::string presetExportedMessage(const std::string& file);
 std::string presetNotExportedMessage(const std::string& file, const std::string& reason);
+std::string exportDialogNotShownMessage();
+
+// Why the log file and the user presets are off.
+std::string noUserFolderMessage(const std::string& reason);
+
+// Log lines of preset files that were not used, with the reason.
+std::string skippedPresetMessage(const std::string& file, const std::string& reason);
+std::string unreadablePresetMessage(const std::string& file, const std::string& reason);
+std::string unusableValueMessage(const std::string& file, const std::string& moduleName);
 
 // The text without any single or double quote.
 std::string stripQuotes(const std::string& text);

@@ -48,7 +48,9 @@ bool BasePlugin::changedPresetParam(const OFX::InstanceChangedArgs& args,
         return true;
     }
     if (paramName == "preset_open_user_folder") {
-        openInShell(userPresetFolder(userFolder));
+        if (!userFolder.empty()) {
+            openInShell(userPresetFolder(userFolder));
+        }
         return true;
     }
     if (isPresetRecord(paramName)) {
@@ -92,7 +94,12 @@ bool BasePlugin::loadChosenPreset(const OFX::InstanceChangedArgs& args,
         return false;
     }
 
-    PresetWrapper& wrapper = *getOrCreatePreset(path);
+    PresetWrapper* wrapper = nullptr;
+    try {
+        wrapper = getOrCreatePreset(path);
+    } catch (const std::exception& failure) {
+        refuseInvalidPreset(unreadablePresetMessage(path, failure.what()));
+    }
     if (global) {
         loadGlobalPreset(wrapper, args);
         return true;
@@ -101,12 +108,12 @@ bool BasePlugin::loadChosenPreset(const OFX::InstanceChangedArgs& args,
     return module == moduleMap.end() || loadModulePreset(*module->second, wrapper, args);
 }
 
-bool BasePlugin::loadModulePreset(Module& module, PresetWrapper& wrapper,
+bool BasePlugin::loadModulePreset(Module& module, PresetWrapper* wrapper,
                                   const OFX::InstanceChangedArgs& args) {
-    const bool loaded = loadPreset(&wrapper, module.getName(), args);
+    const bool loaded = wrapper != nullptr && loadPreset(wrapper, module.getName(), args);
     const ScopedFlag loading(isLoadingPreset);
     if (loaded) {
-        module.selectPreset(wrapper.path);
+        module.selectPreset(wrapper->path);
         return true;
     }
     // Back to the preset of the latest load that succeeded. "custom" names no file, so the
@@ -125,16 +132,16 @@ bool BasePlugin::loadModulePreset(Module& module, PresetWrapper& wrapper,
     return false;
 }
 
-void BasePlugin::loadGlobalPreset(PresetWrapper& wrapper, const OFX::InstanceChangedArgs& args) {
-    const bool loaded = loadPreset(&wrapper, kGlobalPresetOwner, args);
+void BasePlugin::loadGlobalPreset(PresetWrapper* wrapper, const OFX::InstanceChangedArgs& args) {
+    const bool loaded = wrapper != nullptr && loadPreset(wrapper, kGlobalPresetOwner, args);
     const ScopedFlag loading(isLoadingPreset);
     if (loaded) {
-        lastPresetGlobalParam->setValue(wrapper.kind == PresetKind::external ? kCustomPreset
-                                                                             : wrapper.path);
+        lastPresetGlobalParam->setValue(wrapper->kind == PresetKind::external ? kCustomPreset
+                                                                              : wrapper->path);
         for (const auto& [moduleName, module] : moduleMap) {
-            module->selectPreset(wrapper.path);
+            module->selectPreset(wrapper->path);
         }
-        recallPresetGlobalParam->setValue(wrapper.path);
+        recallPresetGlobalParam->setValue(wrapper->path);
         return;
     }
     // The recalled file may be an external one, which is no option of the choice.

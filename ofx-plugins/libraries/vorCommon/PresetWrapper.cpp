@@ -5,6 +5,8 @@
 #include "vorCommon/PresetHeader.h"
 #include "vorCommon/PresetLabels.h"
 
+#include <stdexcept>
+
 namespace VOR {
 
 namespace {
@@ -38,7 +40,12 @@ std::string PresetWrapper::makeLabel() const {
 }
 
 void PresetWrapper::readHeader() {
-    const PresetHeader header = readPresetHeader(readPresetFile(path));
+    std::string text;
+    const std::error_code failure = readPresetFile(path, text);
+    if (failure) {
+        throw std::runtime_error("Could not load XML file: " + failure.message());
+    }
+    const PresetHeader header = readPresetHeader(text);
     pluginName = header.pluginName;
     versionMajor = header.versionMajor;
     versionMinor = header.versionMinor;

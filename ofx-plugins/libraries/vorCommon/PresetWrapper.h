@@ -18,8 +18,8 @@ struct PresetWrapper {
 
     // The kind's tag, a space and the presetFileTitle of the path: "[USER] Warm look".
     std::string makeLabel() const;
-    // The header of the file at path, as readPresetHeader reads it; a file that cannot be opened
-    // reads as the empty text, which does not parse.
+    // The header of the file at path, as readPresetHeader reads it. A file that readPresetFile
+    // refuses throws std::runtime_error "Could not load XML file: " + the reason.
     void readHeader();
 
     std::string path;

@@ -2,36 +2,12 @@
 
 #include "LookModuleDescription.h"
 
-#include "vorCommon/ParamHelpers.h"
-
 #include <cmath>
 #include <string>
 
 namespace VOR {
 
 namespace {
-
-constexpr char kHaloVsFlareHint[] =
-    "Selects the type of the desired diffusion:\n"
-    "0 = full halo effect, the diffusion is localized around the highlights\n"
-    "1 = full flare effect, the diffusion extends as far as possible and contaminates the dark "
-    "tones of the image but is no longer emphasized around the highlights.";
-
-constexpr DoubleParamRow kMainValues[] = {
-    {"diffusion_radius", "radius", "Adjusts the size of the diffusion phenomenon.", 5.0, 0.01,
-     20.0},
-    {"diffusion_strength", "strength", "Adjusts the intensity of the effect.", 1.0, 0.0, 1.0},
-    {"diffusion_halo_vs_flare", "halo vs flare", kHaloVsFlareHint, 0.5, 0.0, 1.0},
-};
-
-constexpr DoubleParamRow kEnhancementValues[] = {
-    {"diffusion_highlightSeparation", "highlight separation",
-     "Will amplify the highlights participation in the diffusion effect.", 2.5, 2.5, 10.0},
-    {"diffusion_saturationBoost", "saturation enhancement",
-     "Will improve the saturation conservation in the resulting diffusion.", 1.0, 0.5, 2.0},
-    {"diffusion_colorTemp", "color temperature", "Will warm or cool the resulting diffusion.", 0.0,
-     -200.0, 200.0},
-};
 
 // log2 3.5 and log2 (8/3) in single precision: both ratios are 2 at 0.5.
 constexpr float kSigmaRatioExponent = 1.8073549f;
@@ -69,14 +45,7 @@ void DiffusionModule::describe(OFX::ImageEffectDescriptor& desc,
         addLookModuleCommonParams(desc, presetsGroup,
                                   {"diffusion", "diffusion", "DIFFUSION", "Diffusion module",
                                    "Enables/Disables diffusion module"});
-    addDoubleParams(desc, group, kMainValues, kLookDoubleIncrement, true);
-
-    OFX::GroupParamDescriptor* enhancements =
-        addPanelGroup(desc, *group, "diffusion_color_enhance_group", "diffusion enhancements",
-                      "diffusion enhancements", false);
-    addBooleanParam(desc, enhancements, "diffusion_enhanceEnabled", "diffusion enhancements",
-                    "Enables/Disables diffusion enhancements.", false);
-    addDoubleParams(desc, enhancements, kEnhancementValues, kLookDoubleIncrement, true);
+    describeLookParams(desc, *group, diffusionParams::all, kLookDoubleIncrement);
 }
 
 void DiffusionModule::updateDependentParams() {
@@ -111,17 +80,18 @@ DiffusionModuleSettings& DiffusionModule::getSettings(double time,
                                                       DiffusionModuleSettings& settings) const {
     settings = DiffusionModuleSettings();
     settings.enabled = isEnabledAtTime(time);
-    settings.radius = static_cast<float>(radius->getValueAtTime(time));
-    settings.strength = static_cast<float>(strength->getValueAtTime(time));
-    const float haloVsFlare = static_cast<float>(halo_vs_flare->getValueAtTime(time));
+    readLookParams(diffusionParams::constructorOrder,
+                   {radius, strength, halo_vs_flare, enhanceEnabled, highlightSeparation,
+                    saturationBoost, colorTemp},
+                   time, settings);
+    deriveLevelRatios(settings);
+    return settings;
+}
+
+void DiffusionModule::deriveLevelRatios(DiffusionModuleSettings& settings) {
+    const float haloVsFlare = settings.haloVsFlare;
     settings.sigmaRatio = powf(haloVsFlare, kSigmaRatioExponent) * 2.8f + 1.2f;
     settings.weightRatio = powf(1.0f - haloVsFlare, kWeightRatioExponent) * 1.6f + 1.4f;
-    settings.haloVsFlare = haloVsFlare;
-    settings.enhanceEnabled = enhanceEnabled->getValueAtTime(time);
-    settings.highlightSeparation = static_cast<float>(highlightSeparation->getValueAtTime(time));
-    settings.saturationBoost = static_cast<float>(saturationBoost->getValueAtTime(time));
-    settings.colorTemp = static_cast<float>(colorTemp->getValueAtTime(time));
-    return settings;
 }
 
 } // namespace VOR

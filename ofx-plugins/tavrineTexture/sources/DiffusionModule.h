@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LookParamDeclaration.h"
 #include "MorvelaneModulesSettings.h"
 #include "ofxsImageEffect.h"
 #include "vorCommon/Module.h"
@@ -7,6 +8,57 @@
 #include <cstdint>
 
 namespace VOR {
+
+// The diffusion parameters, each declared once; the list gives the panel's order.
+namespace diffusionParams {
+
+using Param = LookParam<DiffusionModuleSettings>;
+using Record = DiffusionModuleSettings;
+
+inline constexpr LookGroup enhancements{"diffusion_color_enhance_group", "diffusion enhancements",
+                                        "diffusion enhancements", nullptr, false};
+
+inline constexpr Param radius =
+    lookDouble("diffusion_radius", "radius", "Adjusts the size of the diffusion phenomenon.", 5.0,
+               0.01, 20.0, nullptr, &Record::radius);
+inline constexpr Param strength =
+    lookDouble("diffusion_strength", "strength", "Adjusts the intensity of the effect.", 1.0, 0.0,
+               1.0, nullptr, &Record::strength);
+// The level ratios are derived from it as well (DiffusionModule::deriveLevelRatios).
+inline constexpr Param halo_vs_flare = lookDouble(
+    "diffusion_halo_vs_flare", "halo vs flare",
+    "Selects the type of the desired diffusion:\n"
+    "0 = full halo effect, the diffusion is localized around the highlights\n"
+    "1 = full flare effect, the diffusion extends as far as possible and contaminates the dark "
+    "tones of the image but is no longer emphasized around the highlights.",
+    0.5, 0.0, 1.0, nullptr, &Record::haloVsFlare);
+inline constexpr Param enhanceEnabled = lookBoolean(
+    "diffusion_enhanceEnabled", "diffusion enhancements",
+    "Enables/Disables diffusion enhancements.", false, &enhancements, &Record::enhanceEnabled);
+// Its minimum: the stage expands highlights only above 2.5, so the default expands none.
+inline constexpr Param highlightSeparation =
+    lookDouble("diffusion_highlightSeparation", "highlight separation",
+               "Will amplify the highlights participation in the diffusion effect.", 2.5, 2.5, 10.0,
+               &enhancements, &Record::highlightSeparation);
+inline constexpr Param saturationBoost =
+    lookDouble("diffusion_saturationBoost", "saturation enhancement",
+               "Will improve the saturation conservation in the resulting diffusion.", 1.0, 0.5,
+               2.0, &enhancements, &Record::saturationBoost);
+inline constexpr Param colorTemp = lookDouble("diffusion_colorTemp", "color temperature",
+                                              "Will warm or cool the resulting diffusion.", 0.0,
+                                              -200.0, 200.0, &enhancements, &Record::colorTemp);
+
+inline constexpr const Param* all[] = {
+    &radius,          &strength, &halo_vs_flare, &enhanceEnabled, &highlightSeparation,
+    &saturationBoost, &colorTemp};
+
+// The order in which the constructor takes their handles and getSettings pairs each handle with
+// its declaration.
+inline constexpr const Param* constructorOrder[] = {
+    &radius,          &strength, &halo_vs_flare, &enhanceEnabled, &highlightSeparation,
+    &saturationBoost, &colorTemp};
+
+} // namespace diffusionParams
 
 // Light diffusion, from a halo around the highlights to a flare into the dark tones, with
 // optional enhancements of the glow.
@@ -31,6 +83,9 @@ public:
     // The diffusion part of the frame settings at the time, with the level ratios derived from
     // "halo vs flare".
     DiffusionModuleSettings& getSettings(double time, DiffusionModuleSettings& settings) const;
+
+    // The sigma and weight ratios of the diffusion levels for the record's "halo vs flare".
+    static void deriveLevelRatios(DiffusionModuleSettings& settings);
 
 private:
     OFX::DoubleParam* radius;

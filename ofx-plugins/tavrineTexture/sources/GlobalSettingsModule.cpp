@@ -22,6 +22,11 @@ constexpr int kCustomRatio = static_cast<int>(aspectRatios.size()) + 1;
 
 constexpr char kEmptyHint[] = "";
 
+// What a new instance starts with: the first colour space, "HD / 2K", no region.
+constexpr int kDefaultColorSpace = 0;
+constexpr int kDefaultResolution = 1;
+constexpr double kDefaultRoiCustom = 1.0;
+
 OFX::GroupParamDescriptor* addGroup(OFX::ImageEffectDescriptor& desc,
                                     OFX::GroupParamDescriptor& parent, const std::string& name,
                                     const std::string& label, bool open) {
@@ -55,15 +60,15 @@ std::vector<std::string> roiOptions() {
 void describeColorManagement(OFX::ImageEffectDescriptor& desc, OFX::GroupParamDescriptor& module) {
     OFX::GroupParamDescriptor* group =
         addGroup(desc, module, "gsColorManagementParamsGPD", "color management", true);
-    addBooleanParam(desc, group, "globalSettings_cmsEnabled", "internal color management",
+    addBooleanParam(desc, group, globalSettingsParams::cmsEnabled, "internal color management",
                     "Enables or disables internal plugin color management.\n\n"
                     "👉 When disabled, the plugin will expect ACEScct pixel values.",
                     false);
-    addChoiceParam(desc, group, "globalSettings_cmsChoices", "i/o colorspace",
+    addChoiceParam(desc, group, globalSettingsParams::cmsChoices, "i/o colorspace",
                    "All embedded colourspace transforms are back and forth transforms. Pixel data "
                    "are carried in and out as tagged here.",
-                   colorSpaceOptions(), 0);
-    addBooleanParam(desc, group, "globalSettings_rgcEnabled", "ACES reference gamut compress",
+                   colorSpaceOptions(), kDefaultColorSpace);
+    addBooleanParam(desc, group, globalSettingsParams::rgcEnabled, "ACES reference gamut compress",
                     "Enables or disables ACES reference gamut compress.\n\n"
                     "👉 ACES reference gamut compress is the only mechanism that prevents "
                     "out-of-gamut pixel values.\n"
@@ -77,35 +82,35 @@ void describeColorManagement(OFX::ImageEffectDescriptor& desc, OFX::GroupParamDe
 void describeResolution(OFX::ImageEffectDescriptor& desc, OFX::GroupParamDescriptor& module) {
     OFX::GroupParamDescriptor* group =
         addGroup(desc, module, "gsResolutionParamsGPD", "resolution factor", true);
-    addChoiceParam(desc, group, "globalSettings_resolution", "resolution",
+    addChoiceParam(desc, group, globalSettingsParams::resolution, "resolution",
                    "Set project resolution to apply resolution adptation on textural effects.",
-                   resolutionOptions(), 1);
-    addDoubleParam(desc, group, "globalSettings_resolutionCustom", "custom resolution", kEmptyHint,
-                   1.0, 0.6, 8.0, 0.0, false);
+                   resolutionOptions(), kDefaultResolution);
+    addDoubleParam(desc, group, globalSettingsParams::resolutionCustom, "custom resolution",
+                   kEmptyHint, 1.0, 0.6, 8.0, 0.0, false);
 }
 
 void describeRegionOfInterest(OFX::ImageEffectDescriptor& desc, OFX::GroupParamDescriptor& module) {
     OFX::GroupParamDescriptor* group =
         addGroup(desc, module, "gsRoiParamsGPD", "region of interest", true);
-    addBooleanParam(desc, group, "globalSettings_roiEnabled", "enables region of interest",
+    addBooleanParam(desc, group, globalSettingsParams::roiEnabled, "enables region of interest",
                     "Show region of interest", false);
-    addChoiceParam(desc, group, "globalSettings_roi", "output ratio",
+    addChoiceParam(desc, group, globalSettingsParams::roi, "output ratio",
                    "Set region of interest by ratio : defines the area of the image that is "
                    "actually image (to exclude blanking from textural effects).",
                    roiOptions(), kNoRatio);
-    addDoubleParam(desc, group, "globalSettings_roiCustom", "custom ratio", kEmptyHint, 1.0, 0.01,
-                   5.0, 0.0, false);
-    addBooleanParam(desc, group, "globalSettings_roiShow", "show image borders",
+    addDoubleParam(desc, group, globalSettingsParams::roiCustom, "custom ratio", kEmptyHint,
+                   kDefaultRoiCustom, 0.01, 5.0, 0.0, false);
+    addBooleanParam(desc, group, globalSettingsParams::roiShow, "show image borders",
                     "Show region of interest", false);
 
     OFX::GroupParamDescriptor* transform =
         addGroup(desc, *group, "gsRoiTransformGPD", "region transform", false);
-    addDoubleParam(desc, transform, "globalSettings_roiZoom", "zoom", kEmptyHint, 1.0, 1.0, 4.0,
-                   0.0, false);
-    addDoubleParam(desc, transform, "globalSettings_roiOffsetWidth", "offset width", kEmptyHint,
-                   0.0, -0.5, 0.5, 0.0, false);
-    addDoubleParam(desc, transform, "globalSettings_roiOffsetHeight", "offset height", kEmptyHint,
-                   0.0, -0.5, 0.5, 0.0, false);
+    addDoubleParam(desc, transform, globalSettingsParams::roiZoom, "zoom", kEmptyHint, 1.0, 1.0,
+                   4.0, 0.0, false);
+    addDoubleParam(desc, transform, globalSettingsParams::roiOffsetWidth, "offset width",
+                   kEmptyHint, 0.0, -0.5, 0.5, 0.0, false);
+    addDoubleParam(desc, transform, globalSettingsParams::roiOffsetHeight, "offset height",
+                   kEmptyHint, 0.0, -0.5, 0.5, 0.0, false);
 }
 
 int choiceAt(const OFX::ChoiceParam& choice, double time) {
@@ -142,6 +147,14 @@ void GlobalSettingsModule::describe(OFX::ImageEffectDescriptor& desc) {
     describeColorManagement(desc, *module);
     describeResolution(desc, *module);
     describeRegionOfInterest(desc, *module);
+}
+
+GlobalModuleSettings GlobalSettingsModule::defaultSettings() {
+    GlobalModuleSettings settings;
+    settings.cmsColorSpace = kDefaultColorSpace + 1;
+    settings.resolutionFactor = resolutionFactors[kDefaultResolution];
+    settings.roiRatio = static_cast<float>(kDefaultRoiCustom);
+    return settings;
 }
 
 bool GlobalSettingsModule::isEnabledAtTime(double time) const {

@@ -8,6 +8,24 @@
 
 namespace VOR {
 
+// The names of the global settings parameters, written once for their description and fetch.
+namespace globalSettingsParams {
+
+inline constexpr char cmsEnabled[] = "globalSettings_cmsEnabled";
+inline constexpr char cmsChoices[] = "globalSettings_cmsChoices";
+inline constexpr char rgcEnabled[] = "globalSettings_rgcEnabled";
+inline constexpr char resolution[] = "globalSettings_resolution";
+inline constexpr char resolutionCustom[] = "globalSettings_resolutionCustom";
+inline constexpr char roiEnabled[] = "globalSettings_roiEnabled";
+inline constexpr char roi[] = "globalSettings_roi";
+inline constexpr char roiCustom[] = "globalSettings_roiCustom";
+inline constexpr char roiZoom[] = "globalSettings_roiZoom";
+inline constexpr char roiOffsetWidth[] = "globalSettings_roiOffsetWidth";
+inline constexpr char roiOffsetHeight[] = "globalSettings_roiOffsetHeight";
+inline constexpr char roiShow[] = "globalSettings_roiShow";
+
+} // namespace globalSettingsParams
+
 // The settings of the whole frame: internal colour management, the resolution factor that scales
 // the looks' spatial sizes, and the region of interest. No enabled switch, no presets.
 class GlobalSettingsModule : public Module {
@@ -21,6 +39,9 @@ public:
                          OFX::BooleanParam* roiShow);
 
     static void describe(OFX::ImageEffectDescriptor& desc);
+
+    // What the module writes while every parameter is at its default.
+    static GlobalModuleSettings defaultSettings();
 
     // The region of interest is active: a ratio chosen and the region switched on.
     bool isEnabledAtTime(double time) const override;

@@ -10,27 +10,31 @@
 
 namespace {
 
-// Fetches the parameters of one module by suffix. Modules are built with braced initialisers,
-// which fetch their arguments left to right, so a refused parameter is always the first refused.
+// Fetches the parameters of one module, the common ones by the module name, its own by their
+// declarations. Modules are built with braced initialisers, which fetch their arguments left to
+// right, so a refused parameter is always the first refused.
 class ModuleParams {
 public:
     ModuleParams(VOR::BasePlugin& plugin, std::string moduleName)
         : plugin(plugin), moduleName(std::move(moduleName)) {}
 
-    OFX::BooleanParam* boolean(const char* suffix) const {
-        return plugin.fetchBooleanParam(moduleName + suffix);
+    template <class Settings>
+    OFX::BooleanParam* boolean(const VOR::LookParam<Settings>& param) const {
+        return plugin.fetchBooleanParam(param.name());
     }
-    OFX::IntParam* integer(const char* suffix) const {
-        return plugin.fetchIntParam(moduleName + suffix);
+    template <class Settings> OFX::IntParam* integer(const VOR::LookParam<Settings>& param) const {
+        return plugin.fetchIntParam(param.name());
     }
-    OFX::DoubleParam* number(const char* suffix) const {
-        return plugin.fetchDoubleParam(moduleName + suffix);
+    template <class Settings>
+    OFX::DoubleParam* number(const VOR::LookParam<Settings>& param) const {
+        return plugin.fetchDoubleParam(param.name());
     }
-    OFX::ChoiceParam* choice(const char* suffix) const {
-        return plugin.fetchChoiceParam(moduleName + suffix);
+    template <class Settings>
+    OFX::ChoiceParam* choice(const VOR::LookParam<Settings>& param) const {
+        return plugin.fetchChoiceParam(param.name());
     }
 
-    OFX::BooleanParam* enabled() const { return boolean("_enabled"); }
+    OFX::BooleanParam* enabled() const { return plugin.fetchBooleanParam(moduleName + "_enabled"); }
     OFX::StrChoiceParam* preset() const {
         return plugin.fetchStrChoiceParam(moduleName + "_preset");
     }
@@ -49,21 +53,20 @@ private:
 } // namespace
 
 std::unique_ptr<VOR::Module> createGlobalSettingsModule(VOR::BasePlugin& plugin) {
-    const ModuleParams p(plugin, "globalSettings");
     return std::unique_ptr<VOR::Module>(new VOR::GlobalSettingsModule{
         &plugin,
-        p.boolean("_cmsEnabled"),
-        p.choice("_cmsChoices"),
-        p.boolean("_rgcEnabled"),
-        p.choice("_resolution"),
-        p.number("_resolutionCustom"),
-        p.boolean("_roiEnabled"),
-        p.choice("_roi"),
-        p.number("_roiCustom"),
-        p.number("_roiZoom"),
-        p.number("_roiOffsetWidth"),
-        p.number("_roiOffsetHeight"),
-        p.boolean("_roiShow"),
+        plugin.fetchBooleanParam(VOR::globalSettingsParams::cmsEnabled),
+        plugin.fetchChoiceParam(VOR::globalSettingsParams::cmsChoices),
+        plugin.fetchBooleanParam(VOR::globalSettingsParams::rgcEnabled),
+        plugin.fetchChoiceParam(VOR::globalSettingsParams::resolution),
+        plugin.fetchDoubleParam(VOR::globalSettingsParams::resolutionCustom),
+        plugin.fetchBooleanParam(VOR::globalSettingsParams::roiEnabled),
+        plugin.fetchChoiceParam(VOR::globalSettingsParams::roi),
+        plugin.fetchDoubleParam(VOR::globalSettingsParams::roiCustom),
+        plugin.fetchDoubleParam(VOR::globalSettingsParams::roiZoom),
+        plugin.fetchDoubleParam(VOR::globalSettingsParams::roiOffsetWidth),
+        plugin.fetchDoubleParam(VOR::globalSettingsParams::roiOffsetHeight),
+        plugin.fetchBooleanParam(VOR::globalSettingsParams::roiShow),
     });
 }
 
@@ -75,25 +78,25 @@ std::unique_ptr<VOR::Module> createFreqSepModule(VOR::BasePlugin& plugin) {
         p.preset(),
         p.lastPreset(),
         p.recallPreset(),
-        p.number("_gain1_1"),
-        p.number("_gain1_2"),
-        p.number("_gain1_4"),
-        p.number("_gain1_8"),
-        p.number("_gain1_16"),
-        p.number("_gain1_32"),
-        p.number("_threshold"),
-        p.boolean("_showZone"),
-        p.integer("_showZoneInt"),
-        p.number("_blur1_1"),
-        p.number("_blur1_2"),
-        p.number("_blur1_4"),
-        p.number("_blur1_8"),
-        p.number("_blur1_16"),
-        p.number("_blur1_32"),
-        p.boolean("_toneSelectBool"),
-        p.number("_toneSelectVal"),
-        p.number("_toneSelectGamma"),
-        p.number("_lumaBlend"),
+        p.number(VOR::freqSepParams::gain1_1),
+        p.number(VOR::freqSepParams::gain1_2),
+        p.number(VOR::freqSepParams::gain1_4),
+        p.number(VOR::freqSepParams::gain1_8),
+        p.number(VOR::freqSepParams::gain1_16),
+        p.number(VOR::freqSepParams::gain1_32),
+        p.number(VOR::freqSepParams::threshold),
+        p.boolean(VOR::freqSepParams::showZone),
+        p.integer(VOR::freqSepParams::showZoneInt),
+        p.number(VOR::freqSepParams::blur1_1),
+        p.number(VOR::freqSepParams::blur1_2),
+        p.number(VOR::freqSepParams::blur1_4),
+        p.number(VOR::freqSepParams::blur1_8),
+        p.number(VOR::freqSepParams::blur1_16),
+        p.number(VOR::freqSepParams::blur1_32),
+        p.boolean(VOR::freqSepParams::toneSelectBool),
+        p.number(VOR::freqSepParams::toneSelectVal),
+        p.number(VOR::freqSepParams::toneSelectGamma),
+        p.number(VOR::freqSepParams::lumaBlend),
     });
 }
 
@@ -105,13 +108,13 @@ std::unique_ptr<VOR::Module> createHalationModule(VOR::BasePlugin& plugin) {
         p.preset(),
         p.lastPreset(),
         p.recallPreset(),
-        p.number("_spatialStrength"),
-        p.number("_blend"),
-        p.number("_deltaSat"),
-        p.number("_deltaHue"),
-        p.number("_deltaBrightness"),
-        p.number("_highlightSeparation"),
-        p.boolean("_showSelection"),
+        p.number(VOR::halationParams::spatialStrength),
+        p.number(VOR::halationParams::blend),
+        p.number(VOR::halationParams::deltaSat),
+        p.number(VOR::halationParams::deltaHue),
+        p.number(VOR::halationParams::deltaBrightness),
+        p.number(VOR::halationParams::highlightSeparation),
+        p.boolean(VOR::halationParams::showSelection),
     });
 }
 
@@ -123,13 +126,13 @@ std::unique_ptr<VOR::Module> createDiffusionModule(VOR::BasePlugin& plugin) {
         p.preset(),
         p.lastPreset(),
         p.recallPreset(),
-        p.number("_radius"),
-        p.number("_strength"),
-        p.number("_halo_vs_flare"),
-        p.boolean("_enhanceEnabled"),
-        p.number("_highlightSeparation"),
-        p.number("_saturationBoost"),
-        p.number("_colorTemp"),
+        p.number(VOR::diffusionParams::radius),
+        p.number(VOR::diffusionParams::strength),
+        p.number(VOR::diffusionParams::halo_vs_flare),
+        p.boolean(VOR::diffusionParams::enhanceEnabled),
+        p.number(VOR::diffusionParams::highlightSeparation),
+        p.number(VOR::diffusionParams::saturationBoost),
+        p.number(VOR::diffusionParams::colorTemp),
     });
 }
 
@@ -141,39 +144,39 @@ std::unique_ptr<VOR::Module> createGrainModule(VOR::BasePlugin& plugin) {
         p.preset(),
         p.lastPreset(),
         p.recallPreset(),
-        p.number("_grainSpatialGlobalOffset"),
-        p.number("_grainCorrelationCoeff"),
-        p.number("_grainSize"),
-        p.integer("_grainSeed"),
-        p.number("_grainLuma0"),
-        p.number("_grainLuma1"),
-        p.number("_grainLuma2"),
-        p.number("_grainLuma3"),
-        p.number("_grainLuma4"),
-        p.number("_grainEdgeBlend"),
-        p.number("_grainEdgeBlur"),
-        p.number("_grainBlend"),
-        p.number("_grainGlobalSat"),
-        p.choice("_grainCuratedColorsChoice"),
-        p.number("_grainCuratedBlend"),
-        p.number("_grainTetraHueR"),
-        p.number("_grainTetraHueG"),
-        p.number("_grainTetraHueB"),
-        p.number("_grainTetraHueC"),
-        p.number("_grainTetraHueM"),
-        p.number("_grainTetraHueY"),
-        p.number("_grainTetraSatR"),
-        p.number("_grainTetraSatG"),
-        p.number("_grainTetraSatB"),
-        p.number("_grainTetraSatC"),
-        p.number("_grainTetraSatM"),
-        p.number("_grainTetraSatY"),
-        p.number("_grainSeparationStrength"),
-        p.number("_grainSeparationPivot"),
-        p.boolean("_grainVisuEnabled"),
-        p.choice("_grainVisualizeOptions"),
-        p.number("_grainVisuSolid"),
-        p.integer("_grainTimeStep"),
-        p.integer("_grainTimeOffset"),
+        p.number(VOR::grainParams::grainSpatialGlobalOffset),
+        p.number(VOR::grainParams::grainCorrelationCoeff),
+        p.number(VOR::grainParams::grainSize),
+        p.integer(VOR::grainParams::grainSeed),
+        p.number(VOR::grainParams::grainLuma0),
+        p.number(VOR::grainParams::grainLuma1),
+        p.number(VOR::grainParams::grainLuma2),
+        p.number(VOR::grainParams::grainLuma3),
+        p.number(VOR::grainParams::grainLuma4),
+        p.number(VOR::grainParams::grainEdgeBlend),
+        p.number(VOR::grainParams::grainEdgeBlur),
+        p.number(VOR::grainParams::grainBlend),
+        p.number(VOR::grainParams::grainGlobalSat),
+        p.choice(VOR::grainParams::grainCuratedColorsChoice),
+        p.number(VOR::grainParams::grainCuratedBlend),
+        p.number(VOR::grainParams::grainTetraHueR),
+        p.number(VOR::grainParams::grainTetraHueG),
+        p.number(VOR::grainParams::grainTetraHueB),
+        p.number(VOR::grainParams::grainTetraHueC),
+        p.number(VOR::grainParams::grainTetraHueM),
+        p.number(VOR::grainParams::grainTetraHueY),
+        p.number(VOR::grainParams::grainTetraSatR),
+        p.number(VOR::grainParams::grainTetraSatG),
+        p.number(VOR::grainParams::grainTetraSatB),
+        p.number(VOR::grainParams::grainTetraSatC),
+        p.number(VOR::grainParams::grainTetraSatM),
+        p.number(VOR::grainParams::grainTetraSatY),
+        p.number(VOR::grainParams::grainSeparationStrength),
+        p.number(VOR::grainParams::grainSeparationPivot),
+        p.boolean(VOR::grainParams::grainVisuEnabled),
+        p.choice(VOR::grainParams::grainVisualizeOptions),
+        p.number(VOR::grainParams::grainVisuSolid),
+        p.integer(VOR::grainParams::grainTimeStep),
+        p.integer(VOR::grainParams::grainTimeOffset),
     });
 }

@@ -21,15 +21,6 @@ OFX::GroupParamDescriptor* addLookModuleCommonParams(OFX::ImageEffectDescriptor&
     return group;
 }
 
-void addDoubleParams(OFX::ImageEffectDescriptor& desc, OFX::GroupParamDescriptor* group,
-                     const DoubleParamRow* rows, std::size_t count, double increment,
-                     bool enabled) {
-    for (const DoubleParamRow* row = rows; row != rows + count; ++row) {
-        addDoubleParam(desc, group, row->name, row->label, row->hint, row->defaultValue, row->min,
-                       row->max, increment, enabled);
-    }
-}
-
 OFX::GroupParamDescriptor* addPanelGroup(OFX::ImageEffectDescriptor& desc,
                                          OFX::GroupParamDescriptor& parent, const std::string& name,
                                          const std::string& label, const std::string& hint,

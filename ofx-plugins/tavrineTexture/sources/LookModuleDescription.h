@@ -2,7 +2,6 @@
 
 #include "ofxsImageEffect.h"
 
-#include <cstddef>
 #include <string>
 
 namespace VOR {
@@ -26,26 +25,6 @@ struct LookModuleTexts {
 OFX::GroupParamDescriptor* addLookModuleCommonParams(OFX::ImageEffectDescriptor& desc,
                                                      OFX::GroupParamDescriptor* presetsGroup,
                                                      const LookModuleTexts& texts);
-
-// One double parameter of a module's panel, as its table gives it.
-struct DoubleParamRow {
-    const char* name;
-    const char* label;
-    const char* hint;
-    double defaultValue;
-    double min;
-    double max;
-};
-
-// The rows in order, each in group with the same increment and enabled state.
-void addDoubleParams(OFX::ImageEffectDescriptor& desc, OFX::GroupParamDescriptor* group,
-                     const DoubleParamRow* rows, std::size_t count, double increment, bool enabled);
-
-template <std::size_t Count>
-void addDoubleParams(OFX::ImageEffectDescriptor& desc, OFX::GroupParamDescriptor* group,
-                     const DoubleParamRow (&rows)[Count], double increment, bool enabled) {
-    addDoubleParams(desc, group, rows, Count, increment, enabled);
-}
 
 // A group inside a module's panel.
 OFX::GroupParamDescriptor* addPanelGroup(OFX::ImageEffectDescriptor& desc,

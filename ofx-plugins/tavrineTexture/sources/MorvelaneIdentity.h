@@ -4,6 +4,15 @@
 
 // How the effect identifies itself. The host sees the factory's identifier and version 1.0;
 // instances, log files and presets carry the plug-in name and the full version 1.0.4.
+//
+// When to bump:
+// - major: a change that breaks saved projects: a parameter renamed, removed or given another
+//   type, a choice's options reordered, or a default changed so that an old project renders
+//   differently. Hosts keep one effect per major version, so old projects stay on the old one.
+// - minor: parameters added whose defaults leave old projects looking as they did, or an option
+//   appended to a choice; hosts load the highest minor of a major in place of the older ones.
+// - patch: fixes that change no parameter (rendering fixes, messages, the log).
+// Keep the label's version text in step with the numbers.
 namespace morvelane {
 
 inline constexpr char kPluginIdentifier[] = "zov.morvelane.1.0";

@@ -44,6 +44,8 @@ struct FreqSepModuleSettings {
     float lumaBlend = 0.5f;
 };
 
+// The member defaults stand for a module that was not built; spread and blend differ from the
+// parameters' own defaults, which a new instance writes (DefaultLook.h).
 struct HalationModuleSettings {
     bool enabled = false;
     float spatialStrength = 5.0f;

@@ -7,10 +7,17 @@
 #include "HalationModule.h"
 #include "MorvelaneIdentity.h"
 #include "tavrineTexturePlugin.h"
+#include "processors/cuda/GpuMemorySpace.h"
 
 #include "platform/PathSeparator.h"
 #include "vorCommon/ParamHelpers.h"
+#include "vorCommon/Logger.h"
 #include "vorCommon/PresetParams.h"
+
+#include "ofxsLog.h"
+
+#include <exception>
+#include <string>
 
 namespace {
 
@@ -35,9 +42,7 @@ void defineBundlePathParam(OFX::ImageEffectDescriptor& desc) {
     addStringParam(desc, nullptr, "settings_bundleAbsPath", "", "", bundlePath, true);
 }
 
-} // namespace
-
-void morvelanev10_PluginFactory::describe(OFX::ImageEffectDescriptor& desc) {
+void describeEffect(OFX::ImageEffectDescriptor& desc) {
     // Short and long labels and the description are not raised: hosts may not know them.
     desc.setLabels(morvelane::kPluginLabel, morvelane::kPluginLabel, morvelane::kPluginLabel);
     desc.setPluginGrouping(morvelane::kPluginGrouping);
@@ -53,21 +58,50 @@ void morvelanev10_PluginFactory::describe(OFX::ImageEffectDescriptor& desc) {
     desc.setRenderTwiceAlways(false);
     desc.setSupportsMultipleClipPARs(false);
     desc.setSupportsOpenCLBuffersRender(false);
-    desc.setSupportsCudaRender(true);
-    desc.setSupportsCudaStream(true);
-    desc.getPropertySet().propSetString(kOfxImageEffectPropNoSpatialAwareness, "false");
+    // Where device memory is host memory the effect renders the host's own images and could only
+    // refuse a host's device pointers and stream, so it declares CUDA only on a real GPU runtime.
+    const bool cudaRender = !deviceMemoryIsHostMemory();
+    desc.setSupportsCudaRender(cudaRender);
+    desc.setSupportsCudaStream(cudaRender);
+    desc.setNoSpatialAwareness(false);
+}
+
+// Before any instance exists there is no instance logger: the line goes to the process log
+// (kept only while a log file is open) and the support layer's debug log.
+void logDescriptionFailure(const std::string& where, const std::exception& failure) {
+    const std::string line =
+        "Could not describe the effect" + where + ": " + OFX::describeException(failure);
+    Logger::log(line, LogLevel::error, false);
+    OFX::Log::print("%s", line.c_str());
+}
+
+} // namespace
+
+void morvelanev10_PluginFactory::describe(OFX::ImageEffectDescriptor& desc) {
+    try {
+        describeEffect(desc);
+    } catch (const std::exception& failure) {
+        logDescriptionFailure("", failure);
+        throw;
+    }
 }
 
 void morvelanev10_PluginFactory::describeInContext(OFX::ImageEffectDescriptor& desc,
-                                                   OFX::ContextEnum) {
-    defineClips(desc);
-    OFX::GroupParamDescriptor* childPresets = addGlobalPresetGroup(desc);
-    VOR::GlobalSettingsModule::describe(desc);
-    VOR::FreqSepModule::describe(desc, childPresets);
-    VOR::HalationModule::describe(desc, childPresets);
-    VOR::DiffusionModule::describe(desc, childPresets);
-    VOR::GrainModule::describe(desc, childPresets);
-    defineBundlePathParam(desc);
+                                                   OFX::ContextEnum context) {
+    try {
+        defineClips(desc);
+        OFX::GroupParamDescriptor* childPresets = addGlobalPresetGroup(desc);
+        VOR::GlobalSettingsModule::describe(desc);
+        VOR::FreqSepModule::describe(desc, childPresets);
+        VOR::HalationModule::describe(desc, childPresets);
+        VOR::DiffusionModule::describe(desc, childPresets);
+        VOR::GrainModule::describe(desc, childPresets);
+        defineBundlePathParam(desc);
+    } catch (const std::exception& failure) {
+        logDescriptionFailure(
+            std::string(" in the ") + OFX::mapContextEnumToString(context) + " context", failure);
+        throw;
+    }
 }
 
 OFX::ImageEffect* morvelanev10_PluginFactory::createInstance(OfxImageEffectHandle handle,

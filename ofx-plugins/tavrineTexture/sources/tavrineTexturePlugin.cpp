@@ -116,15 +116,23 @@ void tavrineTexturePlugin::setupAndProcess(tavrineTextureProcessor& processor,
 
 void tavrineTexturePlugin::changedParam(const OFX::InstanceChangedArgs& args,
                                         const std::string& paramName) {
-    if (isLoadingPreset) {
-        VOR::BasePlugin::changedParam(args, paramName);
-    } else if (paramName == kGrainResetName) {
-        // The reset writes both sides to their defaults, which already agree.
-        const VOR::ScopedFlag syncing(syncingCuratedColors);
-        VOR::BasePlugin::changedParam(args, paramName);
-    } else {
-        followCuratedColorChoice(paramName);
-        VOR::BasePlugin::changedParam(args, paramName);
+    try {
+        if (isLoadingPreset) {
+            VOR::BasePlugin::changedParam(args, paramName);
+        } else if (paramName == kGrainResetName) {
+            // The reset writes both sides to their defaults, which already agree.
+            const VOR::ScopedFlag syncing(syncingCuratedColors);
+            VOR::BasePlugin::changedParam(args, paramName);
+        } else {
+            followCuratedColorChoice(paramName);
+            VOR::BasePlugin::changedParam(args, paramName);
+        }
+    } catch (const std::exception& failure) {
+        // The host only learns a status; the log says which change failed and why.
+        Logger::log("Change of parameter " + paramName +
+                        " failed: " + OFX::describeException(failure),
+                    LogLevel::error, false);
+        throw;
     }
 }
 

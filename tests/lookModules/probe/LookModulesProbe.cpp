@@ -3,6 +3,7 @@
 
 #include "ProbeControls.h"
 
+#include "DefaultLook.h"
 #include "DiffusionModule.h"
 #include "FreqSepModule.h"
 #include "GrainModule.h"
@@ -34,7 +35,10 @@ public:
 
 protected:
     void renderImpl(const OFX::RenderArguments& args) override {
-        const VOR::MorvelaneModulesSettings settings = settingsAt(args.time);
+        const VOR::MorvelaneModulesSettings settings =
+            fetchBooleanParam(kRenderDefaultLook)->getValueAtTime(args.time)
+                ? VOR::defaultLookSettings()
+                : settingsAt(args.time);
         std::unique_ptr<OFX::Image> output(outputClip->fetchImage(args.time));
         if (!output) {
             throw OFX::Exception::Suite(kOfxStatFailed);
@@ -92,6 +96,7 @@ public:
         for (const char* button : {kCurated35mmAButton, kCuratedAdvancedButton}) {
             desc.definePushButtonParam(button)->setLabel(button);
         }
+        desc.defineBooleanParam(kRenderDefaultLook)->setLabel(kRenderDefaultLook);
     }
 
     OFX::ImageEffect* createInstance(OfxImageEffectHandle handle, OFX::ContextEnum) override {

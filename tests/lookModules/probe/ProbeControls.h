@@ -15,4 +15,7 @@ inline constexpr int kRecordPixels = static_cast<int>(
 inline constexpr char kCurated35mmAButton[] = "probe_curatedColors0";
 inline constexpr char kCuratedAdvancedButton[] = "probe_curatedColors1";
 
+// While on, the probe renders the default look of DefaultLook.h instead of the modules' record.
+inline constexpr char kRenderDefaultLook[] = "probe_renderDefaultLook";
+
 } // namespace lookModulesProbe

@@ -20,3 +20,10 @@ inline constexpr char kExportReport[] = "export";
 inline constexpr char kChangeReport[] = "paramChangedImpl ";
 
 } // namespace probe
+
+namespace probe {
+
+// The probe opens the support layer's debug log in the test's home folder under this name.
+inline constexpr char kDebugLogName[] = "ofxDebug.log";
+
+} // namespace probe

@@ -6,6 +6,11 @@
 #include "MorvelaneIdentity.h"
 #include "morvelanev10_PluginFactory.h"
 
+#include "ofxsLog.h"
+
+#include <cstdlib>
+#include <string>
+
 namespace probe {
 
 ProbePlugin::ProbePlugin(OfxImageEffectHandle handle)
@@ -62,6 +67,9 @@ public:
 } // namespace probe
 
 void OFX::Plugin::getPluginIDs(OFX::PluginFactoryArray& ids) {
+    // The support layer's debug log, which the shipped bundle never opens, for the tests to read.
+    OFX::Log::setFileName(std::string(std::getenv("HOME")) + "/" + probe::kDebugLogName);
+    OFX::Log::open();
     static probe::ProbeFactory factory(morvelane::kPluginIdentifier,
                                        morvelane::kFactoryVersionMajor,
                                        morvelane::kFactoryVersionMinor);

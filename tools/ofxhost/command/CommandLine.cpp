@@ -2,6 +2,8 @@
 
 #include "ContextNames.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -75,6 +77,32 @@ ParamAssignment parseAssignment(const std::string& text) {
     return assignment;
 }
 
+// "CLIP=FILE" when the text before the first '=' is a clip name (letters, digits, '_');
+// anything else is a file name.
+void parseInput(const std::string& text, RenderOptions& options) {
+    std::size_t equals = text.find('=');
+    bool named = equals != std::string::npos && equals > 0 &&
+                 std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(equals),
+                             [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+    if (!named) {
+        if (!options.input.empty()) {
+            throw UsageError("-i FILE is given twice; name the other clips with -i CLIP=FILE");
+        }
+        options.input = text;
+        return;
+    }
+    ClipInput input{text.substr(0, equals), text.substr(equals + 1)};
+    if (input.path.empty()) {
+        throw UsageError("-i " + text + " names no file");
+    }
+    for (const ClipInput& given : options.clipInputs) {
+        if (given.clip == input.clip) {
+            throw UsageError("clip '" + input.clip + "' is given two images");
+        }
+    }
+    options.clipInputs.push_back(input);
+}
+
 const std::string& requireBundle(ArgumentReader& reader, const std::string& command) {
     if (reader.done()) {
         throw UsageError(command + " needs a bundle");
@@ -93,6 +121,8 @@ DescribeOptions parseDescribe(ArgumentReader& reader) {
         const std::string& argument = reader.take();
         if (argument == "--context") {
             options.context = contextFromShortName(reader.valueOf(argument));
+        } else if (argument == "--plugin") {
+            options.plugin = reader.valueOf(argument);
         } else if (argument == "--json") {
             options.json = true;
         } else {
@@ -108,7 +138,9 @@ RenderOptions parseRender(ArgumentReader& reader) {
     while (!reader.done()) {
         const std::string& argument = reader.take();
         if (argument == "-i" || argument == "--input") {
-            options.input = reader.valueOf(argument);
+            parseInput(reader.valueOf(argument), options);
+        } else if (argument == "--plugin") {
+            options.plugin = reader.valueOf(argument);
         } else if (argument == "-o" || argument == "--output") {
             options.output = reader.valueOf(argument);
         } else if (argument == "--set") {
@@ -125,7 +157,7 @@ RenderOptions parseRender(ArgumentReader& reader) {
             throw UsageError("render does not take '" + argument + "'");
         }
     }
-    if (options.input.empty() || options.output.empty()) {
+    if ((options.input.empty() && options.clipInputs.empty()) || options.output.empty()) {
         throw UsageError("render needs an input (-i) and an output (-o)");
     }
     if (options.time && options.frames) {
@@ -156,14 +188,17 @@ Command parseCommandLine(const std::vector<std::string>& arguments) {
 
 std::string usageText() {
     return "usage:\n"
-           "  ofxhost describe BUNDLE [--context filter|general] [--json]\n"
-           "  ofxhost render BUNDLE -i IN -o OUT [--set NAME=VALUE]... [--time T]\n"
-           "                 [--frames FIRST-LAST] [--context filter|general] [--cuda]\n"
+           "  ofxhost describe BUNDLE [--plugin ID] [--context filter|general] [--json]\n"
+           "  ofxhost render BUNDLE [--plugin ID] -i IN [-i CLIP=IN]... -o OUT\n"
+           "                 [--set NAME=VALUE]... [--time T] [--frames FIRST-LAST]\n"
+           "                 [--context filter|general] [--cuda]\n"
            "\n"
-           "IN and OUT are EXR, TIFF, PNG or DPX files; with --frames, a run of # in a name\n"
-           "(in.####.exr) or %04d stands for the zero-padded frame number. --set applies a\n"
-           "user edit in order: numbers, true/false, option labels or indices, text; a push\n"
-           "button is pressed with --set NAME.\n";
+           "--plugin picks an effect of a bundle that has several (default: the first).\n"
+           "IN and OUT are EXR, TIFF, PNG or DPX files; -i IN feeds the source clip, -i CLIP=IN\n"
+           "any input clip by name. With --frames, a run of # in a name (in.####.exr) or %04d\n"
+           "stands for the zero-padded frame number. --set applies a user edit in order:\n"
+           "numbers, true/false, option labels or indices, text; a push button is pressed with\n"
+           "--set NAME.\n";
 }
 
 } // namespace ofxhost::command

@@ -18,6 +18,7 @@ struct HelpRequest {};
 
 struct DescribeOptions {
     std::string bundle;
+    std::string plugin;  // the plug-in's identifier; empty: the bundle's first
     std::string context; // the standard's context name; empty: the plug-in's first
     bool json = false;
 };
@@ -35,9 +36,17 @@ struct FrameRange {
     int last = 0;
 };
 
+// "-i CLIP=FILE": the image of a named input clip.
+struct ClipInput {
+    std::string clip;
+    std::string path;
+};
+
 struct RenderOptions {
     std::string bundle;
-    std::string input;
+    std::string plugin; // the plug-in's identifier; empty: the bundle's first
+    std::string input;  // "-i FILE": the source clip's image
+    std::vector<ClipInput> clipInputs;
     std::string output;
     std::vector<ParamAssignment> assignments;
     std::optional<double> time;

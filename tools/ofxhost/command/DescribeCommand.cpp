@@ -10,7 +10,7 @@ namespace ofxhost::command {
 
 void runDescribe(const DescribeOptions& options, std::ostream& output) {
     Host host;
-    Plugin& plugin = host.loadBundle(options.bundle).plugin();
+    Plugin& plugin = host.loadBundle(options.bundle).plugin(options.plugin);
     EffectSummary summary = summarize(plugin, chooseContext(plugin, options.context));
     if (options.json) {
         printDescriptionJson(output, summary);

@@ -15,6 +15,7 @@
 #include <ofxImageEffect.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -68,6 +69,65 @@ void printMessage(std::ostream& messages, const PluginMessage& message) {
              << message.text << "\n";
 }
 
+// The images of one frame by clip; the first file given decides the frame's size and how the
+// output is written.
+struct FrameImages {
+    std::map<std::string, Frame> inputs;
+    ImageFile primary;
+};
+
+FrameImages readFrameImages(const FrameJob& job, const std::optional<std::string>& sourceClip,
+                            std::optional<ImageFile> preloaded) {
+    FrameImages images;
+    bool havePrimary = false;
+    auto take = [&](const std::string& clip, const std::string& path) {
+        ImageFile image = preloaded && !havePrimary ? std::move(*preloaded) : readImage(path);
+        if (images.inputs.count(clip) != 0) {
+            throw UsageError("clip '" + clip + "' is given two images");
+        }
+        images.inputs[clip] = image.frame;
+        if (!havePrimary) {
+            images.primary = std::move(image);
+            havePrimary = true;
+        }
+    };
+    if (!job.input.empty()) {
+        if (!sourceClip) {
+            throw HostError("the plug-in has no input clip for '" + job.input +
+                            "'; name one with -i CLIP=FILE");
+        }
+        take(*sourceClip, job.input);
+    }
+    for (const ClipInput& input : job.clipInputs) {
+        take(input.clip, input.path);
+    }
+    return images;
+}
+
+// A clip the effect cannot do without would otherwise render as black.
+void requireImages(const EffectObject& descriptor, const std::map<std::string, Frame>& inputs,
+                   const std::string& plugin) {
+    for (const auto& clip : descriptor.clips()) {
+        const std::string& name = clip->name();
+        if (name != kOfxImageEffectOutputClipName && inputs.count(name) == 0 &&
+            clip->properties().getInt(kOfxImageClipPropOptional) == 0) {
+            throw HostError("plug-in '" + plugin + "' needs an image for clip '" + name + "' (-i " +
+                            name + "=FILE)");
+        }
+    }
+}
+
+std::vector<std::string> inputPaths(const FrameJob& job) {
+    std::vector<std::string> paths;
+    if (!job.input.empty()) {
+        paths.push_back(job.input);
+    }
+    for (const ClipInput& input : job.clipInputs) {
+        paths.push_back(input.path);
+    }
+    return paths;
+}
+
 } // namespace
 
 std::vector<FrameJob> planFrames(const RenderOptions& options) {
@@ -78,14 +138,22 @@ std::vector<FrameJob> planFrames(const RenderOptions& options) {
                              "' needs a frame pattern (#### or %04d) to render several frames");
         }
         for (int frame = options.frames->first; frame <= options.frames->last; ++frame) {
-            jobs.push_back({static_cast<double>(frame), expandFramePattern(options.input, frame),
-                            expandFramePattern(options.output, frame)});
+            FrameJob job{static_cast<double>(frame), expandFramePattern(options.input, frame),
+                         options.clipInputs, expandFramePattern(options.output, frame)};
+            for (ClipInput& input : job.clipInputs) {
+                input.path = expandFramePattern(input.path, frame);
+            }
+            jobs.push_back(job);
         }
         return jobs;
     }
     double time = options.time.value_or(0.0);
-    FrameJob job{time, options.input, options.output};
-    for (std::string* path : {&job.input, &job.output}) {
+    FrameJob job{time, options.input, options.clipInputs, options.output};
+    std::vector<std::string*> paths = {&job.input, &job.output};
+    for (ClipInput& input : job.clipInputs) {
+        paths.push_back(&input.path);
+    }
+    for (std::string* path : paths) {
         if (hasFramePattern(*path)) {
             requireWholeFrame(time, *path);
             *path = expandFramePattern(*path, static_cast<int>(time));
@@ -97,9 +165,11 @@ std::vector<FrameJob> planFrames(const RenderOptions& options) {
 
 void runRender(const RenderOptions& options, std::ostream& messages) {
     std::vector<FrameJob> jobs = planFrames(options);
-    ImageFile first = readImage(jobs.front().input);
+    std::optional<ImageFile> first = readImage(inputPaths(jobs.front()).front());
     for (const FrameJob& job : jobs) {
-        checkReadable(job.input);
+        for (const std::string& path : inputPaths(job)) {
+            checkReadable(path);
+        }
     }
 
     HostOptions hostOptions;
@@ -107,13 +177,13 @@ void runRender(const RenderOptions& options, std::ostream& messages) {
         printMessage(messages, message);
     };
     Host host(hostOptions);
-    Plugin& plugin = host.loadBundle(options.bundle).plugin();
+    Plugin& plugin = host.loadBundle(options.bundle).plugin(options.plugin);
     std::string context = chooseContext(plugin, options.context);
     const EffectObject& descriptor = plugin.contextDescriptor(context);
 
     ProjectSettings project;
-    project.width = first.frame.width;
-    project.height = first.frame.height;
+    project.width = first->displayWidth;
+    project.height = first->displayHeight;
     project.firstFrame = jobs.front().time;
     project.lastFrame = jobs.back().time;
     Instance& instance = plugin.createInstance(context, project);
@@ -147,17 +217,15 @@ void runRender(const RenderOptions& options, std::ostream& messages) {
     SequenceRender sequence = instance.beginSequenceRender(settings);
     int done = 0;
     for (const FrameJob& job : jobs) {
-        ImageFile image = done == 0 ? std::move(first) : readImage(job.input);
+        FrameImages images =
+            readFrameImages(job, clip, done == 0 ? std::move(first) : std::nullopt);
         instance.gotoTime(job.time);
+        requireImages(descriptor, images.inputs, plugin.identifier());
         FrameRequest request;
         request.time = job.time;
-        request.width = image.frame.width;
-        request.height = image.frame.height;
-        if (clip) {
-            request.inputs[*clip] = std::move(image.frame);
-        }
+        request.inputs = std::move(images.inputs);
         RenderedFrame rendered = sequence.render(request);
-        writeImage(job.output, rendered.output, image.hasAlpha, image.format);
+        writeImage(job.output, rendered.output, images.primary);
         ++done;
         if (progress) {
             progress->update(done);

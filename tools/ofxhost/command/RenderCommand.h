@@ -11,7 +11,8 @@ namespace ofxhost::command {
 // One frame of a render command: the time and the files it reads and writes.
 struct FrameJob {
     double time = 0.0;
-    std::string input;
+    std::string input; // the source clip's file; may be empty when clips are named
+    std::vector<ClipInput> clipInputs;
     std::string output;
 };
 

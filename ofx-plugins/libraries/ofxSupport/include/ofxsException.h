@@ -75,4 +75,8 @@ void throwPropertyStatusException(OfxStatus status, const char* propertyName);
 // The status a host must see for the exception being handled; call only inside a catch block.
 OfxStatus statusOfCurrentException() noexcept;
 
+// What went wrong, as one line of text: the status name of a failed host call, the property a
+// host does not know or refused, or the exception's own text.
+std::string describeException(const std::exception& failure);
+
 } // namespace OFX

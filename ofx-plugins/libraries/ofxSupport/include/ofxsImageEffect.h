@@ -43,15 +43,20 @@ public:
     void setRenderTwiceAlways(bool renderTwiceAlways);
     void setSupportsMultipleClipPARs(bool supportsMultipleClipPARs);
     void setRenderThreadSafety(RenderSafetyEnum safety);
+    // A host that does not know one of these GPU and spatial-awareness properties assumes
+    // "false": setting false there is not raised, any other failure is.
     void setSupportsOpenCLBuffersRender(bool supported);
     void setSupportsCudaRender(bool supported);
     void setSupportsCudaStream(bool supported);
     void setSupportsMetalRender(bool supported);
+    void setNoSpatialAwareness(bool noSpatialAwareness);
 
     // Defines the clip once per descriptor; a clip the host refuses raises its status.
     ClipDescriptor* defineClip(const std::string& name);
 
 private:
+    void setFlagUnknownMeansFalse(const char* property, bool value);
+
     OfxImageEffectHandle _effectHandle;
     PropertySet _effectProps;
     std::map<std::string, std::unique_ptr<ClipDescriptor>> _definedClips;
@@ -233,6 +238,8 @@ public:
     virtual bool getTimeDomain(OfxRangeD& /*range*/) { return false; }
 
 private:
+    void setFlagUnknownMeansFalse(const char* property, bool value);
+
     OfxImageEffectHandle _effectHandle;
     PropertySet _effectProps;
     ContextEnum _context;

@@ -76,6 +76,8 @@ public:
     void setDefault(int value);
     void getDefault(int& value) const { value = getDefault(); }
     int getDefault() const;
+    // The smallest and largest values the parameter takes (kOfxParamPropMin, kOfxParamPropMax).
+    void getRange(int& min, int& max) const;
     void getValue(int& value) const { value = getValue(); }
     int getValue() const;
     void getValueAtTime(double time, int& value) const { value = getValueAtTime(time); }
@@ -91,6 +93,8 @@ public:
     void setDefault(double value);
     void getDefault(double& value) const { value = getDefault(); }
     double getDefault() const;
+    // The smallest and largest values the parameter takes (kOfxParamPropMin, kOfxParamPropMax).
+    void getRange(double& min, double& max) const;
     void getValue(double& value) const { value = getValue(); }
     double getValue() const;
     void getValueAtTime(double time, double& value) const { value = getValueAtTime(time); }

@@ -77,6 +77,25 @@ void throwPropertyStatusException(OfxStatus status, const char* propertyName) {
     }
 }
 
+std::string describeException(const std::exception& failure) {
+    if (dynamic_cast<const Exception::PropertyUnknownToHost*>(&failure) != nullptr) {
+        return std::string("property unknown to the host: ") + failure.what();
+    }
+    if (dynamic_cast<const Exception::PropertyValueIllegalToHost*>(&failure) != nullptr) {
+        return std::string("value refused by the host for property ") + failure.what();
+    }
+    if (dynamic_cast<const Exception::HostInadequate*>(&failure) != nullptr) {
+        return std::string("host inadequate: ") + failure.what();
+    }
+    if (dynamic_cast<const Exception::TypeRequest*>(&failure) != nullptr) {
+        return std::string("type request: ") + failure.what();
+    }
+    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
+        return "out of memory";
+    }
+    return failure.what();
+}
+
 OfxStatus statusOfCurrentException() noexcept {
     if (!std::current_exception()) {
         return kOfxStatFailed;

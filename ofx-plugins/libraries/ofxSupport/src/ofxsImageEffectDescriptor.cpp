@@ -1,5 +1,7 @@
 #include "ofxsImageEffect.h"
 
+#include "ofxsException.h"
+#include "ofxsLog.h"
 #include "ofxsSuites.h"
 
 namespace OFX {
@@ -106,19 +108,34 @@ void ImageEffectDescriptor::setRenderThreadSafety(RenderSafetyEnum safety) {
 }
 
 void ImageEffectDescriptor::setSupportsOpenCLBuffersRender(bool supported) {
-    _effectProps.propSetString(kOfxImageEffectPropOpenCLRenderSupported, trueOrFalse(supported));
+    setFlagUnknownMeansFalse(kOfxImageEffectPropOpenCLRenderSupported, supported);
 }
 
 void ImageEffectDescriptor::setSupportsCudaRender(bool supported) {
-    _effectProps.propSetString(kOfxImageEffectPropCudaRenderSupported, trueOrFalse(supported));
+    setFlagUnknownMeansFalse(kOfxImageEffectPropCudaRenderSupported, supported);
 }
 
 void ImageEffectDescriptor::setSupportsCudaStream(bool supported) {
-    _effectProps.propSetString(kOfxImageEffectPropCudaStreamSupported, trueOrFalse(supported));
+    setFlagUnknownMeansFalse(kOfxImageEffectPropCudaStreamSupported, supported);
 }
 
 void ImageEffectDescriptor::setSupportsMetalRender(bool supported) {
-    _effectProps.propSetString(kOfxImageEffectPropMetalRenderSupported, trueOrFalse(supported));
+    setFlagUnknownMeansFalse(kOfxImageEffectPropMetalRenderSupported, supported);
+}
+
+void ImageEffectDescriptor::setNoSpatialAwareness(bool noSpatialAwareness) {
+    setFlagUnknownMeansFalse(kOfxImageEffectPropNoSpatialAwareness, noSpatialAwareness);
+}
+
+void ImageEffectDescriptor::setFlagUnknownMeansFalse(const char* property, bool value) {
+    try {
+        _effectProps.propSetString(property, trueOrFalse(value));
+    } catch (const Exception::PropertyUnknownToHost&) {
+        if (value) {
+            throw;
+        }
+        Log::print("describe: the host does not know %s; it assumes false, as set", property);
+    }
 }
 
 ClipDescriptor* ImageEffectDescriptor::defineClip(const std::string& name) {

@@ -96,6 +96,11 @@ int IntParam::getDefault() const {
     return _paramProps.propGetInt(kOfxParamPropDefault);
 }
 
+void IntParam::getRange(int& min, int& max) const {
+    min = _paramProps.propGetInt(kOfxParamPropMin);
+    max = _paramProps.propGetInt(kOfxParamPropMax);
+}
+
 int IntParam::getValue() const {
     int value = 0;
     throwSuiteStatusException(Private::paramSuite().paramGetValue(_paramHandle, &value));
@@ -123,6 +128,11 @@ void DoubleParam::setDefault(double value) {
 
 double DoubleParam::getDefault() const {
     return _paramProps.propGetDouble(kOfxParamPropDefault);
+}
+
+void DoubleParam::getRange(double& min, double& max) const {
+    min = _paramProps.propGetDouble(kOfxParamPropMin);
+    max = _paramProps.propGetDouble(kOfxParamPropMax);
 }
 
 double DoubleParam::getValue() const {

@@ -1,6 +1,8 @@
 #include "ofxsParamDescriptor.h"
 
 #include "ofxsException.h"
+#include "ofxsHost.h"
+#include "ofxsLog.h"
 #include "ofxsSuites.h"
 
 namespace OFX {
@@ -163,6 +165,28 @@ ParamDescriptor* ParamSetDescriptor::getParamDescriptor(const std::string& name)
     return found == _definedParams.end() ? nullptr : found->second.get();
 }
 
+namespace {
+
+// A parameter the host would not define ends the description; the debug log says which and why.
+// A host without string-valued choices lacks a feature the effect cannot do without.
+void checkDefinition(const std::string& name, ParamTypeEnum type, OfxStatus status) {
+    try {
+        throwSuiteStatusException(status);
+    } catch (const Exception::Suite&) {
+        const ImageEffectHostDescription* host = getImageEffectHostDescription();
+        if (type == eStrChoiceParam && host != nullptr && !host->supportsStrChoice) {
+            const std::string reason =
+                "no string-valued choice parameters (OpenFX 1.5) for \"" + name + "\"";
+            throw Exception::HostInadequate(reason.c_str());
+        }
+        Log::print("defining parameter \"%s\" of type %s failed with %s", name.c_str(),
+                   mapParamTypeEnumToString(type), mapStatusToString(status));
+        throw;
+    }
+}
+
+} // namespace
+
 template <class DescriptorType>
 DescriptorType* ParamSetDescriptor::define(const std::string& name, ParamTypeEnum type) {
     const auto found = _definedParams.find(name);
@@ -171,8 +195,9 @@ DescriptorType* ParamSetDescriptor::define(const std::string& name, ParamTypeEnu
                                                 : nullptr;
     }
     OfxPropertySetHandle props = nullptr;
-    throwSuiteStatusException(Private::paramSuite().paramDefine(
-        _paramSetHandle, mapParamTypeEnumToString(type), name.c_str(), &props));
+    const OfxStatus status = Private::paramSuite().paramDefine(
+        _paramSetHandle, mapParamTypeEnumToString(type), name.c_str(), &props);
+    checkDefinition(name, type, status);
     if (!props) {
         throw Exception::Suite(kOfxStatErrBadHandle);
     }

@@ -4,6 +4,7 @@
 
 #include "ofxsActions.h"
 #include "ofxsException.h"
+#include "ofxsLog.h"
 #include "ofxsPluginFactory.h"
 #include "ofxsSuites.h"
 
@@ -63,7 +64,10 @@ OfxStatus mainEntryStr(const char* action, const void* handle, OfxPropertySetHan
         }
         return dispatchAction(*factory, action, handle, inArgs, outArgs);
     } catch (...) {
-        return statusOfCurrentException();
+        const OfxStatus status = statusOfCurrentException();
+        Log::print("%s failed with %s", action != nullptr ? action : "an action",
+                   mapStatusToString(status));
+        return status;
     }
 }
 

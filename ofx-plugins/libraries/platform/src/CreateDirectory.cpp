@@ -1,7 +1,7 @@
 #include "platform/FileHelpers.h"
 
-#include "vorCommon/Logger.h"
 #include "platform/NativePath.h"
+#include "platform/Trace.h"
 
 #include <filesystem>
 #include <system_error>
@@ -16,6 +16,6 @@ bool createDirectory(const std::string& path) {
         throw std::filesystem::filesystem_error("create_directory(p): invalid argument", folder,
                                                 error);
     }
-    Logger::trace("Failed to create " + path);
+    platformTrace("Failed to create " + path);
     return false;
 }

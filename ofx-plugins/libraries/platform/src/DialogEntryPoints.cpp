@@ -60,6 +60,9 @@ FileDialogRequest fileDialogRequest(FileDialogKind kind, const char* title,
     return request;
 }
 
+// Whether the latest dialog of this thread reached the user.
+thread_local bool latestNotShown = false;
+
 // tinyfiledialogs hands back a pointer it keeps; one buffer per thread lets dialogs on a render
 // thread and on the interface thread never overwrite each other's answer.
 char* keptPath(const std::string& path) {
@@ -72,7 +75,10 @@ char* keptPath(const std::string& path) {
 }
 
 char* fileDialogResult(const FileDialogRequest& request) {
-    return keptPath(showSystemFileDialog(request));
+    std::string path;
+    const DialogOutcome outcome = showSystemFileDialog(request, path);
+    latestNotShown = outcome == DialogOutcome::NotShown;
+    return keptPath(outcome == DialogOutcome::Accepted ? path : std::string());
 }
 
 } // namespace
@@ -80,9 +86,12 @@ char* fileDialogResult(const FileDialogRequest& request) {
 extern "C" int tinyfd_messageBox(const char* title, const char* message, const char* dialogType,
                                  const char* iconType, int defaultButton) {
     const MessageBoxKind kind = messageBoxKind(dialogType, iconType, defaultButton);
+    latestNotShown = true;
     try {
-        return messageBoxAnswer(kind,
-                                showSystemMessageBox(kind, dialogText(title), dialogText(message)));
+        const DialogOutcome outcome =
+            showSystemMessageBox(kind, dialogText(title), dialogText(message));
+        latestNotShown = outcome == DialogOutcome::NotShown;
+        return messageBoxAnswer(kind, outcome);
     } catch (...) {
         return messageBoxAnswer(kind, DialogOutcome::NotShown);
     }
@@ -91,6 +100,7 @@ extern "C" int tinyfd_messageBox(const char* title, const char* message, const c
 extern "C" char* tinyfd_saveFileDialog(const char* title, const char* defaultPathAndFile,
                                        int filterPatternCount, const char* const* filterPatterns,
                                        const char* filterDescription) {
+    latestNotShown = true;
     try {
         return fileDialogResult(fileDialogRequest(FileDialogKind::Save, title, defaultPathAndFile,
                                                   filterPatternCount, filterPatterns,
@@ -104,6 +114,7 @@ extern "C" char* tinyfd_openFileDialog(const char* title, const char* defaultPat
                                        int filterPatternCount, const char* const* filterPatterns,
                                        const char* filterDescription,
                                        [[maybe_unused]] int allowMultipleSelects) {
+    latestNotShown = true;
     try {
         return fileDialogResult(fileDialogRequest(FileDialogKind::Open, title, defaultPathAndFile,
                                                   filterPatternCount, filterPatterns,
@@ -111,4 +122,8 @@ extern "C" char* tinyfd_openFileDialog(const char* title, const char* defaultPat
     } catch (...) {
         return nullptr;
     }
+}
+
+extern "C" int platformDialogNotShown(void) {
+    return latestNotShown ? 1 : 0;
 }

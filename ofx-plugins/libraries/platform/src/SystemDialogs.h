@@ -30,5 +30,5 @@ struct FileDialogRequest {
 DialogOutcome showSystemMessageBox(const MessageBoxKind& kind, const std::string& title,
                                    const std::string& message);
 
-// The chosen path, or empty text when the user cancels or no dialog can be shown.
-std::string showSystemFileDialog(const FileDialogRequest& request);
+// Accepted with the chosen path in path; a save dialog asks before it accepts an existing file.
+DialogOutcome showSystemFileDialog(const FileDialogRequest& request, std::string& path);

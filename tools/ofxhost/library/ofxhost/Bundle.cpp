@@ -24,8 +24,19 @@ std::filesystem::path absoluteBundlePath(const std::filesystem::path& path) {
 
 Bundle::Bundle(HostContext& context, const std::filesystem::path& path, OfxHost& host,
                const std::vector<std::string>& hostContexts)
-    : path_(absoluteBundlePath(path)), binary_(path_) {
-    const BundleExports& exports = binary_.exports();
+    : path_(absoluteBundlePath(path)), binary_(std::make_unique<BundleBinary>(path_)) {
+    loadPlugins(context, binary_->exports(), host, hostContexts);
+}
+
+Bundle::Bundle(HostContext& context, const std::filesystem::path& path,
+               const BundleExports& exports, OfxHost& host,
+               const std::vector<std::string>& hostContexts)
+    : path_(path) {
+    loadPlugins(context, exports, host, hostContexts);
+}
+
+void Bundle::loadPlugins(HostContext& context, const BundleExports& exports, OfxHost& host,
+                         const std::vector<std::string>& hostContexts) {
     if (exports.setHost != nullptr) {
         OfxStatus status = exports.setHost(&host);
         if (status == kOfxStatFailed) {
@@ -97,7 +108,12 @@ Plugin& Bundle::plugin(const std::string& identifier) {
             return *plugin;
         }
     }
-    throw HostError("bundle '" + path_.string() + "' has no plug-in '" + identifier + "'");
+    std::string offered;
+    for (const auto& plugin : plugins_) {
+        offered += (offered.empty() ? "" : ", ") + plugin->identifier();
+    }
+    throw HostError("bundle '" + path_.string() + "' has no plug-in '" + identifier +
+                    "' (it offers " + offered + ")");
 }
 
 } // namespace ofxhost

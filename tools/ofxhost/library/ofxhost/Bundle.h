@@ -26,6 +26,10 @@ class Bundle {
 public:
     Bundle(HostContext& context, const std::filesystem::path& path, OfxHost& host,
            const std::vector<std::string>& hostContexts);
+    // Plug-ins linked into this program, reached through their exports; `path` is what the host
+    // reports as their bundle.
+    Bundle(HostContext& context, const std::filesystem::path& path, const BundleExports& exports,
+           OfxHost& host, const std::vector<std::string>& hostContexts);
     // Unloads every plug-in, then closes the binary.
     ~Bundle();
 
@@ -39,11 +43,13 @@ public:
     const std::vector<PluginRefusal>& refusals() const { return refusals_; }
 
 private:
+    void loadPlugins(HostContext& context, const BundleExports& exports, OfxHost& host,
+                     const std::vector<std::string>& hostContexts);
     void loadPlugin(HostContext& context, OfxPlugin* plugin, OfxHost& host,
                     const std::vector<std::string>& hostContexts);
 
     std::filesystem::path path_;
-    BundleBinary binary_;
+    std::unique_ptr<BundleBinary> binary_; // NULL for plug-ins linked into the program
     std::vector<std::unique_ptr<Plugin>> plugins_;
     std::vector<PluginRefusal> refusals_;
 };

@@ -16,25 +16,34 @@ ClipImage::ClipImage(ImageLoans& loans, Clip& clip, ImageBuffer& buffer,
       properties_("image of clip '" + clip.name() + "'") {
     const OfxRectI& bounds = buffer.bounds();
     const OfxRectI& rod = description.regionOfDefinition;
-    properties_.declare(stringProperty(kOfxPropType, {kOfxTypeImage}));
-    properties_.declare(stringProperty(kOfxImageEffectPropPixelDepth, {kOfxBitDepthFloat}));
-    properties_.declare(stringProperty(kOfxImageEffectPropComponents, {kOfxImageComponentRGBA}));
-    properties_.declare(
-        stringProperty(kOfxImageEffectPropPreMultiplication, {kOfxImagePreMultiplied}));
-    properties_.declare(doubleProperty(kOfxImagePropPixelAspectRatio, {1.0}));
-    properties_.declare(pointerProperty(kOfxImagePropData));
-    properties_.setPointer(kOfxImagePropData, buffer.data());
-    properties_.declare(
-        intProperty(kOfxImagePropBounds, {bounds.x1, bounds.y1, bounds.x2, bounds.y2}, 4));
-    properties_.declare(
-        intProperty(kOfxImagePropRegionOfDefinition, {rod.x1, rod.y1, rod.x2, rod.y2}, 4));
-    properties_.declare(intProperty(kOfxImagePropRowBytes, {buffer.rowBytes()}));
-    properties_.declare(stringProperty(kOfxImagePropField, {description.field}));
-    properties_.declare(
-        stringProperty(kOfxImagePropUniqueIdentifier, {description.uniqueIdentifier}));
-    properties_.declare(doubleProperty(kOfxImageEffectPropRenderScale,
-                                       {description.renderScale.x, description.renderScale.y}, 2));
-    properties_.declare(pointerProperty(kOfxImageEffectPropOpenCLImage));
+    PropertyDeclaration data = pointerProperty(kOfxImagePropData);
+    data.defaults = {buffer.data()};
+    std::vector<PropertyDeclaration> declarations = {
+        stringProperty(kOfxPropType, {kOfxTypeImage}),
+        stringProperty(kOfxImageEffectPropPixelDepth, {buffer.depth()}),
+        stringProperty(kOfxImageEffectPropComponents, {kOfxImageComponentRGBA}),
+        stringProperty(kOfxImageEffectPropPreMultiplication, {kOfxImagePreMultiplied}),
+        doubleProperty(kOfxImagePropPixelAspectRatio, {1.0}),
+        data,
+        intProperty(kOfxImagePropBounds, {bounds.x1, bounds.y1, bounds.x2, bounds.y2}, 4),
+        intProperty(kOfxImagePropRegionOfDefinition, {rod.x1, rod.y1, rod.x2, rod.y2}, 4),
+        intProperty(kOfxImagePropRowBytes, {buffer.rowBytes()}),
+        stringProperty(kOfxImagePropField, {description.field}),
+        stringProperty(kOfxImagePropUniqueIdentifier, {description.uniqueIdentifier}),
+        doubleProperty(kOfxImageEffectPropRenderScale,
+                       {description.renderScale.x, description.renderScale.y}, 2),
+        pointerProperty(kOfxImageEffectPropOpenCLImage),
+    };
+    for (PropertyDeclaration& declaration : declarations) {
+        if (description.omitted.count(declaration.name) != 0) {
+            continue;
+        }
+        auto changed = description.overrides.find(declaration.name);
+        if (changed != description.overrides.end()) {
+            declaration.defaults = changed->second;
+        }
+        properties_.declare(std::move(declaration));
+    }
 }
 
 ClipImage* ClipImage::fromHandle(OfxPropertySetHandle handle) {

@@ -6,8 +6,11 @@
 #include "ofxhost/PropertySet.h"
 
 #include <ofxCore.h>
+#include <ofxImageEffect.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -24,6 +27,9 @@ struct ImageDescription {
     OfxPointD renderScale{1.0, 1.0};
     std::string field;
     std::string uniqueIdentifier;
+    // Faults: properties with other values than the buffer's, and properties left out.
+    std::map<std::string, std::vector<PropertyValue>> overrides;
+    std::set<std::string> omitted;
 };
 
 class ClipImage {

@@ -5,10 +5,14 @@
 
 namespace ofxhost {
 
-// A float RGBA picture in OpenFX order: row 0 is the bottom row, rows tightly packed.
+// A float RGBA picture in OpenFX order: row 0 is the bottom row, rows tightly packed. Its
+// bottom-left pixel sits at (originX, originY) in the frame's pixel coordinates, so a picture
+// smaller than the frame (an EXR data window) keeps its place.
 struct Frame {
     int width = 0;
     int height = 0;
+    int originX = 0;
+    int originY = 0;
     std::vector<float> pixels;
 
     Frame() = default;

@@ -8,6 +8,7 @@
 #include <ofxImageEffect.h>
 
 #include <algorithm>
+#include <string>
 
 namespace ofxhost {
 
@@ -42,6 +43,15 @@ Bundle& Host::loadBundle(const std::filesystem::path& bundlePath) {
     return *bundles_.back();
 }
 
+Bundle& Host::loadPlugins(const std::filesystem::path& reportedPath, const BundleExports& exports) {
+    HostContext::Activation active(*context_);
+    std::vector<std::string> hostContexts =
+        description_.getStrings(kOfxImageEffectPropSupportedContexts);
+    bundles_.push_back(
+        std::make_unique<Bundle>(*context_, reportedPath, exports, ofxHost_, hostContexts));
+    return *bundles_.back();
+}
+
 void Host::unloadBundle(Bundle& bundle) {
     HostContext::Activation active(*context_);
     auto found = std::find_if(bundles_.begin(), bundles_.end(),
@@ -64,7 +74,10 @@ void Host::reportUnfreedMemory() {
 const void* Host::fetchSuite(const char* name, int version) {
     HostContext::Activation active(*context_);
     const void* suite = nullptr;
-    if (name != nullptr && context_->options().withheldSuites.count(name) == 0) {
+    const HostOptions& options = context_->options();
+    bool interact = name != nullptr && std::string(name) == kOfxInteractSuite;
+    if (name != nullptr && options.withheldSuites.count(name) == 0 &&
+        (!interact || options.serveInteractSuite)) {
         suite = findSuite(name, version);
     }
     context_->journal().recordFetch(

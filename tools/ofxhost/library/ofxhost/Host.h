@@ -31,10 +31,16 @@ public:
     // Opens the bundle, then loads and describes its plug-ins in the filter and general contexts.
     // Throws ActionFailed when the only plug-in fails an action, HostError otherwise.
     Bundle& loadBundle(const std::filesystem::path& bundlePath);
+    // The same for plug-ins linked into this program (tests of a plug-in library), reached
+    // through their exports; `reportedPath` stands in for their bundle's path.
+    Bundle& loadPlugins(const std::filesystem::path& reportedPath, const BundleExports& exports);
     void unloadBundle(Bundle& bundle);
 
     Journal& journal();
     PropertySet& description() { return description_; }
+    // What plug-ins receive in setHost; a test may stand between the plug-in and the suites by
+    // changing fetchSuite before it loads a bundle.
+    OfxHost& ofxHost() { return ofxHost_; }
 
     // What the plug-ins get from fetchSuite (NULL for withheld or unknown suites).
     const void* fetchSuite(const char* name, int version);

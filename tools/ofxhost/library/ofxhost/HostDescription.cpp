@@ -21,14 +21,14 @@ void declareHostDescription(PropertySet& properties) {
     properties.declare(boolProperty(kOfxImageEffectPropSupportsMultiResolution, 1));
     properties.declare(boolProperty(kOfxImageEffectPropSupportsTiles, 1));
     properties.declare(boolProperty(kOfxImageEffectPropTemporalClipAccess, 1));
-    // Frames are float RGBA only.
+    // Frames are RGBA only, in float or, for plug-ins that take no float, 16 or 8 bits.
     properties.declare(
         stringProperty(kOfxImageEffectPropSupportedComponents, {kOfxImageComponentRGBA}, 0));
     properties.declare(stringProperty(kOfxImageEffectPropSupportedContexts,
                                       {kOfxImageEffectContextFilter, kOfxImageEffectContextGeneral},
                                       0));
-    properties.declare(
-        stringProperty(kOfxImageEffectPropSupportedPixelDepths, {kOfxBitDepthFloat}, 0));
+    properties.declare(stringProperty(kOfxImageEffectPropSupportedPixelDepths,
+                                      {kOfxBitDepthFloat, kOfxBitDepthShort, kOfxBitDepthByte}, 0));
     properties.declare(boolProperty(kOfxImageEffectPropSupportsMultipleClipDepths, 0));
     properties.declare(boolProperty(kOfxImageEffectPropSupportsMultipleClipPARs, 0));
     properties.declare(boolProperty(kOfxImageEffectPropSetableFrameRate, 0));

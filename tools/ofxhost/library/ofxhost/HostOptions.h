@@ -22,6 +22,10 @@ struct Refusal {
 struct HostOptions {
     // Suites the host does not serve: fetchSuite answers NULL for every version of these names.
     std::set<std::string> withheldSuites;
+    // Serve the interact suite too, for plug-ins that need it from a host that reports overlays
+    // (adjustHostDescription); the host makes no interacts, so its calls answer
+    // kOfxStatErrBadHandle.
+    bool serveInteractSuite = false;
     // Every plug-in access to these properties (get, set, reset, dimension) on any set fails.
     std::vector<Refusal> refusedProperties;
     // Defining or fetching these parameters fails.
@@ -30,6 +34,12 @@ struct HostOptions {
     std::vector<Refusal> refusedClips;
     // Changes the host description before any plug-in sees it (e.g. no string-choice support).
     std::function<void(PropertySet&)> adjustHostDescription;
+    // Changes each effect descriptor before describe or describe-in-context receives it (e.g.
+    // another bundle path).
+    std::function<void(PropertySet&)> adjustEffectDescriptor;
+    // Writes past the end of a variable-length property are refused (kOfxStatErrBadIndex), as
+    // hosts that only append do; otherwise the list grows to reach the index.
+    bool appendOnlyLists = false;
     // The answer to message-suite questions.
     OfxStatus questionReply = kOfxStatReplyNo;
     // Hears each message the plug-in sends, as it arrives (they are journaled as well).

@@ -8,8 +8,55 @@
 #include "ofxhost/Status.h"
 
 #include <ofxImageEffect.h>
+#include <ofxParam.h>
+
+#include <string>
+#include <vector>
 
 namespace ofxhost {
+
+namespace {
+
+// A spatial double's default given in normalised coordinates becomes canonical on the instance:
+// positions (the absolute kinds) are measured from the project's offset, sizes are not; both
+// scale with the project's size along their axis.
+void convertNormalisedDefault(Param& param, const PropertySet& effect) {
+    PropertySet& properties = param.properties();
+    if ((param.type() != ParamType::Double && param.type() != ParamType::Double2D) ||
+        properties.getString(kOfxParamPropDefaultCoordinateSystem) !=
+            kOfxParamCoordinatesNormalised) {
+        return;
+    }
+    struct Kind {
+        const char* doubleType;
+        int axis; // -1: each component its own axis
+        bool absolute;
+    };
+    const Kind kinds[] = {
+        {kOfxParamDoubleTypeX, 0, false},   {kOfxParamDoubleTypeXAbsolute, 0, true},
+        {kOfxParamDoubleTypeY, 1, false},   {kOfxParamDoubleTypeYAbsolute, 1, true},
+        {kOfxParamDoubleTypeXY, -1, false}, {kOfxParamDoubleTypeXYAbsolute, -1, true},
+    };
+    std::string doubleType = properties.getString(kOfxParamPropDoubleType);
+    for (const Kind& kind : kinds) {
+        if (doubleType != kind.doubleType) {
+            continue;
+        }
+        std::vector<double> size = effect.getDoubles(kOfxImageEffectPropProjectSize);
+        std::vector<double> offset = effect.getDoubles(kOfxImageEffectPropProjectOffset);
+        std::vector<double> values = properties.getDoubles(kOfxParamPropDefault);
+        for (std::size_t component = 0; component < values.size(); ++component) {
+            std::size_t axis = kind.axis < 0 ? component : static_cast<std::size_t>(kind.axis);
+            values[component] =
+                values[component] * size.at(axis) + (kind.absolute ? offset.at(axis) : 0.0);
+        }
+        properties.setDoubles(kOfxParamPropDefault, values);
+        properties.setString(kOfxParamPropDefaultCoordinateSystem, kOfxParamCoordinatesCanonical);
+        return;
+    }
+}
+
+} // namespace
 
 Instance::Instance(Plugin& plugin, const EffectObject& descriptor, std::string context,
                    const ProjectSettings& project, int id)
@@ -17,12 +64,20 @@ Instance::Instance(Plugin& plugin, const EffectObject& descriptor, std::string c
       effect_(EffectRole::Instance,
               "instance " + std::to_string(id) + " of '" + plugin.identifier() + "'"),
       time_(project.firstFrame) {
+    pixelDepth_ =
+        renderDepthFor(descriptor.properties().getStrings(kOfxImageEffectPropSupportedPixelDepths));
+    if (pixelDepth_.empty()) {
+        throw HostError("plug-in '" + plugin.identifier() +
+                        "' supports none of the pixel depths this host renders (byte, short, "
+                        "float)");
+    }
     declareEffectInstance(effect_.properties(), descriptor.properties(), context_, project_,
                           const_cast<EffectObject&>(descriptor).handle());
     for (const auto& declared : descriptor.params().params()) {
         Param& param = effect_.params().define(declared->type(), declared->name());
         param.properties().copyValuesFrom(declared->properties(),
                                           {kOfxPropType, kOfxParamPropDataPtr});
+        convertNormalisedDefault(param, effect_.properties());
         param.resetToDefault();
     }
     for (const auto& declared : descriptor.clips()) {
@@ -33,6 +88,9 @@ Instance::Instance(Plugin& plugin, const EffectObject& descriptor, std::string c
         clip.setDouble(kOfxImageEffectPropFrameRate, project_.frameRate);
         clip.setDouble(kOfxImageEffectPropUnmappedFrameRate, project_.frameRate);
         clip.setInt(kOfxImageClipPropConnected, clip.getInt(kOfxImageClipPropOptional) == 0);
+        // The host's own frames stay float (the unmapped depth); the clip gives what the
+        // plug-in takes.
+        clip.setString(kOfxImageEffectPropPixelDepth, pixelDepth_);
     }
     effect_.setServices(this);
 }

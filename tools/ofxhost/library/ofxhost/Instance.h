@@ -37,6 +37,9 @@ public:
     EffectObject& effect() { return effect_; }
     const EffectObject& effect() const { return effect_; }
     const ProjectSettings& project() const { return project_; }
+    // The depth of every image of this instance's renders: of those the plug-in declares, the
+    // most precise one the host has.
+    const std::string& pixelDepth() const { return pixelDepth_; }
 
     // Throws HostError for an unknown name.
     Param& param(const std::string& name);
@@ -81,7 +84,7 @@ private:
         OfxRectI regionOfDefinition{0, 0, 0, 0};
         OfxPointD renderScale{1.0, 1.0};
         std::string field;
-        const std::set<std::string>* missingImages = nullptr;
+        const FrameFaults* faults = nullptr;
         std::map<std::string, std::unique_ptr<ImageBuffer>> buffers;
     };
 
@@ -103,6 +106,7 @@ private:
     std::string context_;
     ProjectSettings project_;
     int id_;
+    std::string pixelDepth_;
     EffectObject effect_;
     double time_;
     bool abortRequested_ = false;

@@ -22,7 +22,9 @@ OfxRectI frameRectangle(const FrameRequest& request, const ProjectSettings& proj
         source = request.inputs.begin();
     }
     if (source != request.inputs.end()) {
-        return {0, 0, source->second.width, source->second.height};
+        const Frame& frame = source->second;
+        return {frame.originX, frame.originY, frame.originX + frame.width,
+                frame.originY + frame.height};
     }
     return {0, 0, static_cast<int>(std::lround(project.width)),
             static_cast<int>(std::lround(project.height))};
@@ -67,13 +69,18 @@ void Instance::prepareBuffers(ActiveRender& render, const FrameRequest& request)
         const std::string& name = clip->name();
         if (name == kOfxImageEffectOutputClipName) {
             render.buffers[name] = std::make_unique<ImageBuffer>(
-                request.faults.destinationBounds.value_or(render.regionOfDefinition), padding);
+                request.faults.destinationBounds.value_or(render.regionOfDefinition), padding,
+                pixelDepth_);
+            if (request.initialOutput) {
+                render.buffers[name]->copyFrom(*request.initialOutput);
+            }
             continue;
         }
         auto input = request.inputs.find(name);
         clip->properties().setInt(kOfxImageClipPropConnected, input != request.inputs.end());
         if (input != request.inputs.end()) {
-            auto buffer = std::make_unique<ImageBuffer>(render.regionOfDefinition, padding);
+            auto buffer =
+                std::make_unique<ImageBuffer>(render.regionOfDefinition, padding, pixelDepth_);
             buffer->copyFrom(input->second);
             render.buffers[name] = std::move(buffer);
         }
@@ -105,7 +112,7 @@ RenderedFrame Instance::render(const RenderSettings& settings, const FrameReques
     render.regionOfDefinition = frameRectangle(request, project_);
     render.renderScale = settings.renderScale;
     render.field = request.field;
-    render.missingImages = &request.faults.missingImages;
+    render.faults = &request.faults;
     prepareBuffers(render, request);
     ++renderCount_;
 
@@ -134,7 +141,8 @@ RenderedFrame Instance::render(const RenderSettings& settings, const FrameReques
 OfxStatus Instance::clipGetImage(Clip& clip, double time, OfxPropertySetHandle* image) {
     ActiveRender* render = activeRender_;
     // Outside a render, at another time, or withheld: no image there, which is not an error.
-    if (render == nullptr || time != render->time || render->missingImages->count(clip.name())) {
+    if (render == nullptr || time != render->time ||
+        render->faults->missingImages.count(clip.name())) {
         return kOfxStatFailed;
     }
     auto buffer = render->buffers.find(clip.name());
@@ -148,6 +156,14 @@ OfxStatus Instance::clipGetImage(Clip& clip, double time, OfxPropertySetHandle* 
     description.field = render->field;
     description.uniqueIdentifier =
         clip.name() + "@" + std::to_string(time) + "#" + std::to_string(renderCount_);
+    auto overrides = render->faults->imageProperties.find(clip.name());
+    if (overrides != render->faults->imageProperties.end()) {
+        description.overrides = overrides->second;
+    }
+    auto omitted = render->faults->omittedImageProperties.find(clip.name());
+    if (omitted != render->faults->omittedImageProperties.end()) {
+        description.omitted = omitted->second;
+    }
     *image = loans_.lend(clip, *buffer->second, description);
     plugin_.context().journal().recordImage(ImageRecord{
         false, clip.name(), time, buffer->second->bounds(), buffer->second->rowBytes()});

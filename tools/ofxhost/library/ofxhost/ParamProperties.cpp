@@ -119,7 +119,8 @@ void declareValueProperties(ParamPropertyDeclarer& declare, ParamType type) {
     declare.describedOnly(pointerProperty(kOfxParamPropInteractV1));
     declare.describedOnly(doubleProperty(kOfxParamPropInteractSize, {0.0, 0.0}, 2));
     declare.describedOnly(doubleProperty(kOfxParamPropInteractSizeAspect, {1.0}));
-    declare.describedOnly(intProperty(kOfxParamPropInteractMinimumSize, {10, 10}, 2));
+    // The standard has the minimum size as doubles but the preferred size as ints.
+    declare.describedOnly(doubleProperty(kOfxParamPropInteractMinimumSize, {10.0, 10.0}, 2));
     declare.describedOnly(intProperty(kOfxParamPropInteractPreferedSize, {10, 10}, 2));
 }
 

@@ -37,7 +37,8 @@ Plugin::~Plugin() {
 OfxStatus Plugin::callAction(const char* action, const void* handle, PropertySet* inArguments,
                              PropertySet* outArguments, ActionRecord record) {
     HostContext::Activation active(context_);
-    record.action = action;
+    // A test may send no action name at all, to see the plug-in survive it.
+    record.action = action != nullptr ? action : "";
     record.pluginIdentifier = identifier_;
     record.depth = context_.actionDepth();
     if (inArguments != nullptr) {
@@ -72,6 +73,9 @@ void Plugin::loadAndDescribe(const std::vector<std::string>& hostContexts) {
     descriptor_ = std::make_unique<EffectObject>(EffectRole::Descriptor,
                                                  "descriptor of '" + identifier_ + "'");
     declareEffectDescriptor(descriptor_->properties(), bundlePath_);
+    if (context_.options().adjustEffectDescriptor) {
+        context_.options().adjustEffectDescriptor(descriptor_->properties());
+    }
     status = callAction(kOfxActionDescribe, descriptor_->handle(), nullptr, nullptr);
     if (!isActionSuccess(status)) {
         throw ActionFailed(kOfxActionDescribe, status, identifier_);
@@ -93,6 +97,9 @@ void Plugin::describeInContext(const std::string& context) {
         EffectRole::ContextDescriptor, "descriptor of '" + identifier_ + "' in " + context);
     declareEffectDescriptor(descriptor->properties(), bundlePath_);
     descriptor->properties().copyValuesFrom(descriptor_->properties());
+    if (context_.options().adjustEffectDescriptor) {
+        context_.options().adjustEffectDescriptor(descriptor->properties());
+    }
     // Parameters defined in describe belong to every context.
     for (const auto& param : descriptor_->params().params()) {
         Param& copy = descriptor->params().define(param->type(), param->name());

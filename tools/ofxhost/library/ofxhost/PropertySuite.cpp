@@ -65,6 +65,18 @@ public:
         return status_ == kOfxStatOK;
     }
 
+    // Hosts that only append refuse a write that would leave a gap in a list.
+    bool requireWithinAppend(int index) {
+        if (status_ == kOfxStatOK && context_.options().appendOnlyLists &&
+            property_->isVariable() && index > property_->dimension()) {
+            status_ = context_.refuse(
+                call_, kOfxStatErrBadIndex,
+                property_->name() + " has " + std::to_string(property_->dimension()) +
+                    " values, index " + std::to_string(index) + " written" + where_);
+        }
+        return status_ == kOfxStatOK;
+    }
+
     bool requirePointer(const void* pointer) {
         if (status_ == kOfxStatOK && pointer == nullptr) {
             status_ = context_.refuse(call_, kOfxStatErrValue, "no place for the value given");
@@ -125,7 +137,8 @@ OfxStatus setOne(const char* call, OfxPropertySetHandle handle, const char* name
             return access.status();
         }
         PropertyValue newValue = given(value);
-        if (!access.require(access.property().checkWrite(index, newValue))) {
+        if (!access.require(access.property().checkWrite(index, newValue)) ||
+            !access.requireWithinAppend(index)) {
             return access.status();
         }
         access.property().write(index, std::move(newValue));

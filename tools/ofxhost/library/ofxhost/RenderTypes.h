@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ofxhost/Frame.h"
+#include "ofxhost/Property.h"
 
 #include <ofxCore.h>
 #include <ofxImageEffect.h>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace ofxhost {
 
@@ -37,23 +39,36 @@ struct RenderSettings {
 
 // Faults a test asks the host to make in one frame's render.
 struct FrameFaults {
+    // Image properties by name, with the values they get.
+    using ImageProperties = std::map<std::string, std::vector<PropertyValue>>;
+
     // clipGetImage fails (kOfxStatFailed) for these clips.
     std::set<std::string> missingImages;
     // The output image gets these bounds instead of the full frame.
     std::optional<OfxRectI> destinationBounds;
     // Every image's rows are this many bytes longer than its pixels (a multiple of 4).
     int rowPaddingBytes = 0;
+    // Image properties of a clip's images that get other values, whatever the memory holds (an
+    // image claiming another depth or components than its clip, odd bounds or row bytes), and
+    // image properties its images lack.
+    std::map<std::string, ImageProperties> imageProperties;
+    std::map<std::string, std::set<std::string>> omittedImageProperties;
 };
 
-// One frame to render: the input frames by clip name ("Source" for filters).
+// One frame to render: the input frames by clip name ("Source" for filters). A clip without one
+// is not connected and has no image.
 struct FrameRequest {
     double time = 0.0;
     std::map<std::string, Frame> inputs;
-    // Size of the frame when no input gives it; otherwise the "Source" input's (or the first's).
+    // Size of the frame when given; otherwise the "Source" input's (or the first's) bounds, with
+    // its origin; without inputs, the project's size.
     int width = 0;
     int height = 0;
     // The whole frame when not given.
     std::optional<OfxRectI> renderWindow;
+    // What the output image holds before the plug-in writes to it (zeros when not given), so a
+    // test sees which pixels the plug-in left alone.
+    std::optional<Frame> initialOutput;
     std::string field = kOfxImageFieldNone;
     FrameFaults faults;
 };

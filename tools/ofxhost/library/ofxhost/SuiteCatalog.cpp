@@ -17,6 +17,7 @@ const void* findSuite(const char* name, int version) {
         {kOfxMultiThreadSuite, 1, multiThreadSuite()}, {kOfxMessageSuite, 1, messageSuite()},
         {kOfxMessageSuite, 2, messageSuite()},         {kOfxProgressSuite, 1, progressSuiteV1()},
         {kOfxProgressSuite, 2, progressSuiteV2()},     {kOfxTimeLineSuite, 1, timeLineSuite()},
+        {kOfxInteractSuite, 1, interactSuite()},
     };
     if (name == nullptr) {
         return nullptr;

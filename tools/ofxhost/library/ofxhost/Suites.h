@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ofxImageEffect.h>
+#include <ofxInteract.h>
 #include <ofxMemory.h>
 #include <ofxMessage.h>
 #include <ofxMultiThread.h>
@@ -21,8 +22,10 @@ const OfxMessageSuiteV2* messageSuite();
 const OfxProgressSuiteV1* progressSuiteV1();
 const OfxProgressSuiteV2* progressSuiteV2();
 const OfxTimeLineSuiteV1* timeLineSuite();
+const OfxInteractSuiteV1* interactSuite();
 
-// The suite of that name and version, or NULL when the host does not serve it.
+// The suite of that name and version, or NULL when the host has none such (the interact suite
+// is there, but served only on request).
 const void* findSuite(const char* name, int version);
 
 } // namespace ofxhost

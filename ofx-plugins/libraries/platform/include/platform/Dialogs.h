@@ -18,7 +18,8 @@ int tinyfd_messageBox(const char* title, const char* message, const char* dialog
 /* Asks for the path of a file to write, starting at defaultPathAndFile (a folder ending with a
  * separator, or a folder and file name). The filter lists filterPatternCount patterns such as
  * "*.xml" under filterDescription. Returns the chosen path, or NULL when the user cancels or no
- * dialog can be shown. The text stays valid until the calling thread's next file dialog. */
+ * dialog can be shown. The text stays valid until the calling thread's next file dialog. A file
+ * that already exists is only returned after the user has agreed to replace it. */
 char* tinyfd_saveFileDialog(const char* title, const char* defaultPathAndFile,
                             int filterPatternCount, const char* const* filterPatterns,
                             const char* filterDescription);
@@ -28,6 +29,10 @@ char* tinyfd_saveFileDialog(const char* title, const char* defaultPathAndFile,
 char* tinyfd_openFileDialog(const char* title, const char* defaultPathAndFile,
                             int filterPatternCount, const char* const* filterPatterns,
                             const char* filterDescription, int allowMultipleSelects);
+
+/* 1 when the calling thread's latest dialog of the three above could not be shown at all (no
+ * dialog program could run, or the system refused), 0 when the user saw it. */
+int platformDialogNotShown(void);
 
 #ifdef __cplusplus
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 // The user's roaming application-data folder followed by "ZOV" and a separator, in UTF-8;
-// empty when the system does not know the folder.
+// empty when the system does not know the folder (with a platformTrace line).
 std::string getUserDataFolder();
 
 // Makes sure the roaming application-data folder itself exists. Windows keeps it for every

@@ -56,10 +56,12 @@ DialogOutcome showSystemMessageBox(const MessageBoxKind& kind, const std::string
     return outcomeOf(runProgram(arguments));
 }
 
-std::string showSystemFileDialog(const FileDialogRequest& request) {
+DialogOutcome showSystemFileDialog(const FileDialogRequest& request, std::string& path) {
     std::vector<std::string> arguments{"zenity", "--file-selection"};
     if (request.kind == FileDialogKind::Save) {
+        // Without it zenity hands back an existing file without a word.
         arguments.emplace_back("--save");
+        arguments.emplace_back("--confirm-overwrite");
     }
     arguments.push_back("--title=" + request.title);
     if (!request.defaultPath.empty()) {
@@ -70,13 +72,14 @@ std::string showSystemFileDialog(const FileDialogRequest& request) {
     }
 
     std::optional<ProgramRun> run = runProgram(arguments);
-    if (outcomeOf(run) != DialogOutcome::Accepted) {
-        return {};
+    const DialogOutcome outcome = outcomeOf(run);
+    if (outcome != DialogOutcome::Accepted) {
+        return outcome;
     }
     // zenity ends the path with a line break; a file name may hold line breaks of its own.
-    std::string path = std::move(run->standardOutput);
+    path = std::move(run->standardOutput);
     if (!path.empty() && path.back() == '\n') {
         path.pop_back();
     }
-    return path;
+    return path.empty() ? DialogOutcome::Declined : DialogOutcome::Accepted;
 }

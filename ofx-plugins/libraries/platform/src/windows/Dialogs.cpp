@@ -106,7 +106,7 @@ DialogOutcome showSystemMessageBox(const MessageBoxKind& kind, const std::string
     }
 }
 
-std::string showSystemFileDialog(const FileDialogRequest& request) {
+DialogOutcome showSystemFileDialog(const FileDialogRequest& request, std::string& path) {
     const StartingPoint start = startingPoint(request.defaultPath);
     std::wstring file(kPathCapacity, L'\0');
     if (start.name.size() < file.size()) {
@@ -129,10 +129,16 @@ std::string showSystemFileDialog(const FileDialogRequest& request) {
     const ComApartment apartment;
     BOOL chosen = FALSE;
     if (request.kind == FileDialogKind::Save) {
+        dialog.Flags |= OFN_OVERWRITEPROMPT;
         chosen = GetSaveFileNameW(&dialog);
     } else {
         dialog.Flags |= OFN_FILEMUSTEXIST;
         chosen = GetOpenFileNameW(&dialog);
     }
-    return chosen ? wideToUtf8(file.c_str()) : std::string();
+    if (!chosen) {
+        // No extended error means the user cancelled.
+        return CommDlgExtendedError() == 0 ? DialogOutcome::Declined : DialogOutcome::NotShown;
+    }
+    path = wideToUtf8(file.c_str());
+    return path.empty() ? DialogOutcome::Declined : DialogOutcome::Accepted;
 }

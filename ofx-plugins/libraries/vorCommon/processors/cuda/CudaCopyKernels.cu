@@ -2,7 +2,8 @@
 
 #include <cstddef>
 
-__global__ void k_write_BuffToBuff(int w, int h, const float4* __restrict__ src, float4* dst) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_write_BuffToBuff(int w, int h, const float4* __restrict__ src, float4* dst) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {

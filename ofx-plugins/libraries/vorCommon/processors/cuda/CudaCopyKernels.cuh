@@ -1,16 +1,19 @@
 #pragma once
 
 #include "gpuRuntime/cudaRuntime.h"
+#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 
 // Copies a w x h frame of packed float4 rows from one device buffer to another.
-__global__ void k_write_BuffToBuff(int w, int h, const float4* __restrict__ src, float4* dst);
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_write_BuffToBuff(int w, int h, const float4* __restrict__ src, float4* dst);
 
 // Samples the texture at the pixel centres of a w x h grid into the surface: an exact copy from an
 // image of the same size, a bilinear, edge-clamped resampling from any other.
 template <class T>
-__global__ void k_write_TextureToSurface(int w, int h, cudaTextureObject_t texture,
-                                         cudaSurfaceObject_t surface) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_write_TextureToSurface(int w, int h, cudaTextureObject_t texture,
+                             cudaSurfaceObject_t surface) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {

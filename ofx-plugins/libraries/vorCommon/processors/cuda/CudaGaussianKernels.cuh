@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gpuRuntime/cudaRuntime.h"
+#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
 #include "gpuRuntime/tileWindow.h"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelOps.cuh"
@@ -193,31 +194,32 @@ __device__ void analyticPass(TileAxis axis, int w, int h, cudaTextureObject_t so
 
 // Horizontal and vertical passes with an exactly normalised table of r + 1 one-sided weights.
 template <class T>
-__global__ void k_gaussianFilterDiscreteH(int w, int h, cudaTextureObject_t source,
-                                          cudaSurfaceObject_t target, int r,
-                                          const float* __restrict__ weights) {
+__global__ void __launch_bounds__(kSegmentLength, kSegmentBlocksPerMultiprocessor)
+    k_gaussianFilterDiscreteH(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target,
+                              int r, const float* __restrict__ weights) {
     gaussianDetail::discretePass<T>(TileAxis::Row, w, h, source, target, r, weights);
 }
 
 template <class T>
-__global__ void k_gaussianFilterDiscreteV(int w, int h, cudaTextureObject_t source,
-                                          cudaSurfaceObject_t target, int r,
-                                          const float* __restrict__ weights) {
+__global__ void __launch_bounds__(kSegmentLength, kSegmentBlocksPerMultiprocessor)
+    k_gaussianFilterDiscreteV(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target,
+                              int r, const float* __restrict__ weights) {
     gaussianDetail::discretePass<T>(TileAxis::Column, w, h, source, target, r, weights);
 }
 
 // Horizontal and vertical passes that evaluate the Gaussian of standard deviation sigma out to
 // radius R and normalise by the weights they used.
 template <class T>
-__global__ void k_gaussianFilterH(int w, int h, cudaTextureObject_t source,
-                                  cudaSurfaceObject_t target, int R, float sigma, int passes) {
+__global__ void __launch_bounds__(kSegmentLength, kSegmentBlocksPerMultiprocessor)
+    k_gaussianFilterH(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target, int R,
+                      float sigma, int passes) {
     gaussianDetail::analyticPass<T>(TileAxis::Row, w, h, source, target, R, sigma, passes);
 }
 
 template <class T>
-__global__ void k_gaussianFilterV(int w, int h, cudaTextureObject_t source,
-                                  cudaSurfaceObject_t target, int R, float sigma,
-                                  unsigned int passes) {
+__global__ void __launch_bounds__(kSegmentLength, kSegmentBlocksPerMultiprocessor)
+    k_gaussianFilterV(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target, int R,
+                      float sigma, unsigned int passes) {
     gaussianDetail::analyticPass<T>(TileAxis::Column, w, h, source, target, R, sigma,
                                     static_cast<int>(passes));
 }

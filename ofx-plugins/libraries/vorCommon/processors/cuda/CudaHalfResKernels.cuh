@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gpuRuntime/cudaRuntime.h"
+#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelOps.cuh"
 
@@ -10,8 +11,8 @@
 // Per target pixel of the w x h reduced image: the source pixel (2x, 2y) on a source of exactly
 // 2w x 2h, a bilinear mix of its neighbours on a source of odd size.
 template <class T>
-__global__ void k_halfResDown(int w, int h, cudaTextureObject_t source,
-                              cudaSurfaceObject_t target) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_halfResDown(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {
@@ -27,7 +28,8 @@ __global__ void k_halfResDown(int w, int h, cudaTextureObject_t source,
 // linear interpolation towards the right and lower neighbours, which repeat the edge pixel on
 // the last column and row.
 template <class T>
-__global__ void k_halfResUp(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_halfResUp(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {

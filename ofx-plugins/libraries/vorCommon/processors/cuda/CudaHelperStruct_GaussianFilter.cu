@@ -17,8 +17,6 @@ constexpr float kQuarterFrom = 40.0f;
 constexpr float kEighthFrom = 80.0f;
 // Tiles beyond the image add nothing, so a larger radius would only cost integer range.
 constexpr int kLargestRadius = 1 << 24;
-// The analytic passes stage at most a block length plus two halves of at most a block length.
-constexpr std::size_t kAnalyticTileElements = 3 * kSegmentLength;
 
 // max(1, ceil(3 s)) with the ceiling in single precision; a NaN sigma gives 1.
 int gaussianRadius(float s) {
@@ -273,7 +271,7 @@ void CudaHelperStruct_GaussianFilter::blurAnalytic(int R, float s,
     const int factor = reductionFactor != 0 ? reductionFactor : 1;
     const int workWidth = width / factor;
     const int workHeight = height / factor;
-    const std::size_t sharedBytes = kAnalyticTileElements * sizeof(T);
+    const std::size_t sharedBytes = kSegmentTileElements * sizeof(T);
     gpuLaunch(k_gaussianFilterH<T>, rowSegmentGrid(workWidth, workHeight), blockSize1D, sharedBytes,
               stream, workWidth, workHeight, imageA->texObj, imageB->surfObj, R, s, passes);
     gpuLaunch(k_gaussianFilterV<T>, columnSegmentGrid(workWidth, workHeight), blockSize1D,

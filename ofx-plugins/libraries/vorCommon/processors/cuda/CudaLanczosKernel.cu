@@ -1,6 +1,6 @@
 #include "vorCommon/processors/cuda/CudaLanczosKernel.cuh"
 
-__global__ void k_lanczosWeights(int n, float s, float* weights) {
+__global__ void __launch_bounds__(kSegmentLength) k_lanczosWeights(int n, float s, float* weights) {
     const int i = pixelX();
     if (i >= n) {
         return;

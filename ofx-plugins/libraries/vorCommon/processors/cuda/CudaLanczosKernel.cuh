@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gpuRuntime/cudaRuntime.h"
+#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelOps.cuh"
 
@@ -51,16 +52,16 @@ __device__ __forceinline__ float lanczosKernel(float t) {
 // The tap weights L(a (k - kLobes - f)), k = 0 to kTaps - 1, of each of the n pixels along one
 // axis, f the fraction of the pixel's source position: the same for a whole column (or row), so
 // computed once per column and once per row instead of once per pixel. kTaps floats per pixel.
-__global__ void k_lanczosWeights(int n, float s, float* weights);
+__global__ void __launch_bounds__(kSegmentLength) k_lanczosWeights(int n, float s, float* weights);
 
 // Rescales by s about the image origin at the same pixel size: s above 1 enlarges the top-left
 // part, s below 1 shrinks the whole image into the top-left part, one unfiltered source pixel per
 // target pixel (the support does not widen to 3 / s). columnWeights and rowWeights are
 // k_lanczosWeights of the w columns and the h rows at the same s.
 template <class T>
-__global__ void
-k_lanczosFilter(int w, int h, cudaSurfaceObject_t source, cudaSurfaceObject_t target, float s,
-                const float* __restrict__ columnWeights, const float* __restrict__ rowWeights) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_lanczosFilter(int w, int h, cudaSurfaceObject_t source, cudaSurfaceObject_t target, float s,
+                    const float* __restrict__ columnWeights, const float* __restrict__ rowWeights) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {

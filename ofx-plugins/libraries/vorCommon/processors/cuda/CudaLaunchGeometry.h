@@ -2,10 +2,25 @@
 
 #include "gpuRuntime/cudaRuntime.h"
 
+#include <cstddef>
+
+// Every kernel's __launch_bounds__ names the block its launches use, so that nvcc keeps the
+// kernel's registers within what a block of that size may hold on every GPU.
+
 // Per-pixel kernels: 32 x 32 thread blocks, one thread per pixel.
 constexpr unsigned kPixelBlockEdge = 32;
+constexpr unsigned kPixelBlockThreads = kPixelBlockEdge * kPixelBlockEdge;
 // One-dimensional blur passes: one block of 1024 threads per row or column segment.
 constexpr unsigned kSegmentLength = 1024;
+// The blur passes ask for one resident block per multiprocessor: left to itself, nvcc squeezes
+// them to 32 registers for two blocks on GPUs of 2048 threads per multiprocessor, and spills.
+constexpr unsigned kSegmentBlocksPerMultiprocessor = 1;
+// The largest tile a segment pass stages in dynamic shared memory: its segment with up to one
+// segment of neighbours on each side, of four-channel pixels. It stays within the 48 KiB that a
+// block gets without opting in to more.
+constexpr std::size_t kSegmentTileElements = 3 * kSegmentLength;
+constexpr std::size_t kSegmentTileBytes = kSegmentTileElements * sizeof(float4);
+static_assert(kSegmentTileBytes <= 48 * 1024);
 
 inline dim3 pixelBlock() {
     return dim3(kPixelBlockEdge, kPixelBlockEdge, 1);

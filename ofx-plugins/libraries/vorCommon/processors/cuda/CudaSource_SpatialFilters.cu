@@ -7,8 +7,8 @@
 #include "vorCommon/processors/cuda/CudaSobelTables.cuh"
 #include "vorCommon/processors/cuda/CudaSource_SpatialFilters.cuh"
 
-__global__ void k_sobelFilter(int w, int h, cudaTextureObject_t source,
-                              cudaSurfaceObject_t target) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_sobelFilter(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gpuRuntime/cudaRuntime.h"
+#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelOps.cuh"
 
@@ -9,12 +10,14 @@
 
 // Gradient magnitude of the Rec.709 luma of a four-channel image into a one-channel target;
 // neighbours off the image read the clamped edge.
-__global__ void k_sobelFilter(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target);
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_sobelFilter(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target);
 
 // target = a * A + b * B
 template <class T>
-__global__ void k_addMulFilter(int w, int h, float a, float b, cudaSurfaceObject_t surfaceA,
-                               cudaSurfaceObject_t surfaceB, cudaSurfaceObject_t target) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_addMulFilter(int w, int h, float a, float b, cudaSurfaceObject_t surfaceA,
+                   cudaSurfaceObject_t surfaceB, cudaSurfaceObject_t target) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {
@@ -29,8 +32,9 @@ __global__ void k_addMulFilter(int w, int h, float a, float b, cudaSurfaceObject
 
 // target = A - B
 template <class T>
-__global__ void k_subFilter(int w, int h, cudaSurfaceObject_t surfaceA,
-                            cudaSurfaceObject_t surfaceB, cudaSurfaceObject_t target) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_subFilter(int w, int h, cudaSurfaceObject_t surfaceA, cudaSurfaceObject_t surfaceB,
+                cudaSurfaceObject_t target) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {

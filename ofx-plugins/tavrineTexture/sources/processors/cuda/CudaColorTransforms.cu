@@ -22,6 +22,13 @@ __device__ __forceinline__ float3 rgbOf(float4 pixel) {
     return make_float3(pixel.x, pixel.y, pixel.z);
 }
 
+// A source pixel as the transforms take it: NaN as 0, infinities and huge values at the bound of
+// the working values, so that one bad pixel cannot spread through the blurs of the look stages.
+__device__ __forceinline__ float4 boundedSource(float4 pixel) {
+    return make_float4(boundedValue(pixel.x), boundedValue(pixel.y), boundedValue(pixel.z),
+                       boundedValue(pixel.w));
+}
+
 // The band colour: black, or with the borders shown red at the output level of ACEScct grey 0.5.
 __device__ __forceinline__ float4 roiBandColor(const VOR::MorvelaneModulesSettings& settings) {
     if (!settings.globalSettings.roiShow) {
@@ -38,8 +45,9 @@ __device__ __forceinline__ float4 roiBandColor(const VOR::MorvelaneModulesSettin
 
 } // namespace
 
-__global__ void k_initModule(int w, int h, const float4* src, cudaSurfaceObject_t out,
-                             VOR::MorvelaneModulesSettings settings) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_initModule(int w, int h, const float4* src, cudaSurfaceObject_t out,
+                 VOR::MorvelaneModulesSettings settings) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {
@@ -49,7 +57,7 @@ __global__ void k_initModule(int w, int h, const float4* src, cudaSurfaceObject_
     if (settings.globalSettings.roiActive) {
         read = nearestVisiblePixel(roiBorders(w, h, settings), x, y, w, h);
     }
-    const float4 s = src[pixelIndex(read.x, read.y, w)];
+    const float4 s = boundedSource(src[pixelIndex(read.x, read.y, w)]);
     float3 color = rgbOf(s);
     if (managesColor(settings)) {
         color = cameraToAcescct(settings.globalSettings.cmsColorSpace,
@@ -59,8 +67,9 @@ __global__ void k_initModule(int w, int h, const float4* src, cudaSurfaceObject_
                 cudaBoundaryModeTrap);
 }
 
-__global__ void k_outModule(int w, int h, cudaSurfaceObject_t work, const float4* src, float4* dst,
-                            VOR::MorvelaneModulesSettings settings) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_outModule(int w, int h, cudaSurfaceObject_t work, const float4* src, float4* dst,
+                VOR::MorvelaneModulesSettings settings) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {
@@ -75,13 +84,14 @@ __global__ void k_outModule(int w, int h, cudaSurfaceObject_t work, const float4
     if (managesColor(settings)) {
         encoded = acescctToCamera(settings.globalSettings.cmsColorSpace, encoded);
     }
-    const float4 s = src[index];
+    const float4 s = boundedSource(src[index]);
     dst[index] =
         make_float4(mixBySourceAlpha(s.x, encoded.x, s.w), mixBySourceAlpha(s.y, encoded.y, s.w),
                     mixBySourceAlpha(s.z, encoded.z, s.w), s.w);
 }
 
-__global__ void k_linearization(int w, int h, cudaSurfaceObject_t image) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_linearization(int w, int h, cudaSurfaceObject_t image) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {
@@ -93,7 +103,8 @@ __global__ void k_linearization(int w, int h, cudaSurfaceObject_t image) {
                 cudaBoundaryModeTrap);
 }
 
-__global__ void k_logarization(int w, int h, cudaSurfaceObject_t image) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_logarization(int w, int h, cudaSurfaceObject_t image) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {

@@ -23,8 +23,9 @@ __device__ __forceinline__ float3 rgbOf(float4 pixel) {
 
 } // namespace
 
-__global__ void k_diffusionModule_Merge(int w, int h, float f, cudaSurfaceObject_t surfaceA,
-                                        cudaSurfaceObject_t surfaceB, cudaSurfaceObject_t out) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_diffusionModule_Merge(int w, int h, float f, cudaSurfaceObject_t surfaceA,
+                            cudaSurfaceObject_t surfaceB, cudaSurfaceObject_t out) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {
@@ -38,9 +39,10 @@ __global__ void k_diffusionModule_Merge(int w, int h, float f, cudaSurfaceObject
                 out, column, y, cudaBoundaryModeTrap);
 }
 
-__global__ void k_diffusionModule_Enhance(int w, int h, cudaSurfaceObject_t surfaceA,
-                                          cudaSurfaceObject_t surfaceB,
-                                          VOR::MorvelaneModulesSettings settings) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_diffusionModule_Enhance(int w, int h, cudaSurfaceObject_t surfaceA,
+                              cudaSurfaceObject_t surfaceB,
+                              VOR::MorvelaneModulesSettings settings) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {

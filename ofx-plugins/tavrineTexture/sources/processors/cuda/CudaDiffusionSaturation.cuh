@@ -80,10 +80,10 @@ __device__ __forceinline__ float3 sphericalSaturation(float3 c, float boost) {
 
     const float curved = signedPower(polarCurve(kPolarStretch * polar), 1.0f / boost);
     const float newPolar = inversePolarCurve(curved) / kPolarStretch;
-    const float newChroma = radius * sinf(newPolar);
-    const float n1 = newChroma * cosf(hue);
-    const float n2 = newChroma * sinf(hue);
-    const float n3 = radius * cosf(newPolar);
+    const float newChroma = radius * __sinf(newPolar);
+    const float n1 = newChroma * __cosf(hue);
+    const float n2 = newChroma * __sinf(hue);
+    const float n3 = radius * __cosf(newPolar);
 
     return make_float3(n1 * kSqrt6 / 3.0f + n3 * kSqrt3 / 3.0f,
                        -n1 * kSqrt6 / 6.0f + n2 * kSqrt2 / 2.0f + n3 * kSqrt3 / 3.0f,

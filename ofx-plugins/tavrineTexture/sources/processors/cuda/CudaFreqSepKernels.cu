@@ -75,9 +75,9 @@ __device__ __forceinline__ void writeRgb(float3 rgb, cudaSurfaceObject_t surface
 
 } // namespace
 
-__global__ void k_freqSepModule_Gains(int w, int h, int band, cudaSurfaceObject_t bandSurface,
-                                      cudaSurfaceObject_t accumulator,
-                                      VOR::MorvelaneModulesSettings settings) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_freqSepModule_Gains(int w, int h, int band, cudaSurfaceObject_t bandSurface,
+                          cudaSurfaceObject_t accumulator, VOR::MorvelaneModulesSettings settings) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {
@@ -106,9 +106,9 @@ __global__ void k_freqSepModule_Gains(int w, int h, int band, cudaSurfaceObject_
              accumulator, x, y);
 }
 
-__global__ void k_freqSepModule_Midtone(int w, int h, cudaSurfaceObject_t surfaceA,
-                                        cudaSurfaceObject_t surfaceB,
-                                        VOR::MorvelaneModulesSettings settings) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_freqSepModule_Midtone(int w, int h, cudaSurfaceObject_t surfaceA,
+                            cudaSurfaceObject_t surfaceB, VOR::MorvelaneModulesSettings settings) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {

@@ -3,6 +3,8 @@
 #include "gpuRuntime/cudaRuntime.h"
 #include "CudaColorConstants.cuh"
 
+#include <cfloat>
+
 // ACES Reference Gamut Compression, forward, on linear AP1.
 
 // Compresses one distance from the achromatic axis beyond the threshold so that the limit lands
@@ -13,6 +15,11 @@ __device__ __forceinline__ float compressGamutDistance(float d, float limit, flo
     const float scale =
         span / exp2f(inverseP * __log2f(exp2f(-PWR * __log2f((1.0f - threshold) / span)) - 1.0f));
     const float n = (d - threshold) / scale;
+    // An infinite distance (an achromatic value too small to divide by) compresses to the limit
+    // of the curve instead of infinity over infinity.
+    if (n > FLT_MAX) {
+        return threshold + scale;
+    }
     return threshold + scale * n / exp2f(inverseP * __log2f(1.0f + exp2f(PWR * __log2f(n))));
 }
 

@@ -22,32 +22,25 @@ __device__ __forceinline__ float3 rgbOf(float4 pixel) {
 
 } // namespace
 
-__global__ void k_grainModule_Init(int width, int height, GrainRandoms randoms,
-                                   cudaSurfaceObject_t layer1, cudaSurfaceObject_t layer2,
-                                   cudaSurfaceObject_t layer3) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_grainModule_Init(int width, int height, GrainRandoms randoms, cudaSurfaceObject_t layer1,
+                       cudaSurfaceObject_t layer2, cudaSurfaceObject_t layer3) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= width || y >= height) {
         return;
     }
-    const float salt = grainPixelSalt(x, y, width);
-    float u[kGrainRandomCount];
-    for (int k = 0; k < kGrainRandomCount; ++k) {
-        u[k] = hashedUniform(randoms.values[k], salt);
-    }
+    const GrainPixelNoise noise = grainPixelNoise(randoms, grainPixelIndex(x, y, width));
     const int column = x * kLayerPixelBytes;
-    surf2Dwrite(make_float2(boxMuller(u[0], u[1]), boxMuller(u[6], u[7])), layer1, column, y,
-                cudaBoundaryModeTrap);
-    surf2Dwrite(make_float2(boxMuller(u[2], u[3]), boxMuller(u[8], u[9])), layer2, column, y,
-                cudaBoundaryModeTrap);
-    surf2Dwrite(make_float2(boxMuller(u[4], u[5]), boxMuller(u[10], u[11])), layer3, column, y,
-                cudaBoundaryModeTrap);
+    surf2Dwrite(noise.layers[0], layer1, column, y, cudaBoundaryModeTrap);
+    surf2Dwrite(noise.layers[1], layer2, column, y, cudaBoundaryModeTrap);
+    surf2Dwrite(noise.layers[2], layer3, column, y, cudaBoundaryModeTrap);
 }
 
-__global__ void k_grainModule_ShuffleLayers(int width, int height, cudaSurfaceObject_t layer1,
-                                            cudaSurfaceObject_t layer2, cudaSurfaceObject_t layer3,
-                                            cudaSurfaceObject_t grainImage1,
-                                            cudaSurfaceObject_t grainImage2) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_grainModule_ShuffleLayers(int width, int height, cudaSurfaceObject_t layer1,
+                                cudaSurfaceObject_t layer2, cudaSurfaceObject_t layer3,
+                                cudaSurfaceObject_t grainImage1, cudaSurfaceObject_t grainImage2) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= width || y >= height) {
@@ -64,10 +57,10 @@ __global__ void k_grainModule_ShuffleLayers(int width, int height, cudaSurfaceOb
                 cudaBoundaryModeTrap);
 }
 
-__global__ void k_grainModule_Exec(int width, int height, cudaSurfaceObject_t image,
-                                   cudaSurfaceObject_t edgeMask, cudaSurfaceObject_t grainImage1,
-                                   cudaSurfaceObject_t grainImage2,
-                                   VOR::MorvelaneModulesSettings settings) {
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_grainModule_Exec(int width, int height, cudaSurfaceObject_t image,
+                       cudaSurfaceObject_t edgeMask, cudaSurfaceObject_t grainImage1,
+                       cudaSurfaceObject_t grainImage2, VOR::MorvelaneModulesSettings settings) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= width || y >= height) {

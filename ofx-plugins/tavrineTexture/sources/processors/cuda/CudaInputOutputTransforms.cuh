@@ -15,6 +15,26 @@ __device__ __forceinline__ bool managesColor(const VOR::MorvelaneModulesSettings
            isCameraColorSpace(settings.globalSettings.cmsColorSpace);
 }
 
+// The half-float range, which holds every ACES value and is the cap of acescctToLin. Within it
+// every look stage stays finite, so values enter the working image no farther out.
+constexpr float kWorkingValueLimit = 65504.0f;
+
+// A NaN becomes 0 and everything else is held within the half-float range; values inside it keep
+// their bits (comparisons, so that no flush of denormals touches them).
+__device__ __forceinline__ float boundedValue(float v) {
+    if (!(v == v)) {
+        return 0.0f;
+    }
+    if (v > kWorkingValueLimit) {
+        return kWorkingValueLimit;
+    }
+    return v < -kWorkingValueLimit ? -kWorkingValueLimit : v;
+}
+
+__device__ __forceinline__ float3 boundedValue(float3 v) {
+    return make_float3(boundedValue(v.x), boundedValue(v.y), boundedValue(v.z));
+}
+
 __device__ __forceinline__ float3 linToAcescct(float3 l) {
     return make_float3(linToAcescct(l.x), linToAcescct(l.y), linToAcescct(l.z));
 }
@@ -24,14 +44,16 @@ __device__ __forceinline__ float3 acescctToLin(float3 c) {
 }
 
 // Camera code values to ACEScct with AP1 primaries, optionally through the gamut compression.
+// The decoded light is bounded before the matrices: a code value far above the curve's range
+// decodes to infinity, which the matrices would turn into inf - inf.
 __device__ __forceinline__ float3 cameraToAcescct(int code, bool gamutCompression, float3 c) {
-    const float3 xyz = cameraToXyz(code, decodeCamera(code, c));
+    const float3 xyz = cameraToXyz(code, boundedValue(decodeCamera(code, c)));
     const float3 ap0 = applyMatrix(XYZ_2_AP0_MAT, applyMatrix(D65_2_ACESD60_CAT, xyz));
     float3 ap1 = applyMatrix(AP0_2_AP1_MAT, ap0);
     if (gamutCompression) {
         ap1 = applyMatrix(AP0_2_AP1_MAT, applyMatrix(AP1_2_AP0_MAT, acesGamutCompress(ap1)));
     }
-    return linToAcescct(ap1);
+    return boundedValue(linToAcescct(ap1));
 }
 
 // ACEScct with AP1 primaries back to camera code values.
