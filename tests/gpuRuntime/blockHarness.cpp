@@ -39,19 +39,27 @@ private:
     bool given_ = false;
 };
 
-// A barrier of a fixed number of threads, from which a thread can drop out for good.
+// A barrier of a fixed number of threads, from which a thread can drop out for good. Waiting
+// threads watch the phase rather than sleep on the counting lock: a thread leaving the barrier
+// then synchronises only with the arrivals of its phase, not with what faster threads did after
+// it, so ThreadSanitizer sees a race that a missing barrier leaves.
 class Barrier {
 public:
     explicit Barrier(unsigned expected) : expected_(expected) {}
 
     void arriveAndWait() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        const unsigned long long phase = phase_;
-        if (++arrived_ == expected_) {
-            nextPhase();
-            return;
+        unsigned long long phase;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            phase = phase_.load(std::memory_order_relaxed);
+            if (++arrived_ == expected_) {
+                nextPhase();
+                return;
+            }
         }
-        changed_.wait(lock, [this, phase] { return phase_ != phase; });
+        while (phase_.load(std::memory_order_acquire) == phase) {
+            std::this_thread::yield();
+        }
     }
 
     void arriveAndDrop() {
@@ -65,15 +73,13 @@ public:
 private:
     void nextPhase() {
         arrived_ = 0;
-        ++phase_;
-        changed_.notify_all();
+        phase_.fetch_add(1, std::memory_order_release);
     }
 
     std::mutex mutex_;
-    std::condition_variable changed_;
     unsigned expected_;
     unsigned arrived_ = 0;
-    unsigned long long phase_ = 0;
+    std::atomic<unsigned long long> phase_{0};
 };
 
 class Team;
