@@ -33,10 +33,9 @@ constexpr LookStages kGrain{false, false, false, true};
 constexpr LookStages kAllFour{true, true, true, true};
 
 // The stream of one frame size with the chart in its source buffer. Render contexts are keyed by
-// stream and never released, so each size gets one stream for the whole run and every benchmark
-// after the first re-tunes that context rather than adding one (a context holds dozens of
-// full-size images). Left to the end of the process: the runtime may be gone before static
-// destructors run.
+// stream, so each size gets one stream for the whole run and every benchmark after the first
+// re-tunes that context rather than making one. Left to the end of the process: the runtime may
+// be gone before static destructors run.
 struct SizedFrame {
     cudaStream_t stream = nullptr;
     float4* source = nullptr;

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -87,42 +89,95 @@ TEST(GaussianModes, NonNumericSigmasKeepASafeRadius) {
 
 TEST(GaussianModes, ChangingSigmaAcrossTwentySwitchesSizeWithoutRemakingImages) {
     auto filter = makeFilter(64, 48, 4, 19.0f);
-    const CudaHelperStruct_TexSurf* images[] = {
-        filter->workImage0, filter->workImage1, filter->halfA,    filter->quarterA,
-        filter->eighthA,    filter->halfB,      filter->quarterB, filter->eighthB};
-    const cudaTextureObject_t firstTexture = filter->workImage0->texObj;
+    const CudaHelperStruct_TexSurf* fullSize = filter->workImage1;
+    ASSERT_NE(fullSize, nullptr);
+    const cudaTextureObject_t firstTexture = fullSize->texObj;
     EXPECT_EQ(filter->reductionFactor, 0);
     filter->setSigma(21.0f);
     EXPECT_EQ(filter->reductionFactor, 2);
     EXPECT_FLOAT_EQ(filter->sigmaEff, 10.5f);
+    const CudaHelperStruct_TexSurf* half = filter->halfA;
+    ASSERT_NE(half, nullptr);
     filter->setSigma(19.0f);
     EXPECT_EQ(filter->reductionFactor, 0);
-    const CudaHelperStruct_TexSurf* after[] = {
-        filter->workImage0, filter->workImage1, filter->halfA,    filter->quarterA,
-        filter->eighthA,    filter->halfB,      filter->quarterB, filter->eighthB};
-    for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(after[i], images[i]) << "image " << i;
-    }
-    EXPECT_EQ(filter->workImage0->texObj, firstTexture);
+    EXPECT_EQ(filter->workImage1, fullSize);
+    EXPECT_EQ(filter->workImage1->texObj, firstTexture);
+    filter->setSigma(21.0f);
+    EXPECT_EQ(filter->halfA, half);
 }
 
-TEST(GaussianModes, InitMakesEightImagesAtTheirLevelSizes) {
-    auto filter = makeFilter(67, 35, 2, 3.0f);
+struct WorkImage {
+    const char* name;
+    int width;
+    int height;
+};
+
+struct WorkImagesCase {
+    int width;
+    int height;
+    float sigma;
+    std::vector<WorkImage> used;
+};
+
+void PrintTo(const WorkImagesCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << " sigma " << c.sigma;
+}
+
+class GaussianWorkImages : public ::testing::TestWithParam<WorkImagesCase> {};
+
+// A helper holds only the work images its mode uses, each at its level's size: full-size passes
+// one full-size image; a reduced blur the A images down to its level and the B image of its level,
+// with a full-size copy of the input only for an odd size.
+TEST_P(GaussianWorkImages, AreTheOnesItsModeUsesAtTheirLevelSizes) {
+    const WorkImagesCase& c = GetParam();
+    auto filter = makeFilter(c.width, c.height, 2, c.sigma);
     const struct {
+        const char* name;
         const CudaHelperStruct_TexSurf* image;
-        int width;
-        int height;
-    } levels[] = {{filter->workImage0, 67, 35}, {filter->workImage1, 67, 35},
-                  {filter->halfA, 33, 17},      {filter->quarterA, 16, 8},
-                  {filter->eighthA, 8, 4},      {filter->halfB, 33, 17},
-                  {filter->quarterB, 16, 8},    {filter->eighthB, 8, 4}};
-    for (const auto& level : levels) {
-        ASSERT_NE(level.image, nullptr);
-        EXPECT_EQ(level.image->width, level.width);
-        EXPECT_EQ(level.image->height, level.height);
-        EXPECT_EQ(level.image->nChannels, 2);
-        EXPECT_NE(level.image->texObj, 0u);
+    } images[] = {{"workImage0", filter->workImage0}, {"workImage1", filter->workImage1},
+                  {"halfA", filter->halfA},           {"quarterA", filter->quarterA},
+                  {"eighthA", filter->eighthA},       {"halfB", filter->halfB},
+                  {"quarterB", filter->quarterB},     {"eighthB", filter->eighthB}};
+    for (const auto& image : images) {
+        SCOPED_TRACE(image.name);
+        const auto used = std::find_if(c.used.begin(), c.used.end(), [&](const WorkImage& w) {
+            return std::string(w.name) == image.name;
+        });
+        if (used == c.used.end()) {
+            EXPECT_EQ(image.image, nullptr);
+            continue;
+        }
+        ASSERT_NE(image.image, nullptr);
+        EXPECT_EQ(image.image->width, used->width);
+        EXPECT_EQ(image.image->height, used->height);
+        EXPECT_EQ(image.image->nChannels, 2);
+        EXPECT_NE(image.image->texObj, 0u);
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, GaussianWorkImages,
+    ::testing::Values(WorkImagesCase{67, 35, 3.0f, {{"workImage1", 67, 35}}},
+                      WorkImagesCase{67, 35, 0.5f, {{"workImage1", 67, 35}}},
+                      WorkImagesCase{64, 48, 21.0f, {{"halfA", 32, 24}, {"halfB", 32, 24}}},
+                      WorkImagesCase{67,
+                                     35,
+                                     100.0f,
+                                     {{"workImage0", 67, 35},
+                                      {"halfA", 33, 17},
+                                      {"quarterA", 16, 8},
+                                      {"eighthA", 8, 4},
+                                      {"eighthB", 8, 4}}},
+                      WorkImagesCase{64,
+                                     35,
+                                     50.0f,
+                                     {{"workImage0", 64, 35},
+                                      {"halfA", 32, 17},
+                                      {"quarterA", 16, 8},
+                                      {"quarterB", 16, 8}}}));
+
+TEST(GaussianWorkImages, GridsFollowTheSize) {
+    auto filter = makeFilter(67, 35, 2, 3.0f);
     EXPECT_EQ(filter->gridRows.x, 1u);
     EXPECT_EQ(filter->gridRows.y, 35u);
     EXPECT_EQ(filter->gridCols.x, 1u);

@@ -91,9 +91,10 @@ TEST(Bypass, ReducedScaleCopiesAndLeavesAKnownContextUntouched) {
     EXPECT_EQ(describeContext(*context), before);
 }
 
-// The first frame of a stream builds its context even at a reduced scale, at that frame's size;
-// the next full-scale frame re-makes the images at full size.
-TEST(Bypass, ReducedScaleFirstFrameBuildsTheContextAtItsSize) {
+// The first frame of a stream makes its context even at a reduced scale, at that frame's size but
+// without any image, since a copy works in none; the next full-scale frame makes the images at
+// full size.
+TEST(Bypass, ReducedScaleFirstFrameMakesTheContextAtItsSize) {
     OwnedStream stream;
     VOR::MorvelaneModulesSettings reduced = everyModuleOn();
     reduced.renderScaleBelowOne = true;
@@ -101,8 +102,10 @@ TEST(Bypass, ReducedScaleFirstFrameBuildsTheContextAtItsSize) {
     EXPECT_TRUE(identicalBits(renderFrame(stream.get(), small, reduced), small));
     const CudaRenderContext* context = renderContextFor(stream.get());
     ASSERT_NE(context, nullptr);
-    EXPECT_EQ(context->imageB->width, 20);
-    EXPECT_EQ(context->imageB->height, 15);
+    EXPECT_EQ(context->width, 20);
+    EXPECT_EQ(context->height, 15);
+    EXPECT_EQ(context->imageB, nullptr);
+    EXPECT_EQ(context->images.imageCount(), 0u);
 
     renderFrame(stream.get(), patternImage(40, 30, 4, 4, false), everyModuleOn());
     EXPECT_EQ(context->width, 40);

@@ -4,16 +4,35 @@
 #include "processors/cuda/CudaKernel.h"
 #include "processors/cuda/CudaRenderContexts.h"
 
+#include "gpuRuntime/cpu/runtimeControl.h"
+
 #include <gtest/gtest.h>
 
 #include <mutex>
 #include <sstream>
 
-OwnedStream::OwnedStream() {
-    EXPECT_EQ(cudaStreamCreate(&stream_), cudaSuccess);
+namespace {
+
+// Every pipeline test runs with the runtime as loose as a GPU: copies on the legacy stream that
+// land late for other streams, frees that do not wait for queued work.
+class StrictAsynchrony : public ::testing::Environment {
+public:
+    void SetUp() override { gpuRuntime::setStrictAsynchrony(true); }
+    void TearDown() override { gpuRuntime::setStrictAsynchrony(false); }
+};
+
+const ::testing::Environment* const strictAsynchrony =
+    ::testing::AddGlobalTestEnvironment(new StrictAsynchrony);
+
+} // namespace
+
+OwnedStream::OwnedStream(unsigned int flags) {
+    EXPECT_EQ(cudaStreamCreateWithFlags(&stream_, flags), cudaSuccess);
 }
 
+// A later stream may get the same handle: it must not find this one's context.
 OwnedStream::~OwnedStream() {
+    releaseRenderContexts();
     cudaStreamDestroy(stream_);
 }
 
@@ -22,6 +41,7 @@ HostImage renderFrame(cudaStream_t stream, const HostImage& source,
     DeviceFrame src(source.width, source.height);
     DeviceFrame dst(source.width, source.height);
     src.upload(source);
+    EXPECT_EQ(cudaDeviceSynchronize(), cudaSuccess);
     runCudaPipeline(stream, source.width, source.height, settings, src.pixels(), dst.pixels());
     EXPECT_EQ(cudaStreamSynchronize(stream), cudaSuccess);
     return dst.download();
@@ -35,21 +55,34 @@ const CudaRenderContext* renderContextFor(cudaStream_t stream) {
 
 namespace {
 
+// Images and helpers a frame did not need are null.
 void describeImage(std::ostream& out, const char* name, const CudaHelperStruct_TexSurf* image) {
-    out << name << " " << image << " " << image->width << "x" << image->height << "x"
-        << image->nChannels << "\n";
+    out << name << " " << image;
+    if (image != nullptr) {
+        out << " " << image->width << "x" << image->height << "x" << image->nChannels;
+    }
+    out << "\n";
 }
 
 void describeGaussian(std::ostream& out, const char* name,
                       const CudaHelperStruct_GaussianFilter* filter) {
-    out << name << " " << filter << " " << filter->width << "x" << filter->height << " sigma "
-        << filter->sigma << " images " << filter->workImage0 << "\n";
+    out << name << " " << filter;
+    if (filter != nullptr) {
+        out << " " << filter->width << "x" << filter->height << " sigma " << filter->sigma
+            << " images " << filter->workImage0 << " " << filter->workImage1 << " "
+            << filter->halfA;
+    }
+    out << "\n";
 }
 
 void describeLanczos(std::ostream& out, const char* name,
                      const CudaHelperStruct_LanczosFilter* filter) {
-    out << name << " " << filter << " " << filter->width << "x" << filter->height << " scale "
-        << filter->scale << " images " << filter->workImage1 << "\n";
+    out << name << " " << filter;
+    if (filter != nullptr) {
+        out << " " << filter->width << "x" << filter->height << " scale " << filter->scale
+            << " images " << filter->workImage1;
+    }
+    out << "\n";
 }
 
 } // namespace

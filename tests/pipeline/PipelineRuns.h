@@ -7,12 +7,11 @@
 
 #include <string>
 
-// A stream of the GPU runtime, destroyed with its owner. Render contexts stay in the process-wide
-// cache after that, keyed by a handle the runtime may hand out again, so each test process makes
-// its streams once.
+// A stream of the GPU runtime, non-blocking unless asked otherwise as a host's streams usually
+// are, destroyed with its owner after the render contexts have been released.
 class OwnedStream {
 public:
-    OwnedStream();
+    explicit OwnedStream(unsigned int flags = cudaStreamNonBlocking);
     ~OwnedStream();
     OwnedStream(const OwnedStream&) = delete;
     OwnedStream& operator=(const OwnedStream&) = delete;
@@ -23,7 +22,8 @@ private:
     cudaStream_t stream_ = nullptr;
 };
 
-// Renders the source frame through runCudaPipeline on the stream and waits for it.
+// Renders the source frame through runCudaPipeline on the stream and waits for it. The upload
+// is waited for too, since a copy on the legacy stream is not ordered with a non-blocking stream.
 HostImage renderFrame(cudaStream_t stream, const HostImage& source,
                       const VOR::MorvelaneModulesSettings& settings);
 

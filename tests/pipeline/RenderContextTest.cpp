@@ -54,9 +54,8 @@ TEST(RenderContextLog, EachStreamGetsItsOwnContextAndDeviceList) {
     ASSERT_NE(firstContext, nullptr);
     ASSERT_NE(secondContext, nullptr);
     EXPECT_NE(firstContext, secondContext);
-    EXPECT_EQ(firstContext->imageB->width, 24);
-    EXPECT_EQ(secondContext->imageB->width, 16);
-    EXPECT_NE(firstContext->imageB, secondContext->imageB);
+    EXPECT_EQ(firstContext->width, 24);
+    EXPECT_EQ(secondContext->width, 16);
 }
 
 // What the change detection may touch, helper by helper.
@@ -85,15 +84,19 @@ Tuning tuningOf(const CudaRenderContext& context) {
                           context.grainLayerFilter3->sigma};
     tuning.edge = context.edgeFilter->sigma;
     tuning.resamplers = {context.grainResampler1->scale, context.grainResampler2->scale};
-    tuning.grainWidth = context.grainLayer1->width;
-    tuning.grainHeight = context.grainLayer1->height;
+    tuning.grainWidth = context.grainLayerFilter1->width;
+    tuning.grainHeight = context.grainLayerFilter1->height;
     tuning.frameImage = context.imageB;
     return tuning;
 }
 
+// Every stage runs, so every helper is made.
 VOR::MorvelaneModulesSettings baseSettings() {
     VOR::MorvelaneModulesSettings settings = filledSettings();
     settings.diffusion.enabled = true;
+    settings.freqSep.enabled = true;
+    settings.halation.enabled = true;
+    settings.grain.enabled = true;
     return settings;
 }
 
@@ -203,25 +206,42 @@ TEST(RenderContextRetune, ChangedSettingsRetuneOnlyTheirGroup) {
     }
 }
 
-// Settings that trigger nothing are not copied into the context either: the next comparison is
-// with the values the helpers were set up for. A group that triggers is copied whole.
-TEST(RenderContextRetune, CachesOnlyTheSettingsItTunedFor) {
+// Each cached part is the record's part of the last full-scale frame that ran its stage: the
+// part the stage's helpers were last set up with.
+TEST(RenderContextRetune, CachesThePartsOfTheLastFrameThatRanEachStage) {
     OwnedStream stream;
     const HostImage frame(kWidth, kHeight, 4, 0.4f);
     renderFrame(stream.get(), frame, baseSettings());
     VOR::MorvelaneModulesSettings changed = baseSettings();
     changed.diffusion.strength = 0.3f;
-    changed.halation.showSelection = true;
+    changed.halation.enabled = false;
+    changed.halation.blend = 0.7f;
     renderFrame(stream.get(), frame, changed);
     const CudaRenderContext* context = renderContextFor(stream.get());
     ASSERT_NE(context, nullptr);
-    EXPECT_EQ(context->diffusion.strength, 1.0f);
-    EXPECT_TRUE(context->halation.showSelection);
-
-    changed.diffusion.haloVsFlare = 0.5f;
-    renderFrame(stream.get(), frame, changed);
-    EXPECT_EQ(context->diffusion.haloVsFlare, 0.5f);
     EXPECT_EQ(context->diffusion.strength, 0.3f);
+    EXPECT_EQ(context->halation.blend, baseSettings().halation.blend);
+    EXPECT_EQ(context->halation.enabled, true);
+}
+
+// A stage that has never run has no helpers, and the frame binds only the images of the stages it
+// runs.
+TEST(RenderContextRetune, MakesTheHelpersAndImagesOfTheStagesThatRun) {
+    OwnedStream stream;
+    const HostImage frame(kWidth, kHeight, 4, 0.4f);
+    VOR::MorvelaneModulesSettings halationOnly = filledSettings();
+    halationOnly.halation.enabled = true;
+    renderFrame(stream.get(), frame, halationOnly);
+    const CudaRenderContext* context = renderContextFor(stream.get());
+    ASSERT_NE(context, nullptr);
+    EXPECT_NE(context->halationFilter, nullptr);
+    EXPECT_EQ(context->diffusionFilters[0], nullptr);
+    EXPECT_EQ(context->freqSepFilters[0], nullptr);
+    EXPECT_EQ(context->grainLayerFilter1, nullptr);
+    EXPECT_EQ(context->grainResampler1, nullptr);
+    EXPECT_NE(context->imageA, nullptr);
+    EXPECT_EQ(context->levelImages[0], nullptr);
+    EXPECT_EQ(context->grainImage1, nullptr);
 }
 
 struct GrainSizeCase {

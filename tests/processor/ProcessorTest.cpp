@@ -1,6 +1,7 @@
 #include "DeviceFrame.h"
 #include "LogCapture.h"
 #include "TestPlugin.h"
+#include "gpuRuntime/cpu/runtimeControl.h"
 #include "processors/cuda/CudaRenderContexts.h"
 #include "tavrineTextureProcessor.h"
 
@@ -222,6 +223,42 @@ TEST_F(ProcessorTest, CopiesAReducedScaleFrame) {
     process(args);
     EXPECT_TRUE(identicalBits(pixelsOf(kOfxImageEffectOutputClipName),
                               pixelsOf(kOfxImageEffectSimpleSourceClipName)));
+}
+
+struct FailedLaunchCase {
+    const char* what;
+    bool hostStream;
+};
+
+// A frame whose launch fails is never reported as rendered: the render ends with
+// kOfxStatGPURenderFailed after one error line, on the host's stream as on the default stream a
+// host without streams leaves; the next frame renders.
+TEST_F(ProcessorTest, AFailedLaunchFailsTheRenderWithOneLine) {
+    for (const FailedLaunchCase& c :
+         {FailedLaunchCase{"host stream", true}, FailedLaunchCase{"default stream", false}}) {
+        SCOPED_TRACE(c.what);
+        cudaStream_t stream = nullptr;
+        if (c.hostStream) {
+            ASSERT_EQ(cudaStreamCreateWithFlags(&stream, cudaStreamNonBlocking), cudaSuccess);
+        }
+        LogCapture log;
+        gpuRuntime::injectLaunchFailure(0, cudaErrorLaunchFailure);
+        EXPECT_EQ(statusOf(cudaArgs(stream)), kOfxStatGPURenderFailed);
+        const std::string text = log.newText();
+        const std::size_t error = text.find("[error] CUDA [");
+        ASSERT_NE(error, std::string::npos) << text;
+        EXPECT_EQ(text.find("[error]", error + 1), std::string::npos) << text;
+        EXPECT_NE(text.find("cudaErrorLaunchFailure", error), std::string::npos) << text;
+
+        EXPECT_EQ(statusOf(cudaArgs(stream)), kOfxStatOK);
+        EXPECT_TRUE(identicalBits(pixelsOf(kOfxImageEffectOutputClipName),
+                                  pixelsOf(kOfxImageEffectSimpleSourceClipName)));
+        EXPECT_EQ(log.newText(), "");
+        if (c.hostStream) {
+            releaseRenderContexts();
+            cudaStreamDestroy(stream);
+        }
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "GrainModule.h"
 #include "HalationModule.h"
 #include "MorvelaneIdentity.h"
+#include "processors/cuda/CudaRenderContexts.h"
 #include "tavrineTexturePlugin.h"
 #include "processors/cuda/GpuMemorySpace.h"
 
@@ -108,4 +109,8 @@ OFX::ImageEffect* morvelanev10_PluginFactory::createInstance(OfxImageEffectHandl
                                                              OFX::ContextEnum) {
     return new tavrineTexturePlugin(handle, morvelane::kPluginName, morvelane::kPluginVersionMajor,
                                     morvelane::kPluginVersionMinor, morvelane::kPluginVersionPatch);
+}
+
+void morvelanev10_PluginFactory::unload() {
+    releaseRenderContexts();
 }

@@ -17,4 +17,6 @@ public:
     void describeInContext(OFX::ImageEffectDescriptor& desc, OFX::ContextEnum context) override;
     OFX::ImageEffect* createInstance(OfxImageEffectHandle handle,
                                      OFX::ContextEnum context) override;
+    // Releases the GPU memory of the render contexts while the GPU runtime is still there.
+    void unload() override;
 };

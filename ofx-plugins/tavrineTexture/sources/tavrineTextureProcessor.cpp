@@ -1,5 +1,6 @@
 #include "tavrineTextureProcessor.h"
 
+#include "ofxGPURender.h"
 #include "ofxsLog.h"
 #include "processors/cuda/CudaKernel.h"
 #include "processors/cuda/GpuMemorySpace.h"
@@ -33,6 +34,30 @@ void refuseUnknownStream(cudaStream_t stream) {
     }
 }
 
+// The pipeline has logged the failure; the host learns it from the status.
+void reportFrame(CudaFrameStatus status) {
+    switch (status) {
+    case CudaFrameStatus::rendered:
+        return;
+    case CudaFrameStatus::outOfMemory:
+        throw OFX::Exception::Suite(kOfxStatGPUOutOfMemory);
+    case CudaFrameStatus::tooLarge:
+        throw OFX::Exception::Suite(kOfxStatErrUnsupported);
+    case CudaFrameStatus::renderFailed:
+        break;
+    }
+    throw OFX::Exception::Suite(kOfxStatGPURenderFailed);
+}
+
+// The host reads the output as soon as the render returns when it gave no stream of its own.
+void finishDefaultStream(OfxStatus failure) {
+    const cudaError_t finished = cudaStreamSynchronize(nullptr);
+    if (finished != cudaSuccess) {
+        MORVELANE_CHECK_CUDA(finished);
+        throw OFX::Exception::Suite(failure);
+    }
+}
+
 } // namespace
 
 tavrineTextureProcessor::tavrineTextureProcessor(OFX::ImageEffect& effect)
@@ -62,8 +87,14 @@ void tavrineTextureProcessor::processImagesOpenCL() {
 void tavrineTextureProcessor::processImagesCUDA() {
     const FrameBuffers frame = checkedFrameBuffers();
     const auto stream = static_cast<cudaStream_t>(_pCudaStream);
-    refuseUnknownStream(stream);
-    runCudaPipeline(stream, frame.width, frame.height, frameSettings(), frame.src, frame.dst);
+    if (stream != nullptr) {
+        refuseUnknownStream(stream);
+    }
+    reportFrame(
+        runCudaPipeline(stream, frame.width, frame.height, frameSettings(), frame.src, frame.dst));
+    if (stream == nullptr) {
+        finishDefaultStream(kOfxStatGPURenderFailed);
+    }
 }
 
 void tavrineTextureProcessor::multiThread(unsigned int) {
@@ -72,14 +103,10 @@ void tavrineTextureProcessor::multiThread(unsigned int) {
     }
     const FrameBuffers frame = checkedFrameBuffers();
     const cudaStream_t defaultStream = nullptr;
-    runCudaPipeline(defaultStream, frame.width, frame.height, frameSettings(), frame.src,
-                    frame.dst);
-    // The host reads the output as soon as the render returns.
-    const cudaError_t finished = cudaStreamSynchronize(defaultStream);
-    if (finished != cudaSuccess) {
-        MORVELANE_CHECK_CUDA(finished);
-        throw OFX::Exception::Suite(kOfxStatFailed);
-    }
+    const CudaFrameStatus status = runCudaPipeline(defaultStream, frame.width, frame.height,
+                                                   frameSettings(), frame.src, frame.dst);
+    finishDefaultStream(kOfxStatFailed);
+    reportFrame(status);
 }
 
 // The pipeline reads and writes packed rows of the source's width, frame pixel (x, y) at the same

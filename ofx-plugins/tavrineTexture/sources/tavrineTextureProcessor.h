@@ -31,9 +31,12 @@ public:
 
     // There is no OpenCL path: kOfxStatErrUnsupported.
     void processImagesOpenCL() override;
-    // Queues the frame on the host's CUDA stream and returns without waiting. Images whose
-    // layout is not the source's packed rows are refused with kOfxStatErrValue, a stream the GPU
-    // runtime does not know with kOfxStatErrUnsupported, before any work.
+    // Queues the frame on the host's CUDA stream and returns without waiting; without a stream
+    // of the host's, waits for the default stream. Images whose layout is not the source's packed
+    // rows are refused with kOfxStatErrValue, a stream the GPU runtime does not know and a frame
+    // beyond the device's image limits with kOfxStatErrUnsupported, before any work. A frame whose
+    // GPU work failed ends with kOfxStatGPURenderFailed, one that did not get its memory with
+    // kOfxStatGPUOutOfMemory.
     void processImagesCUDA() override;
     // A render without any GPU path. Where device memory is host memory the frame is rendered
     // from the host's buffers on the runtime's default stream and finished before returning;

@@ -17,9 +17,37 @@ std::string cudaErrorMessage(cudaError_t status, const std::string& timeText,
            sourceBaseName(file) + " on line " + std::to_string(line) + ".\n";
 }
 
-void checkCudaError(cudaError_t status, const char* file, int line) {
+namespace {
+
+thread_local CudaFrameFailures* openFrame = nullptr;
+
+} // namespace
+
+CudaFrameFailures::CudaFrameFailures() {
+    openFrame = this;
+}
+
+CudaFrameFailures::~CudaFrameFailures() {
+    openFrame = nullptr;
+}
+
+bool CudaFrameFailures::record(cudaError_t status) {
+    if (status == cudaErrorMemoryAllocation) {
+        outOfMemory_ = true;
+    }
+    if (count_++ != 0) {
+        return false;
+    }
+    first_ = status;
+    return true;
+}
+
+bool checkCudaError(cudaError_t status, const char* file, int line) {
     if (status == cudaSuccess) {
-        return;
+        return true;
+    }
+    if (openFrame != nullptr && !openFrame->record(status)) {
+        return false;
     }
     // A failed check must never take the render down with it.
     try {
@@ -27,4 +55,5 @@ void checkCudaError(cudaError_t status, const char* file, int line) {
                     LogLevel::error, false);
     } catch (...) {
     }
+    return false;
 }

@@ -34,20 +34,66 @@ CudaHelperStruct_GaussianFilter::CudaHelperStruct_GaussianFilter(cudaStream_t st
                                                                  float sigma)
     : stream(stream), width(width), height(height), nChannels(channels), sigma(sigma) {}
 
+CudaHelperStruct_GaussianFilter::~CudaHelperStruct_GaussianFilter() {
+    releaseWeights();
+}
+
 void CudaHelperStruct_GaussianFilter::init() {
-    releaseWorkImages();
+    forgetWorkImages();
+    if (scratch == nullptr) {
+        ownScratch = std::make_unique<CudaHelperStruct_ScratchImages>(stream);
+        scratch = ownScratch.get();
+    }
     gridRows = rowSegmentGrid(width, height);
     gridCols = columnSegmentGrid(width, height);
     gridSize2D = pixelGrid(width, height);
     setSigma(sigma);
-    workImage0 = new CudaHelperStruct_TexSurf(width, height, stream, nChannels);
-    workImage1 = new CudaHelperStruct_TexSurf(width, height, stream, nChannels);
-    halfA = new CudaHelperStruct_TexSurf(width / 2, height / 2, stream, nChannels);
-    quarterA = new CudaHelperStruct_TexSurf(width / 4, height / 4, stream, nChannels);
-    eighthA = new CudaHelperStruct_TexSurf(width / 8, height / 8, stream, nChannels);
-    halfB = new CudaHelperStruct_TexSurf(width / 2, height / 2, stream, nChannels);
-    quarterB = new CudaHelperStruct_TexSurf(width / 4, height / 4, stream, nChannels);
-    eighthB = new CudaHelperStruct_TexSurf(width / 8, height / 8, stream, nChannels);
+}
+
+// The full-size passes work in work image 1; a reduced blur in the A and B images of its level,
+// with the A images of the levels above it for the down steps; the copy of the input in work
+// image 0 only where the up step leaves a column or row of the image unwritten.
+bool CudaHelperStruct_GaussianFilter::prepare() {
+    forgetWorkImages();
+    if (scratch == nullptr) {
+        return false;
+    }
+    const auto take = [this](int factor, int role) {
+        return scratch->image(width / factor, height / factor, nChannels, role);
+    };
+    bool complete = true;
+    const auto need = [&complete](CudaHelperStruct_TexSurf*& slot,
+                                  CudaHelperStruct_TexSurf* image) {
+        slot = image;
+        complete = complete && image != nullptr;
+    };
+    if (reductionFactor == 0) {
+        need(workImage1, take(1, kScratchRoleB));
+        return complete;
+    }
+    if (!writesWholeImage()) {
+        need(workImage0, take(1, kScratchRoleA));
+    }
+    CudaHelperStruct_TexSurf** const levelsA[] = {&halfA, &quarterA, &eighthA};
+    CudaHelperStruct_TexSurf** const levelsB[] = {&halfB, &quarterB, &eighthB};
+    for (int index = 0, factor = 2; factor <= reductionFactor; ++index, factor *= 2) {
+        need(*levelsA[index], take(factor, kScratchRoleA));
+        if (factor == reductionFactor) {
+            need(*levelsB[index], take(factor, kScratchRoleB));
+        }
+    }
+    return complete;
+}
+
+bool CudaHelperStruct_GaussianFilter::hasWorkImages() const {
+    if (reductionFactor == 0) {
+        return workImage1 != nullptr;
+    }
+    const CudaHelperStruct_TexSurf* const levelB =
+        reductionFactor == 2 ? halfB : (reductionFactor == 4 ? quarterB : eighthB);
+    const CudaHelperStruct_TexSurf* const levelA =
+        reductionFactor == 2 ? halfA : (reductionFactor == 4 ? quarterA : eighthA);
+    return levelA != nullptr && levelB != nullptr && (writesWholeImage() || workImage0 != nullptr);
 }
 
 void CudaHelperStruct_GaussianFilter::setSigma(float newSigma) {
@@ -71,10 +117,11 @@ void CudaHelperStruct_GaussianFilter::setSigma(float newSigma) {
         weightsHost = computeWeights(sigmaEff, radius);
         uploadWeights();
     }
+    prepare();
 }
 
 void CudaHelperStruct_GaussianFilter::release() {
-    releaseWorkImages();
+    forgetWorkImages();
     releaseWeights();
     discrete = false;
 }
@@ -111,7 +158,9 @@ std::vector<float> CudaHelperStruct_GaussianFilter::computeWeights(float s, int 
 }
 
 // The discrete passes need the table on the device; without it the analytic passes blur at the
-// same sigma.
+// same sigma. The copy is queued on the helper's stream, so that the passes queued after it read
+// the new table and those queued before it the old one; weightsHost, its source, stays unchanged
+// until releaseWeights has waited for the stream.
 void CudaHelperStruct_GaussianFilter::uploadWeights() {
     const std::size_t bytes = weightsHost.size() * sizeof(float);
     const cudaError_t allocated = cudaMalloc(&weightsDevice, bytes);
@@ -122,7 +171,7 @@ void CudaHelperStruct_GaussianFilter::uploadWeights() {
         return;
     }
     const cudaError_t uploaded =
-        cudaMemcpy(weightsDevice, weightsHost.data(), bytes, cudaMemcpyHostToDevice);
+        cudaMemcpyAsync(weightsDevice, weightsHost.data(), bytes, cudaMemcpyHostToDevice, stream);
     MORVELANE_CHECK_CUDA(uploaded);
     if (uploaded != cudaSuccess) {
         releaseWeights();
@@ -131,23 +180,22 @@ void CudaHelperStruct_GaussianFilter::uploadWeights() {
     discrete = true;
 }
 
+// Frames queued before may still read the table and its upload may still read weightsHost.
 void CudaHelperStruct_GaussianFilter::releaseWeights() {
     if (weightsDevice != nullptr) {
+        waitForStreamWork(stream);
         MORVELANE_CHECK_CUDA(cudaFree(weightsDevice));
         weightsDevice = nullptr;
     }
     weightsHost.clear();
 }
 
-void CudaHelperStruct_GaussianFilter::releaseWorkImages() {
-    releaseOwnedImage(workImage0);
-    releaseOwnedImage(workImage1);
-    releaseOwnedImage(halfA);
-    releaseOwnedImage(quarterA);
-    releaseOwnedImage(eighthA);
-    releaseOwnedImage(halfB);
-    releaseOwnedImage(quarterB);
-    releaseOwnedImage(eighthB);
+// The images belong to the scratch set, which frees them.
+void CudaHelperStruct_GaussianFilter::forgetWorkImages() {
+    for (CudaHelperStruct_TexSurf** image :
+         {&workImage0, &workImage1, &halfA, &quarterA, &eighthA, &halfB, &quarterB, &eighthB}) {
+        *image = nullptr;
+    }
 }
 
 void CudaHelperStruct_GaussianFilter::apply(const CudaHelperStruct_TexSurf& image) {
@@ -156,8 +204,8 @@ void CudaHelperStruct_GaussianFilter::apply(const CudaHelperStruct_TexSurf& imag
 
 void CudaHelperStruct_GaussianFilter::apply(const CudaHelperStruct_TexSurf& input,
                                             const CudaHelperStruct_TexSurf& output) {
-    // Not initialised: nothing to work in.
-    if (workImage0 == nullptr) {
+    // Not initialised, or a work image could not be made: nothing to work in.
+    if (!hasWorkImages()) {
         return;
     }
     switch (nChannels) {
@@ -178,11 +226,11 @@ void CudaHelperStruct_GaussianFilter::applyAs(const CudaHelperStruct_TexSurf& in
                                               const CudaHelperStruct_TexSurf& output) {
     if (writesWholeImage()) {
         blur<T>(input, output);
-        MORVELANE_CHECK_CUDA(cudaGetLastError());
         return;
     }
     gpuLaunch(k_write_TextureToSurface<T>, gridSize2D, blockSize2D, 0, stream, width, height,
               input.texObj, workImage0->surfObj);
+    MORVELANE_CHECK_CUDA(cudaGetLastError());
     blur<T>(*workImage0, *workImage0);
     gpuLaunch(k_write_TextureToSurface<T>, gridSize2D, blockSize2D, 0, stream, width, height,
               workImage0->texObj, output.surfObj);
@@ -205,6 +253,7 @@ void CudaHelperStruct_GaussianFilter::blur(const CudaHelperStruct_TexSurf& sourc
         gpuLaunch(k_gaussianFilterDiscreteH<T>, gridRows, blockSize1D, sharedBytes, stream, width,
                   height, source.texObj, workImage1->surfObj, radius,
                   static_cast<const float*>(weightsDevice));
+        MORVELANE_CHECK_CUDA(cudaGetLastError());
         gpuLaunch(k_gaussianFilterDiscreteV<T>, gridCols, blockSize1D, sharedBytes, stream, width,
                   height, workImage1->texObj, target.surfObj, radius,
                   static_cast<const float*>(weightsDevice));
@@ -213,7 +262,6 @@ void CudaHelperStruct_GaussianFilter::blur(const CudaHelperStruct_TexSurf& sourc
         blurAnalytic<T>(radius, sigmaEff, source, target);
     }
     upsample<T>(target);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
 }
 
 template <class T>
@@ -225,9 +273,9 @@ void CudaHelperStruct_GaussianFilter::downsample(const CudaHelperStruct_TexSurf&
         const int targetHeight = height / factor;
         gpuLaunch(k_halfResDown<T>, pixelGrid(targetWidth, targetHeight), blockSize2D, 0, stream,
                   targetWidth, targetHeight, level->texObj, targets[index]->surfObj);
+        MORVELANE_CHECK_CUDA(cudaGetLastError());
         level = targets[index];
     }
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
 }
 
 template <class T>
@@ -241,8 +289,8 @@ void CudaHelperStruct_GaussianFilter::upsample(const CudaHelperStruct_TexSurf& t
         const int sourceHeight = height / factor;
         gpuLaunch(k_halfResUp<T>, pixelGrid(sourceWidth, sourceHeight), blockSize2D, 0, stream,
                   sourceWidth, sourceHeight, levels[level]->texObj, levels[level - 1]->surfObj);
+        MORVELANE_CHECK_CUDA(cudaGetLastError());
     }
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
 }
 
 template <class T>
@@ -274,6 +322,7 @@ void CudaHelperStruct_GaussianFilter::blurAnalytic(int R, float s,
     const std::size_t sharedBytes = kSegmentTileElements * sizeof(T);
     gpuLaunch(k_gaussianFilterH<T>, rowSegmentGrid(workWidth, workHeight), blockSize1D, sharedBytes,
               stream, workWidth, workHeight, imageA->texObj, imageB->surfObj, R, s, passes);
+    MORVELANE_CHECK_CUDA(cudaGetLastError());
     gpuLaunch(k_gaussianFilterV<T>, columnSegmentGrid(workWidth, workHeight), blockSize1D,
               sharedBytes, stream, workWidth, workHeight, imageB->texObj, result->surfObj, R, s,
               static_cast<unsigned int>(passes));

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "gpuRuntime/cudaRuntime.h"
+#include "vorCommon/processors/cuda/CudaHelperStruct_ScratchImages.h"
 #include "vorCommon/processors/cuda/CudaHelperStruct_TexSurf.h"
 #include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
 
+#include <memory>
 #include <vector>
 
 // Separable Gaussian blur of one image size and channel count (1, 2 or 4) for any sigma:
@@ -11,8 +13,10 @@
 //   1 <= sigma < 20  analytic passes at full size, normalised by the weights used;
 //   sigma >= 20      the analytic passes at 1/2, 1/4 or 1/8 size between decimation and
 //                    interpolation steps, which keeps the working radius between 30 and 60.
-// Every launch is only enqueued on `stream`. The helper owns its eight work images and its weight
-// table; it is made once per render context and kept, so it frees nothing when destroyed.
+// Every launch is only enqueued on `stream`. The helper owns its weight table; its work images are
+// scratch images of its owner, shared with the owner's other helpers of the same size and channel
+// count, or of its own when the owner gives none. Only the work images the current sigma needs
+// are set; the others stay null.
 struct CudaHelperStruct_GaussianFilter {
     cudaStream_t stream = nullptr;
     dim3 blockSize1D{kSegmentLength, 1, 1};
@@ -39,23 +43,34 @@ struct CudaHelperStruct_GaussianFilter {
     CudaHelperStruct_TexSurf* eighthB = nullptr;
     int reductionFactor = 0;
     bool discrete = false;
+    // Where the work images come from; set by an owner that shares them, before init.
+    CudaHelperStruct_ScratchImages* scratch = nullptr;
 
     // The owner then calls init. sigma must be greater than 0.
     CudaHelperStruct_GaussianFilter(cudaStream_t stream, int width, int height, int channels,
                                     float sigma);
+    // Waits for the stream, then frees the weight table.
+    ~CudaHelperStruct_GaussianFilter();
     CudaHelperStruct_GaussianFilter(const CudaHelperStruct_GaussianFilter&) = delete;
     CudaHelperStruct_GaussianFilter& operator=(const CudaHelperStruct_GaussianFilter&) = delete;
 
     // Makes the work images for the current width, height and channel count and applies the
     // stored sigma. Call after construction and after changing width and height.
     void init();
-    // Mode, reduction factor, radius and weight table follow the new sigma; images stay.
+    // Mode, reduction factor, radius and weight table follow the new sigma, then the work images
+    // it needs are taken.
     void setSigma(float newSigma);
-    // Frees the work images and the weight table; init makes the helper usable again.
+    // Takes the work images the current size and sigma need, marking them as used by the owner's
+    // current frame; false when one cannot be made. An owner that releases idle scratch images
+    // calls it in every frame that applies the helper, before the first apply.
+    bool prepare();
+    // Waits for the stream, then frees the weight table and lets go of the work images; init
+    // makes the helper usable again.
     void release();
 
     // Blurs an image of the helper's size in place, or from input into output (which may be the
-    // same image), as elements of the helper's channel count.
+    // same image), as elements of the helper's channel count. Launches nothing when a work image
+    // it needs is missing.
     void apply(const CudaHelperStruct_TexSurf& image);
     void apply(const CudaHelperStruct_TexSurf& input, const CudaHelperStruct_TexSurf& output);
 
@@ -76,8 +91,11 @@ private:
     template <class T>
     void blurAnalytic(int R, float s, const CudaHelperStruct_TexSurf& source,
                       const CudaHelperStruct_TexSurf& target);
-    void releaseWorkImages();
+    void forgetWorkImages();
     void releaseWeights();
     void uploadWeights();
     int usableReductionFactor(float s) const;
+    bool hasWorkImages() const;
+
+    std::unique_ptr<CudaHelperStruct_ScratchImages> ownScratch;
 };

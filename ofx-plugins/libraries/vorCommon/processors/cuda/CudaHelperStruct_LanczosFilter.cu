@@ -12,10 +12,18 @@ CudaHelperStruct_LanczosFilter::CudaHelperStruct_LanczosFilter(cudaStream_t stre
                                                                float scale)
     : stream(stream), width(width), height(height), nChannels(channels), scale(scale) {}
 
+CudaHelperStruct_LanczosFilter::~CudaHelperStruct_LanczosFilter() {
+    release();
+}
+
 void CudaHelperStruct_LanczosFilter::init() {
     release();
+    if (scratch == nullptr) {
+        ownScratch = std::make_unique<CudaHelperStruct_ScratchImages>(stream);
+        scratch = ownScratch.get();
+    }
     gridSize2D = pixelGrid(width, height);
-    workImage1 = new CudaHelperStruct_TexSurf(width, height, stream, nChannels);
+    prepare();
     const std::size_t weightCount =
         (static_cast<std::size_t>(width) + static_cast<std::size_t>(height)) * lanczosDetail::kTaps;
     const cudaError_t allocated = cudaMalloc(&weightsDevice, weightCount * sizeof(float));
@@ -25,9 +33,18 @@ void CudaHelperStruct_LanczosFilter::init() {
     }
 }
 
+// The same role as a blur's full-size work image: the two never hold anything across a call.
+bool CudaHelperStruct_LanczosFilter::prepare() {
+    workImage1 =
+        scratch == nullptr ? nullptr : scratch->image(width, height, nChannels, kScratchRoleB);
+    return workImage1 != nullptr;
+}
+
+// Frames queued before may still read the weights.
 void CudaHelperStruct_LanczosFilter::release() {
-    releaseOwnedImage(workImage1);
+    workImage1 = nullptr;
     if (weightsDevice != nullptr) {
+        waitForStreamWork(stream);
         MORVELANE_CHECK_CUDA(cudaFree(weightsDevice));
         weightsDevice = nullptr;
     }
@@ -42,10 +59,13 @@ void CudaHelperStruct_LanczosFilter::apply(const CudaHelperStruct_TexSurf& image
     float* rowWeights = weightsDevice + static_cast<std::size_t>(width) * lanczosDetail::kTaps;
     gpuLaunch(k_lanczosWeights, rowSegmentGrid(width, 1), segmentBlock(), 0, stream, width, scale,
               columnWeights);
+    MORVELANE_CHECK_CUDA(cudaGetLastError());
     gpuLaunch(k_lanczosWeights, rowSegmentGrid(height, 1), segmentBlock(), 0, stream, height, scale,
               rowWeights);
+    MORVELANE_CHECK_CUDA(cudaGetLastError());
     gpuLaunch(k_write_TextureToSurface<float4>, gridSize2D, blockSize2D, 0, stream, width, height,
               image.texObj, workImage1->surfObj);
+    MORVELANE_CHECK_CUDA(cudaGetLastError());
     gpuLaunch(k_lanczosFilter<float4>, gridSize2D, blockSize2D, 0, stream, width, height,
               workImage1->surfObj, image.surfObj, scale, static_cast<const float*>(columnWeights),
               static_cast<const float*>(rowWeights));

@@ -62,3 +62,13 @@ void releaseOwnedImage(CudaHelperStruct_TexSurf*& image) {
         image = nullptr;
     }
 }
+
+void waitForStreamWork(cudaStream_t stream) {
+    const cudaError_t finished = cudaStreamSynchronize(stream);
+    if (finished == cudaErrorInvalidResourceHandle) {
+        cudaGetLastError();
+        MORVELANE_CHECK_CUDA(cudaDeviceSynchronize());
+        return;
+    }
+    MORVELANE_CHECK_CUDA(finished);
+}

@@ -29,3 +29,8 @@ struct CudaHelperStruct_TexSurf {
 // Releases an image its owner holds by pointer, deletes the record and clears the pointer; a null
 // pointer is left alone.
 void releaseOwnedImage(CudaHelperStruct_TexSurf*& image);
+
+// Returns once the work queued on the stream so far has run, so that what it uses can be freed:
+// CUDA does not make a free wait for queued work. A stream the runtime no longer knows (its host
+// destroyed it) may still have work running, so then the whole device is waited for.
+void waitForStreamWork(cudaStream_t stream);

@@ -17,6 +17,12 @@ float levelWeight(float weightRatio, int level) {
     return kFirstLevelWeight / std::pow(weightRatio, static_cast<float>(level));
 }
 
+// Each merged level is read only by the next one, so two images carry them in turn, the last
+// level ending in the last image.
+const CudaHelperStruct_TexSurf& mergedLevel(const CudaRenderContext& context, int level) {
+    return *context.levelImages[level % 2 == 0 ? kDiffusionLevels - 1 : kDiffusionLevels - 2];
+}
+
 } // namespace
 
 void runDiffusionStage(CudaRenderContext& context, int width, int height,
@@ -43,16 +49,16 @@ void runDiffusionStage(CudaRenderContext& context, int width, int height,
         const float weight = levelWeight(diffusion.weightRatio, level);
         launchAddMulFilter(width, height, weight, 1.0f - weight, blurred, previousMix, mix, stream);
         if (level == 1) {
-            launchDiffusionMerge(width, height, 1.0f, previousMix, mix, *context.levelImages[1],
+            launchDiffusionMerge(width, height, 1.0f, previousMix, mix, mergedLevel(context, 1),
                                  stream);
         } else if (level >= 2) {
-            launchDiffusionMerge(width, height, 1.0f, *context.levelImages[level - 1], mix,
-                                 *context.levelImages[level], stream);
+            launchDiffusionMerge(width, height, 1.0f, mergedLevel(context, level - 1), mix,
+                                 mergedLevel(context, level), stream);
         }
     }
 
     launchDiffusionMerge(width, height, diffusion.strength,
-                         *context.levelImages[kDiffusionLevels - 1], input, frame, stream);
+                         mergedLevel(context, kDiffusionLevels - 1), input, frame, stream);
     if (diffusion.enhanceEnabled) {
         launchDiffusionEnhance(width, height, input, frame, settings, stream);
     }

@@ -7,13 +7,25 @@
 #include "CudaHalationStage.h"
 #include "CudaLookStages.h"
 #include "CudaRenderContextSetup.h"
+#include "CudaRenderContextSizes.h"
 #include "CudaRenderContexts.h"
+#include "GpuMemorySpace.h"
 #include "gpuRuntime/launch.h"
 #include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
 #include "vorCommon/processors/cuda/CudaErrorLog.h"
 #include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
+#include "vorCommon/Logger.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
+
+// Frames after which an image no frame asked for is released: a stage switched off for about a
+// second of playback gives its memory back, one toggled while grading keeps it.
+constexpr unsigned kIdleFrames = 30;
+// Frames after which the images of a size no frame asked for are released.
+constexpr unsigned kResizedFrames = 2;
 
 void copySource(int width, int height, const float4* src, float4* dst, cudaStream_t stream) {
     gpuLaunch(k_write_BuffToBuff, pixelGrid(width, height), pixelBlock(), 0, stream, width, height,
@@ -21,24 +33,78 @@ void copySource(int width, int height, const float4* src, float4* dst, cudaStrea
     MORVELANE_CHECK_CUDA(cudaGetLastError());
 }
 
-} // namespace
+// The largest image the device can work on: its 2-D textures and surfaces, and the blur passes'
+// grids, whose second dimension counts the rows of the horizontal and the columns of the vertical
+// passes.
+struct ImageLimit {
+    int width;
+    int height;
+};
 
-void runCudaPipeline(cudaStream_t stream, int width, int height,
-                     VOR::MorvelaneModulesSettings settings, const float4* src, float4* dst) {
-    const StreamRenderContext found = renderContextOf(stream, width, height, settings);
-    CudaRenderContext& context = found.context;
-    // A reduced-scale frame leaves a known context as the last full-scale frame set it up.
-    if (!found.isNew && !settings.renderScaleBelowOne) {
-        retuneRenderContext(context, stream, width, height, settings);
-    }
+ImageLimit deviceImageLimit() {
+    const int device = currentDevice();
+    const auto attribute = [device](cudaDeviceAttr attr) {
+        int value = 0;
+        if (cudaDeviceGetAttribute(&value, attr, device) != cudaSuccess) {
+            cudaGetLastError();
+            return 0;
+        }
+        return value;
+    };
+    const int gridRows = attribute(cudaDevAttrMaxGridDimY);
+    return {std::min({attribute(cudaDevAttrMaxTexture2DWidth),
+                      attribute(cudaDevAttrMaxSurface2DWidth), gridRows}),
+            std::min({attribute(cudaDevAttrMaxTexture2DHeight),
+                      attribute(cudaDevAttrMaxSurface2DHeight), gridRows})};
+}
 
+bool fits(GrainSize size, ImageLimit limit) {
+    return size.width <= limit.width && size.height <= limit.height;
+}
+
+std::string sizeText(int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// A frame, or the grain images a grain frame makes from it, that the device cannot hold is
+// refused before anything is made or launched, with one line that says why.
+bool refusesTooLarge(int width, int height, const VOR::MorvelaneModulesSettings& settings) {
     if (copiesSourceUnchanged(settings)) {
-        copySource(width, height, src, dst, stream);
-        return;
+        return false;
     }
+    const ImageLimit limit = deviceImageLimit();
+    const std::string largest =
+        " the GPU's largest image of " + sizeText(limit.width, limit.height);
+    if (!fits({width, height}, limit)) {
+        Logger::log("Render refused: a " + sizeText(width, height) + " frame exceeds" + largest,
+                    LogLevel::error, false);
+        return true;
+    }
+    if (lookStagesOf(settings).grain) {
+        const GrainSize grain =
+            grainSizeFor(width, height, settings.grain, settings.globalSettings.resolutionFactor);
+        if (!fits(grain, limit)) {
+            Logger::log("Render refused: the " + sizeText(grain.width, grain.height) +
+                            " grain images of a " + sizeText(width, height) + " frame exceed" +
+                            largest,
+                        LogLevel::error, false);
+            return true;
+        }
+    }
+    return false;
+}
 
+CudaFrameStatus statusOf(const CudaFrameFailures& failures) {
+    if (!failures.any()) {
+        return CudaFrameStatus::rendered;
+    }
+    return failures.outOfMemory() ? CudaFrameStatus::outOfMemory : CudaFrameStatus::renderFailed;
+}
+
+void runLookStages(CudaRenderContext& context, int width, int height,
+                   const VOR::MorvelaneModulesSettings& settings, const LookStages& stages,
+                   const float4* src, float4* dst, cudaStream_t stream) {
     launchInitModule(width, height, src, *context.imageB, settings, stream);
-    const LookStages stages = lookStagesOf(settings);
     if (stages.diffusion) {
         runDiffusionStage(context, width, height, settings, stream);
     }
@@ -52,4 +118,42 @@ void runCudaPipeline(cudaStream_t stream, int width, int height,
         runGrainStage(context, width, height, settings, stream);
     }
     launchOutModule(width, height, *context.imageB, src, dst, settings, stream);
+}
+
+} // namespace
+
+CudaFrameStatus runCudaPipeline(cudaStream_t stream, int width, int height,
+                                VOR::MorvelaneModulesSettings settings, const float4* src,
+                                float4* dst) {
+    if (refusesTooLarge(width, height, settings)) {
+        return CudaFrameStatus::tooLarge;
+    }
+    CudaFrameFailures failures;
+    RenderContextLease lease(stream, width, height);
+    // A failure left by work outside the pipeline is not this frame's.
+    cudaGetLastError();
+    CudaRenderContext& context = lease.context();
+    context.images.nextFrame();
+
+    // A reduced-scale frame leaves the context as the last full-scale frame set it up.
+    if (!settings.renderScaleBelowOne && !lease.isNew()) {
+        noteFullScaleFrame(context, width, height, settings);
+    } else if (lease.isNew()) {
+        context.resolutionFactor = settings.globalSettings.resolutionFactor;
+    }
+
+    if (copiesSourceUnchanged(settings)) {
+        copySource(width, height, src, dst, stream);
+    } else {
+        const LookStages stages = lookStagesOf(settings);
+        if (!prepareRenderContext(context, stream, width, height, settings, stages) ||
+            failures.any()) {
+            lease.drop();
+            return failures.outOfMemory() ? CudaFrameStatus::outOfMemory
+                                          : CudaFrameStatus::renderFailed;
+        }
+        runLookStages(context, width, height, settings, stages, src, dst, stream);
+    }
+    context.images.releaseIdle(kIdleFrames, kResizedFrames);
+    return statusOf(failures);
 }

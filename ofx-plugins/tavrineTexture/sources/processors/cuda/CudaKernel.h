@@ -3,10 +3,23 @@
 #include "MorvelaneModulesSettings.h"
 #include "gpuRuntime/cudaRuntime.h"
 
-// Renders one width x height frame on the stream: finds or builds the stream's render context,
+// How a frame went. Anything but `rendered` leaves the destination undefined.
+enum class CudaFrameStatus {
+    rendered,
+    // A launch or another runtime call failed.
+    renderFailed,
+    // An image or table could not be allocated: nothing was launched, and the stream's context
+    // was released so that the next frame starts afresh.
+    outOfMemory,
+    // Larger than the device's textures and surfaces can hold: nothing was launched.
+    tooLarge,
+};
+
+// Renders one width x height frame on the stream: finds or makes the stream's render context,
 // brings it up to date with the frame's settings and size, and enqueues either a plain copy of
 // the source or the input transform, the look stages and the output transform. Returns without
-// waiting for the GPU; failures are logged, never reported. src and dst are device buffers of
-// packed rows of float RGBA pixels.
-void runCudaPipeline(cudaStream_t stream, int width, int height,
-                     VOR::MorvelaneModulesSettings settings, const float4* src, float4* dst);
+// waiting for the GPU. A failure is logged once, with the first failing call. src and dst are
+// device buffers of packed rows of float RGBA pixels.
+CudaFrameStatus runCudaPipeline(cudaStream_t stream, int width, int height,
+                                VOR::MorvelaneModulesSettings settings, const float4* src,
+                                float4* dst);

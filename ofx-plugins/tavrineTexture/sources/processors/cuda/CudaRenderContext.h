@@ -8,18 +8,51 @@
 #include "vorCommon/processors/cuda/CudaHelperStruct_TexSurf.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <random>
+#include <vector>
 
 constexpr int kDiffusionLevels = 7;
 constexpr int kFreqSepSplits = 6;
 constexpr int kGrainRandomCount = 12;
 
+// The images a frame's stages work in: every frame points those of the stages it runs at the
+// context's scratch images of the frame's sizes and clears the others, all at once.
+struct CudaRenderContextFrameImages {
+    // Frame size, four channels.
+    CudaHelperStruct_TexSurf* imageA = nullptr;
+    CudaHelperStruct_TexSurf* imageB = nullptr;
+    std::array<CudaHelperStruct_TexSurf*, 2> blurImages{};
+    std::array<CudaHelperStruct_TexSurf*, 2> mixImages{};
+    std::array<CudaHelperStruct_TexSurf*, kDiffusionLevels> levelImages{};
+    std::array<CudaHelperStruct_TexSurf*, 2> residualImages{};
+
+    // Grain size: two-channel noise layers and four-channel colour images.
+    CudaHelperStruct_TexSurf* grainLayer1 = nullptr;
+    CudaHelperStruct_TexSurf* grainLayer2 = nullptr;
+    CudaHelperStruct_TexSurf* grainLayer3 = nullptr;
+    CudaHelperStruct_TexSurf* grainImage1 = nullptr;
+    CudaHelperStruct_TexSurf* grainImage2 = nullptr;
+
+    // Frame size, one channel.
+    CudaHelperStruct_TexSurf* edgeMask = nullptr;
+};
+
 // Everything that lasts from frame to frame for one CUDA stream: the work images, the blur and
 // resampling helpers with copies of the settings they were set up for, and the grain stage's
-// random-number state. A plain record: the images and helpers are heap objects reached through
-// its pointers, made by the first frame of the stream and kept while the library is loaded.
-struct CudaRenderContext {
+// random-number state. The image and helper pointers are what the stages work in: a stage's
+// helpers are made by the first frame that runs it; `images` and the two helper lists own them
+// all.
+struct CudaRenderContext : CudaRenderContextFrameImages {
+    explicit CudaRenderContext(cudaStream_t stream = nullptr) : images(stream) {}
+    // Waits for the whole device, since the stream may be gone, then releases everything.
+    ~CudaRenderContext();
+    CudaRenderContext(const CudaRenderContext&) = delete;
+    CudaRenderContext& operator=(const CudaRenderContext&) = delete;
+
     std::int32_t width = 0;
     std::int32_t height = 0;
     VOR::DiffusionModuleSettings diffusion;
@@ -29,33 +62,33 @@ struct CudaRenderContext {
     float resolutionFactor = 1.0f;
 
     // Frame size, four channels.
-    CudaHelperStruct_TexSurf* imageA = nullptr;
-    CudaHelperStruct_TexSurf* imageB = nullptr;
-    std::array<CudaHelperStruct_TexSurf*, 2> blurImages{};
-    std::array<CudaHelperStruct_TexSurf*, 2> mixImages{};
     std::array<CudaHelperStruct_GaussianFilter*, kDiffusionLevels> diffusionFilters{};
-    std::array<CudaHelperStruct_TexSurf*, kDiffusionLevels> levelImages{};
-    std::array<CudaHelperStruct_TexSurf*, 2> residualImages{};
     std::array<CudaHelperStruct_GaussianFilter*, kFreqSepSplits> freqSepFilters{};
     CudaHelperStruct_GaussianFilter* halationFilter = nullptr;
-
-    // Grain size: two-channel noise layers and four-channel colour images.
-    CudaHelperStruct_TexSurf* grainLayer1 = nullptr;
-    CudaHelperStruct_TexSurf* grainLayer2 = nullptr;
-    CudaHelperStruct_TexSurf* grainLayer3 = nullptr;
-    CudaHelperStruct_TexSurf* grainImage1 = nullptr;
-    CudaHelperStruct_TexSurf* grainImage2 = nullptr;
+    // Grain size.
     CudaHelperStruct_GaussianFilter* grainLayerFilter1 = nullptr;
     CudaHelperStruct_GaussianFilter* grainLayerFilter2 = nullptr;
     CudaHelperStruct_GaussianFilter* grainLayerFilter3 = nullptr;
     CudaHelperStruct_LanczosFilter* grainResampler1 = nullptr;
     CudaHelperStruct_LanczosFilter* grainResampler2 = nullptr;
-
     // Frame size, one channel.
-    CudaHelperStruct_TexSurf* edgeMask = nullptr;
     CudaHelperStruct_GaussianFilter* edgeFilter = nullptr;
 
     std::array<float, kGrainRandomCount> grainRandoms{};
     std::mt19937 grainGenerator;
     GrainUniformDistribution grainDistribution;
+
+    // Declared before the helpers, which are destroyed first.
+    CudaHelperStruct_ScratchImages images;
+    std::vector<std::unique_ptr<CudaHelperStruct_GaussianFilter>> ownedGaussianFilters;
+    std::vector<std::unique_ptr<CudaHelperStruct_LanczosFilter>> ownedLanczosFilters;
+
+    // Held by the frame that retunes the context and enqueues its work.
+    std::mutex frameLock;
+    // Frames holding or waiting for the context, and when the last one began; both under the
+    // cache's lock.
+    unsigned frames = 0;
+    std::chrono::steady_clock::time_point lastUse{};
+    // Which stream made the context, beyond its handle's value, which a later stream may get.
+    std::uint64_t streamIdentity = 0;
 };

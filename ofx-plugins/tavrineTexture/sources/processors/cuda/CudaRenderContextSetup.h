@@ -1,22 +1,31 @@
 #pragma once
 
+#include "CudaLookStages.h"
 #include "CudaRenderContext.h"
 #include "MorvelaneModulesSettings.h"
 #include "gpuRuntime/cudaRuntime.h"
 
-// Builds the render context of a new stream for a width x height frame: logs the devices and the
-// frame size, makes every image and helper for the frame's settings and the page-locked buffer of
-// the grain draws. Failures are logged and leave the objects concerned unusable.
-CudaRenderContext buildRenderContext(cudaStream_t stream, int width, int height,
-                                     const VOR::MorvelaneModulesSettings& settings);
+// Roles of the context's own images among its scratch images. The diffusion and the spatial
+// equalizer run one after the other, so the diffusion works in the equalizer's images, and the
+// grain colour images are the first two levels when the grain size is the frame size.
+enum ContextImageRole : int {
+    kRoleImageA = 0,
+    kRoleImageB = 1,
+    kRoleLevel0 = 2,
+    kRoleResidual0 = kRoleLevel0 + kDiffusionLevels,
+    kRoleGrainImage1 = kRoleLevel0,
+    kRoleEdgeMask = 0,
+    kRoleGrainLayer1 = 0,
+};
 
-// Brings a known context up to date with a full-scale frame, group by group: only the helpers
-// whose settings or resolution factor changed are re-tuned, and the images are re-made only for a
-// new grain size or frame size.
-void retuneRenderContext(CudaRenderContext& context, cudaStream_t stream, int width, int height,
-                         const VOR::MorvelaneModulesSettings& settings);
+// A full-scale frame: the context takes its size, with the info line "Timeline resolution
+// changed: WxH" when the size differs, and its resolution factor.
+void noteFullScaleFrame(CudaRenderContext& context, int width, int height,
+                        const VOR::MorvelaneModulesSettings& settings);
 
-// Deletes the host-side records of the context's images and helpers when the library unloads.
-// The GPU objects are left to the runtime, whose state may already be gone by then: no runtime
-// call is made.
-void dropRenderContextRecords(CudaRenderContext& context);
+// Points the context's images at images of the frame's sizes for the stages the frame runs (the
+// others stay null), and makes, resizes or retunes those stages' helpers: a helper is retuned
+// exactly when the sigma, scale or size the record gives it differs from what it has. False when
+// an image or a helper's table could not be made; the failure is logged.
+bool prepareRenderContext(CudaRenderContext& context, cudaStream_t stream, int width, int height,
+                          const VOR::MorvelaneModulesSettings& settings, const LookStages& stages);

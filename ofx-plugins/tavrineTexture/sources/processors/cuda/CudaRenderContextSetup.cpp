@@ -1,0 +1,157 @@
+#include "CudaRenderContextSetup.h"
+
+#include "CudaRenderContextSizes.h"
+#include "vorCommon/Logger.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kRgba = 4;
+constexpr int kNoiseChannels = 2;
+constexpr int kEdgeChannels = 1;
+
+// A NaN always differs.
+bool differs(float wanted, float current) {
+    return !(wanted == current);
+}
+
+class Binder {
+public:
+    Binder(CudaRenderContext& context, cudaStream_t stream) : context_(context), stream_(stream) {}
+
+    bool ready() const { return ready_; }
+
+    void image(CudaHelperStruct_TexSurf*& slot, GrainSize size, int channels, int role) {
+        slot = context_.images.image(size.width, size.height, channels, role);
+        ready_ = ready_ && slot != nullptr;
+    }
+
+    void gaussian(CudaHelperStruct_GaussianFilter*& filter, GrainSize size, int channels,
+                  float sigma) {
+        if (filter == nullptr) {
+            auto made = std::make_unique<CudaHelperStruct_GaussianFilter>(
+                stream_, size.width, size.height, channels, sigma);
+            made->scratch = &context_.images;
+            made->init();
+            filter = made.get();
+            context_.ownedGaussianFilters.push_back(std::move(made));
+        } else if (filter->width != size.width || filter->height != size.height) {
+            filter->width = size.width;
+            filter->height = size.height;
+            filter->sigma = sigma;
+            filter->init();
+        } else if (differs(sigma, filter->sigma)) {
+            filter->setSigma(sigma);
+        }
+        // A table that could not be made leaves the helper blurring analytically, which is
+        // logged as a failure of the frame.
+        ready_ = filter->prepare() && ready_;
+    }
+
+    void lanczos(CudaHelperStruct_LanczosFilter*& filter, GrainSize size, float scale) {
+        if (filter == nullptr) {
+            auto made = std::make_unique<CudaHelperStruct_LanczosFilter>(stream_, size.width,
+                                                                         size.height, kRgba, scale);
+            made->scratch = &context_.images;
+            made->init();
+            filter = made.get();
+            context_.ownedLanczosFilters.push_back(std::move(made));
+        } else if (filter->width != size.width || filter->height != size.height) {
+            filter->width = size.width;
+            filter->height = size.height;
+            filter->init();
+        }
+        filter->scale = scale;
+        ready_ = filter->prepare() && filter->weightsDevice != nullptr && ready_;
+    }
+
+private:
+    CudaRenderContext& context_;
+    cudaStream_t stream_;
+    bool ready_ = true;
+};
+
+} // namespace
+
+void noteFullScaleFrame(CudaRenderContext& context, int width, int height,
+                        const VOR::MorvelaneModulesSettings& settings) {
+    context.resolutionFactor = settings.globalSettings.resolutionFactor;
+    if (width == context.width && height == context.height) {
+        return;
+    }
+    Logger::log("Timeline resolution changed: " + std::to_string(width) + "x" +
+                    std::to_string(height),
+                LogLevel::info, false);
+    context.width = width;
+    context.height = height;
+}
+
+bool prepareRenderContext(CudaRenderContext& context, cudaStream_t stream, int width, int height,
+                          const VOR::MorvelaneModulesSettings& settings, const LookStages& stages) {
+    const float res = settings.globalSettings.resolutionFactor;
+    const GrainSize frame{width, height};
+    static_cast<CudaRenderContextFrameImages&>(context) = CudaRenderContextFrameImages{};
+    Binder bind(context, stream);
+    bind.image(context.imageA, frame, kRgba, kRoleImageA);
+    bind.image(context.imageB, frame, kRgba, kRoleImageB);
+
+    if (stages.diffusion) {
+        // Levels 5 and 6 carry the running merge, the first two levels the running mixes and the
+        // residuals the blurs.
+        bind.image(context.levelImages[kDiffusionLevels - 2], frame, kRgba,
+                   kRoleLevel0 + kDiffusionLevels - 2);
+        bind.image(context.levelImages[kDiffusionLevels - 1], frame, kRgba,
+                   kRoleLevel0 + kDiffusionLevels - 1);
+        for (int i = 0; i < 2; ++i) {
+            bind.image(context.mixImages[i], frame, kRgba, kRoleLevel0 + i);
+            bind.image(context.blurImages[i], frame, kRgba, kRoleResidual0 + i);
+        }
+        for (int level = 0; level < kDiffusionLevels; ++level) {
+            bind.gaussian(context.diffusionFilters[level], frame, kRgba,
+                          diffusionFilterSigma(settings.diffusion, level, res));
+        }
+        context.diffusion = settings.diffusion;
+    }
+    if (stages.freqSep) {
+        for (int level = 0; level < kDiffusionLevels; ++level) {
+            bind.image(context.levelImages[level], frame, kRgba, kRoleLevel0 + level);
+        }
+        for (int i = 0; i < 2; ++i) {
+            bind.image(context.residualImages[i], frame, kRgba, kRoleResidual0 + i);
+        }
+        for (int split = 0; split < kFreqSepSplits; ++split) {
+            bind.gaussian(context.freqSepFilters[split], frame, kRgba,
+                          freqSepFilterSigma(settings.freqSep, split, res));
+        }
+        context.freqSep = settings.freqSep;
+    }
+    if (stages.halation) {
+        bind.gaussian(context.halationFilter, frame, kRgba,
+                      halationFilterSigma(settings.halation, res));
+        context.halation = settings.halation;
+    }
+    if (stages.grain) {
+        const GrainSize grain = grainSizeFor(width, height, settings.grain, res);
+        bind.image(context.edgeMask, frame, kEdgeChannels, kRoleEdgeMask);
+        CudaHelperStruct_TexSurf** const layers[] = {&context.grainLayer1, &context.grainLayer2,
+                                                     &context.grainLayer3};
+        for (int i = 0; i < 3; ++i) {
+            bind.image(*layers[i], grain, kNoiseChannels, kRoleGrainLayer1 + i);
+        }
+        bind.image(context.grainImage1, grain, kRgba, kRoleGrainImage1);
+        bind.image(context.grainImage2, grain, kRgba, kRoleGrainImage1 + 1);
+        bind.gaussian(context.edgeFilter, frame, kEdgeChannels,
+                      edgeFilterSigma(settings.grain, res));
+        CudaHelperStruct_GaussianFilter** const layerFilters[] = {
+            &context.grainLayerFilter1, &context.grainLayerFilter2, &context.grainLayerFilter3};
+        for (int i = 0; i < 3; ++i) {
+            bind.gaussian(*layerFilters[i], grain, kNoiseChannels,
+                          grainLayerFilterSigma(settings.grain, i + 1));
+        }
+        bind.lanczos(context.grainResampler1, grain, grainResampler1Scale(settings.grain, res));
+        bind.lanczos(context.grainResampler2, grain, grainResampler2Scale(settings.grain, res));
+        context.grain = settings.grain;
+    }
+    return bind.ready();
+}
