@@ -47,20 +47,7 @@ class ScriptedZenity {
 public:
     ScriptedZenity() {
         const std::filesystem::path script = bin / "zenity";
-        writeFile(script,
-                  "#!/bin/sh\n"
-                  "cd '" +
-                      work.path() +
-                      "' || exit 99\n"
-                      "n=$(($(cat count 2>/dev/null || echo 0) + 1))\n"
-                      "echo $n > count\n"
-                      "for argument in \"$@\"; do printf '%s\\000' \"$argument\"; done >> calls\n"
-                      "printf '\\000' >> calls\n"
-                      "printf '%s' \"${DISPLAY-unset}\" > display\n"
-                      "if read -r line; then printf '%s' \"$line\" > stdin; fi\n"
-                      "if [ -f status$n ]; then cat output$n; exit $(cat status$n); fi\n"
-                      "cat output\n"
-                      "exit $(cat status)\n");
+        writeFile(script, "#!/bin/sh\ncd '" + work.path() + "' || exit 99\n" + kScriptBody);
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
         answerEveryCall(0);
         const char* path = std::getenv("PATH");
@@ -118,6 +105,18 @@ public:
     bool readStandardInput() const { return std::filesystem::exists(work / "stdin"); }
 
 private:
+    // Run in the work folder: counts the calls, records each one and gives its answer.
+    static constexpr char kScriptBody[] =
+        "n=$(($(cat count 2>/dev/null || echo 0) + 1))\n"
+        "echo $n > count\n"
+        "for argument in \"$@\"; do printf '%s\\000' \"$argument\"; done >> calls\n"
+        "printf '\\000' >> calls\n"
+        "printf '%s' \"${DISPLAY-unset}\" > display\n"
+        "if read -r line; then printf '%s' \"$line\" > stdin; fi\n"
+        "if [ -f status$n ]; then cat output$n; exit $(cat status$n); fi\n"
+        "cat output\n"
+        "exit $(cat status)\n";
+
     ScopedEnvironment environment;
     TemporaryFolder bin;
     TemporaryFolder emptyBin;
