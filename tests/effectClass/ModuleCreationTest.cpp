@@ -77,6 +77,8 @@ TEST(ModuleCreation, ARefusedParameterEndsTheModulesThereAndIsLogged) {
 }
 
 TEST(ModuleCreation, WithoutARefusalAllFiveModulesAreBuilt) {
+    // A log file that an earlier test of this process started within the second would continue.
+    std::filesystem::remove_all(EffectHost::logFolder());
     EffectHost effect(EFFECT_CLASS_PROBE_BUNDLE);
     effect.instance.pressButton(effectClassProbe::kListModules);
     EXPECT_EQ(reportedModules(effect.host),
