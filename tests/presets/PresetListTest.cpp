@@ -2,6 +2,7 @@
 // with which labels, and what a refresh does.
 
 #include "PresetHostTest.h"
+#include "ScriptedXdgOpen.h"
 
 namespace {
 
@@ -110,16 +111,11 @@ TEST_F(PresetList, ARefreshAddsNewFilesAndKeepsTheOptionsOfDeletedOnes) {
 
 TEST_F(PresetList, TheUserPresetFolderOpensInTheDesktop) {
     ofxhost::Instance& instance = createInstance();
-    // The desktop's opener, replaced by one that writes what it was asked to open.
-    TemporaryFolder bin;
-    const std::string opened = bin / "opened";
-    writeFile(bin / "xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened + "'\n");
-    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-    ScopedEnvironment path;
-    path.set("PATH", bin.path() + ":" + std::getenv("PATH"));
+    // The desktop's opener, replaced by one that records what it was asked to open.
+    const ScriptedXdgOpen xdgOpen;
 
     instance.pressButton("preset_open_user_folder");
-    EXPECT_EQ(readFile(opened), userPresets());
+    EXPECT_EQ(xdgOpen.argument(), userPresets());
 }
 
 } // namespace
