@@ -111,6 +111,8 @@ __device__ void discretePass(TileAxis axis, int w, int h, cudaTextureObject_t so
     }
     const int centre = static_cast<int>(threadIdx.x) + r;
     T acc = pixelScale(tile[centre], weights[0]);
+    // At most three taps (sigma below 1); unrolled, the four-channel pass spills at 1024 threads.
+    MORVELANE_KEEP_LOOP_ROLLED
     for (int k = 1; k <= r; ++k) {
         acc = pixelMulAdd(acc, weights[k], pixelAdd(tile[centre - k], tile[centre + k]));
     }
