@@ -1,9 +1,8 @@
 #pragma once
 
 #include "gpuRuntime/cudaRuntime.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
-#include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelOps.cuh"
+#include "vorCommon/processors/cuda/CudaPerPixel.cuh"
 
 // The 2x decimation and interpolation steps of the reduced-size blurs. Reduced pixel x stays
 // aligned with full-size pixel 2x in both directions.
@@ -20,8 +19,7 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     }
     const float u = (2.0f * static_cast<float>(x) + 0.5f) / (2.0f * static_cast<float>(w));
     const float v = (2.0f * static_cast<float>(y) + 0.5f) / (2.0f * static_cast<float>(h));
-    surf2Dwrite(tex2D<T>(source, u, v), target, x * static_cast<int>(sizeof(T)), y,
-                cudaBoundaryModeClamp);
+    writePixelClamped(tex2D<T>(source, u, v), target, x, y);
 }
 
 // Per source pixel of the w x h reduced image: writes the 2 x 2 target block at (2x, 2y) by
@@ -43,14 +41,9 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     const T b = tex2D<T>(source, u1, v0);
     const T c = tex2D<T>(source, u0, v1);
     const T d = tex2D<T>(source, u1, v1);
-    const int elementBytes = static_cast<int>(sizeof(T));
-    const int left = 2 * x * elementBytes;
-    const int right = (2 * x + 1) * elementBytes;
-    surf2Dwrite(withUnitAlpha(a), target, left, 2 * y, cudaBoundaryModeClamp);
-    surf2Dwrite(withUnitAlpha(pixelScale(pixelAdd(a, b), 0.5f)), target, right, 2 * y,
-                cudaBoundaryModeClamp);
-    surf2Dwrite(withUnitAlpha(pixelScale(pixelAdd(a, c), 0.5f)), target, left, 2 * y + 1,
-                cudaBoundaryModeClamp);
-    surf2Dwrite(withUnitAlpha(pixelScale(pixelAdd(pixelAdd(a, b), pixelAdd(c, d)), 0.25f)), target,
-                right, 2 * y + 1, cudaBoundaryModeClamp);
+    writePixelClamped(withUnitAlpha(a), target, 2 * x, 2 * y);
+    writePixelClamped(withUnitAlpha(pixelScale(pixelAdd(a, b), 0.5f)), target, 2 * x + 1, 2 * y);
+    writePixelClamped(withUnitAlpha(pixelScale(pixelAdd(a, c), 0.5f)), target, 2 * x, 2 * y + 1);
+    writePixelClamped(withUnitAlpha(pixelScale(pixelAdd(pixelAdd(a, b), pixelAdd(c, d)), 0.25f)),
+                      target, 2 * x + 1, 2 * y + 1);
 }

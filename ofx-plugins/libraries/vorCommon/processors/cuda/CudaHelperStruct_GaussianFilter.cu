@@ -5,6 +5,7 @@
 #include "vorCommon/processors/cuda/CudaErrorLog.h"
 #include "vorCommon/processors/cuda/CudaGaussianKernels.cuh"
 #include "vorCommon/processors/cuda/CudaHalfResKernels.cuh"
+#include "vorCommon/processors/cuda/CudaPerPixel.cuh"
 
 #include <cmath>
 #include <cstddef>
@@ -271,9 +272,8 @@ void CudaHelperStruct_GaussianFilter::downsample(const CudaHelperStruct_TexSurf&
     for (int index = 0, factor = 2; factor <= reductionFactor; ++index, factor *= 2) {
         const int targetWidth = width / factor;
         const int targetHeight = height / factor;
-        gpuLaunch(k_halfResDown<T>, pixelGrid(targetWidth, targetHeight), blockSize2D, 0, stream,
-                  targetWidth, targetHeight, level->texObj, targets[index]->surfObj);
-        MORVELANE_CHECK_CUDA(cudaGetLastError());
+        MORVELANE_LAUNCH_PER_PIXEL(k_halfResDown<T>, stream, targetWidth, targetHeight,
+                                   level->texObj, targets[index]->surfObj);
         level = targets[index];
     }
 }
@@ -287,9 +287,8 @@ void CudaHelperStruct_GaussianFilter::upsample(const CudaHelperStruct_TexSurf& t
         }
         const int sourceWidth = width / factor;
         const int sourceHeight = height / factor;
-        gpuLaunch(k_halfResUp<T>, pixelGrid(sourceWidth, sourceHeight), blockSize2D, 0, stream,
-                  sourceWidth, sourceHeight, levels[level]->texObj, levels[level - 1]->surfObj);
-        MORVELANE_CHECK_CUDA(cudaGetLastError());
+        MORVELANE_LAUNCH_PER_PIXEL(k_halfResUp<T>, stream, sourceWidth, sourceHeight,
+                                   levels[level]->texObj, levels[level - 1]->surfObj);
     }
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "gpuRuntime/cudaRuntime.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
-#include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelOps.cuh"
+#include "vorCommon/processors/cuda/CudaPerPixel.cuh"
 
 namespace lanczosDetail {
 
@@ -71,12 +70,10 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     const int support = a >= 1.0f ? lanczosDetail::kLobes : 0;
     const int x0 = static_cast<int>(floorf(lanczosDetail::sourcePosition(x, s, w)));
     const int y0 = static_cast<int>(floorf(lanczosDetail::sourcePosition(y, s, h)));
-    const int elementBytes = static_cast<int>(sizeof(T));
 
     // Without support the normalised sum is the one source pixel itself.
     if (support == 0) {
-        surf2Dwrite(surf2Dread<T>(source, x0 * elementBytes, y0, cudaBoundaryModeClamp), target,
-                    x * elementBytes, y, cudaBoundaryModeTrap);
+        writePixel(readPixelClamped<T>(source, x0, y0), target, x, y);
         return;
     }
     const float* columnTaps = columnWeights + x * lanczosDetail::kTaps + lanczosDetail::kLobes;
@@ -92,12 +89,10 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
             if (weight == 0.0f) {
                 continue;
             }
-            const T sample =
-                surf2Dread<T>(source, (x0 + i) * elementBytes, y0 + j, cudaBoundaryModeClamp);
+            const T sample = readPixelClamped<T>(source, x0 + i, y0 + j);
             sum = pixelMulAdd(sum, weight, sample);
             weightSum += weight;
         }
     }
-    surf2Dwrite(pixelScale(sum, __fdividef(1.0f, weightSum)), target, x * elementBytes, y,
-                cudaBoundaryModeTrap);
+    writePixel(pixelScale(sum, __fdividef(1.0f, weightSum)), target, x, y);
 }

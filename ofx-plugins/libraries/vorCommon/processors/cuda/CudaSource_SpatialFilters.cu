@@ -1,11 +1,9 @@
 #include "vorCommon/processors/cuda/CudaSource_SpatialFilters.h"
 
-#include "gpuRuntime/launch.h"
-#include "vorCommon/processors/cuda/CudaErrorLog.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
 #include "vorCommon/processors/cuda/CudaLuma.cuh"
 #include "vorCommon/processors/cuda/CudaSobelTables.cuh"
 #include "vorCommon/processors/cuda/CudaSource_SpatialFilters.cuh"
+#include "vorCommon/processors/cuda/CudaPerPixel.cuh"
 
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_sobelFilter(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target) {
@@ -34,29 +32,24 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
         gx += Sobel_Gx[row][column] * tapLuma + Sobel_Gx[2 - row][2 - column] * mirroredLuma;
         gy += Sobel_Gy[row][column] * tapLuma + Sobel_Gy[2 - row][2 - column] * mirroredLuma;
     }
-    surf2Dwrite(sqrtf(gx * gx + gy * gy), target, x * static_cast<int>(sizeof(float)), y,
-                cudaBoundaryModeTrap);
+    writePixel(sqrtf(gx * gx + gy * gy), target, x, y);
 }
 
 void launchSobelFilter(int width, int height, const CudaHelperStruct_TexSurf& source,
                        const CudaHelperStruct_TexSurf& target, cudaStream_t stream) {
-    gpuLaunch(k_sobelFilter, pixelGrid(width, height), pixelBlock(), 0, stream, width, height,
-              source.texObj, target.surfObj);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_sobelFilter, stream, width, height, source.texObj, target.surfObj);
 }
 
 void launchAddMulFilter(int width, int height, float a, float b, const CudaHelperStruct_TexSurf& A,
                         const CudaHelperStruct_TexSurf& B, const CudaHelperStruct_TexSurf& target,
                         cudaStream_t stream) {
-    gpuLaunch(k_addMulFilter<float4>, pixelGrid(width, height), pixelBlock(), 0, stream, width,
-              height, a, b, A.surfObj, B.surfObj, target.surfObj);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_addMulFilter<float4>, stream, width, height, a, b, A.surfObj,
+                               B.surfObj, target.surfObj);
 }
 
 void launchSubFilter(int width, int height, const CudaHelperStruct_TexSurf& A,
                      const CudaHelperStruct_TexSurf& B, const CudaHelperStruct_TexSurf& target,
                      cudaStream_t stream) {
-    gpuLaunch(k_subFilter<float4>, pixelGrid(width, height), pixelBlock(), 0, stream, width, height,
-              A.surfObj, B.surfObj, target.surfObj);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_subFilter<float4>, stream, width, height, A.surfObj, B.surfObj,
+                               target.surfObj);
 }

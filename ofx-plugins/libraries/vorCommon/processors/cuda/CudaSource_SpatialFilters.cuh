@@ -1,9 +1,8 @@
 #pragma once
 
 #include "gpuRuntime/cudaRuntime.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
-#include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelOps.cuh"
+#include "vorCommon/processors/cuda/CudaPerPixel.cuh"
 
 // Small per-pixel image filters. The add-multiply and subtract kernels read their own pixel
 // before writing it, so the target may be one of the inputs; a float4 result has alpha 1.
@@ -23,11 +22,9 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     if (x >= w || y >= h) {
         return;
     }
-    const int column = x * static_cast<int>(sizeof(T));
-    const T valueA = surf2Dread<T>(surfaceA, column, y, cudaBoundaryModeTrap);
-    const T valueB = surf2Dread<T>(surfaceB, column, y, cudaBoundaryModeTrap);
-    surf2Dwrite(withUnitAlpha(pixelMulAdd(pixelScale(valueA, a), b, valueB)), target, column, y,
-                cudaBoundaryModeTrap);
+    const T valueA = readPixel<T>(surfaceA, x, y);
+    const T valueB = readPixel<T>(surfaceB, x, y);
+    writePixel(withUnitAlpha(pixelMulAdd(pixelScale(valueA, a), b, valueB)), target, x, y);
 }
 
 // target = A - B
@@ -40,8 +37,7 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     if (x >= w || y >= h) {
         return;
     }
-    const int column = x * static_cast<int>(sizeof(T));
-    const T valueA = surf2Dread<T>(surfaceA, column, y, cudaBoundaryModeTrap);
-    const T valueB = surf2Dread<T>(surfaceB, column, y, cudaBoundaryModeTrap);
-    surf2Dwrite(withUnitAlpha(pixelSub(valueA, valueB)), target, column, y, cudaBoundaryModeTrap);
+    const T valueA = readPixel<T>(surfaceA, x, y);
+    const T valueB = readPixel<T>(surfaceB, x, y);
+    writePixel(withUnitAlpha(pixelSub(valueA, valueB)), target, x, y);
 }

@@ -3,16 +3,11 @@
 #include "CudaColorTransformKernels.cuh"
 #include "CudaInputOutputTransforms.cuh"
 #include "CudaRoi.cuh"
-#include "gpuRuntime/launch.h"
-#include "vorCommon/processors/cuda/CudaErrorLog.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
-#include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
+#include "vorCommon/processors/cuda/CudaPerPixel.cuh"
 
 #include <cstddef>
 
 namespace {
-
-constexpr int kPixelBytes = static_cast<int>(sizeof(float4));
 
 __device__ __forceinline__ std::size_t pixelIndex(int x, int y, int w) {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
@@ -63,8 +58,7 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
         color = cameraToAcescct(settings.globalSettings.cmsColorSpace,
                                 settings.globalSettings.rgcEnabled, color);
     }
-    surf2Dwrite(make_float4(color.x, color.y, color.z, s.w), out, x * kPixelBytes, y,
-                cudaBoundaryModeTrap);
+    writePixel(make_float4(color.x, color.y, color.z, s.w), out, x, y);
 }
 
 __global__ void __launch_bounds__(kPixelBlockThreads)
@@ -80,7 +74,7 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
         dst[index] = roiBandColor(settings);
         return;
     }
-    float3 encoded = rgbOf(surf2Dread<float4>(work, x * kPixelBytes, y, cudaBoundaryModeTrap));
+    float3 encoded = rgbOf(readPixel<float4>(work, x, y));
     if (managesColor(settings)) {
         encoded = acescctToCamera(settings.globalSettings.cmsColorSpace, encoded);
     }
@@ -97,10 +91,9 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     if (x >= w || y >= h) {
         return;
     }
-    const float4 pixel = surf2Dread<float4>(image, x * kPixelBytes, y, cudaBoundaryModeTrap);
+    const float4 pixel = readPixel<float4>(image, x, y);
     const float3 linear = acescctToLin(rgbOf(pixel));
-    surf2Dwrite(make_float4(linear.x, linear.y, linear.z, pixel.w), image, x * kPixelBytes, y,
-                cudaBoundaryModeTrap);
+    writePixel(make_float4(linear.x, linear.y, linear.z, pixel.w), image, x, y);
 }
 
 __global__ void __launch_bounds__(kPixelBlockThreads)
@@ -110,38 +103,30 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     if (x >= w || y >= h) {
         return;
     }
-    const float4 pixel = surf2Dread<float4>(image, x * kPixelBytes, y, cudaBoundaryModeTrap);
+    const float4 pixel = readPixel<float4>(image, x, y);
     const float3 code = linToAcescct(rgbOf(pixel));
-    surf2Dwrite(make_float4(code.x, code.y, code.z, pixel.w), image, x * kPixelBytes, y,
-                cudaBoundaryModeTrap);
+    writePixel(make_float4(code.x, code.y, code.z, pixel.w), image, x, y);
 }
 
 void launchInitModule(int width, int height, const float4* src,
                       const CudaHelperStruct_TexSurf& imageB,
                       const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
-    gpuLaunch(k_initModule, pixelGrid(width, height), pixelBlock(), 0, stream, width, height, src,
-              imageB.surfObj, settings);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_initModule, stream, width, height, src, imageB.surfObj, settings);
 }
 
 void launchOutModule(int width, int height, const CudaHelperStruct_TexSurf& imageB,
                      const float4* src, float4* dst, const VOR::MorvelaneModulesSettings& settings,
                      cudaStream_t stream) {
-    gpuLaunch(k_outModule, pixelGrid(width, height), pixelBlock(), 0, stream, width, height,
-              imageB.surfObj, src, dst, settings);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_outModule, stream, width, height, imageB.surfObj, src, dst,
+                               settings);
 }
 
 void launchLinearization(int width, int height, const CudaHelperStruct_TexSurf& image,
                          cudaStream_t stream) {
-    gpuLaunch(k_linearization, pixelGrid(width, height), pixelBlock(), 0, stream, width, height,
-              image.surfObj);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_linearization, stream, width, height, image.surfObj);
 }
 
 void launchLogarization(int width, int height, const CudaHelperStruct_TexSurf& image,
                         cudaStream_t stream) {
-    gpuLaunch(k_logarization, pixelGrid(width, height), pixelBlock(), 0, stream, width, height,
-              image.surfObj);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_logarization, stream, width, height, image.surfObj);
 }

@@ -2,14 +2,9 @@
 
 #include "CudaDiffusionEnhance.cuh"
 #include "CudaDiffusionKernels.cuh"
-#include "gpuRuntime/launch.h"
-#include "vorCommon/processors/cuda/CudaErrorLog.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
-#include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
+#include "vorCommon/processors/cuda/CudaPerPixel.cuh"
 
 namespace {
-
-constexpr int kPixelBytes = static_cast<int>(sizeof(float4));
 
 // b + f (max(a, b) - b), written without the max: where a does not exceed b (or either is NaN)
 // the result is b itself, so that an infinite b stays what it is instead of becoming inf - inf.
@@ -31,12 +26,11 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     if (x >= w || y >= h) {
         return;
     }
-    const int column = x * kPixelBytes;
-    const float4 a = surf2Dread<float4>(surfaceA, column, y, cudaBoundaryModeClamp);
-    const float4 b = surf2Dread<float4>(surfaceB, column, y, cudaBoundaryModeClamp);
-    surf2Dwrite(make_float4(mergeBrighter(a.x, b.x, f), mergeBrighter(a.y, b.y, f),
-                            mergeBrighter(a.z, b.z, f), 1.0f),
-                out, column, y, cudaBoundaryModeTrap);
+    const float4 a = readPixelClamped<float4>(surfaceA, x, y);
+    const float4 b = readPixelClamped<float4>(surfaceB, x, y);
+    writePixel(make_float4(mergeBrighter(a.x, b.x, f), mergeBrighter(a.y, b.y, f),
+                           mergeBrighter(a.z, b.z, f), 1.0f),
+               out, x, y);
 }
 
 __global__ void __launch_bounds__(kPixelBlockThreads)
@@ -48,26 +42,22 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     if (x >= w || y >= h) {
         return;
     }
-    const int column = x * kPixelBytes;
-    const float4 a = surf2Dread<float4>(surfaceA, column, y, cudaBoundaryModeClamp);
-    const float4 b = surf2Dread<float4>(surfaceB, column, y, cudaBoundaryModeClamp);
+    const float4 a = readPixelClamped<float4>(surfaceA, x, y);
+    const float4 b = readPixelClamped<float4>(surfaceB, x, y);
     const float3 enhanced = enhanceDiffusedLight(rgbOf(a), rgbOf(b), settings.diffusion);
-    surf2Dwrite(make_float4(enhanced.x, enhanced.y, enhanced.z, 1.0f), surfaceB, column, y,
-                cudaBoundaryModeTrap);
+    writePixel(make_float4(enhanced.x, enhanced.y, enhanced.z, 1.0f), surfaceB, x, y);
 }
 
 void launchDiffusionMerge(int width, int height, float f, const CudaHelperStruct_TexSurf& A,
                           const CudaHelperStruct_TexSurf& B, const CudaHelperStruct_TexSurf& out,
                           cudaStream_t stream) {
-    gpuLaunch(k_diffusionModule_Merge, pixelGrid(width, height), pixelBlock(), 0, stream, width,
-              height, f, A.surfObj, B.surfObj, out.surfObj);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_diffusionModule_Merge, stream, width, height, f, A.surfObj,
+                               B.surfObj, out.surfObj);
 }
 
 void launchDiffusionEnhance(int width, int height, const CudaHelperStruct_TexSurf& A,
                             const CudaHelperStruct_TexSurf& B,
                             const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
-    gpuLaunch(k_diffusionModule_Enhance, pixelGrid(width, height), pixelBlock(), 0, stream, width,
-              height, A.surfObj, B.surfObj, settings);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_diffusionModule_Enhance, stream, width, height, A.surfObj,
+                               B.surfObj, settings);
 }

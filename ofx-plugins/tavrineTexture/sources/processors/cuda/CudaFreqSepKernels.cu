@@ -1,15 +1,10 @@
 #include "CudaFreqSepKernels.h"
 
 #include "CudaFreqSepKernels.cuh"
-#include "gpuRuntime/launch.h"
-#include "vorCommon/processors/cuda/CudaErrorLog.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
 #include "vorCommon/processors/cuda/CudaLuma.cuh"
-#include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
+#include "vorCommon/processors/cuda/CudaPerPixel.cuh"
 
 namespace {
-
-constexpr int kPixelBytes = static_cast<int>(sizeof(float4));
 
 // ACEScct code value of about 18 % grey: the tone selection keeps the full change there.
 constexpr float kMidGreyCct = 0.414f;
@@ -64,13 +59,12 @@ __device__ __forceinline__ float signedPow(float v, float e) {
 }
 
 __device__ __forceinline__ float3 readRgb(cudaSurfaceObject_t surface, int x, int y) {
-    const float4 pixel = surf2Dread<float4>(surface, x * kPixelBytes, y, cudaBoundaryModeTrap);
+    const float4 pixel = readPixel<float4>(surface, x, y);
     return make_float3(pixel.x, pixel.y, pixel.z);
 }
 
 __device__ __forceinline__ void writeRgb(float3 rgb, cudaSurfaceObject_t surface, int x, int y) {
-    surf2Dwrite(make_float4(rgb.x, rgb.y, rgb.z, 1.0f), surface, x * kPixelBytes, y,
-                cudaBoundaryModeTrap);
+    writePixel(make_float4(rgb.x, rgb.y, rgb.z, 1.0f), surface, x, y);
 }
 
 } // namespace
@@ -126,15 +120,13 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
 void launchFreqSepGains(int width, int height, int band, const CudaHelperStruct_TexSurf& bandImage,
                         const CudaHelperStruct_TexSurf& accumulator,
                         const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
-    gpuLaunch(k_freqSepModule_Gains, pixelGrid(width, height), pixelBlock(), 0, stream, width,
-              height, band, bandImage.surfObj, accumulator.surfObj, settings);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_freqSepModule_Gains, stream, width, height, band,
+                               bandImage.surfObj, accumulator.surfObj, settings);
 }
 
 void launchFreqSepMidtone(int width, int height, const CudaHelperStruct_TexSurf& input,
                           const CudaHelperStruct_TexSurf& result,
                           const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
-    gpuLaunch(k_freqSepModule_Midtone, pixelGrid(width, height), pixelBlock(), 0, stream, width,
-              height, input.surfObj, result.surfObj, settings);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_freqSepModule_Midtone, stream, width, height, input.surfObj,
+                               result.surfObj, settings);
 }

@@ -5,16 +5,9 @@
 #include "CudaGrainNoise.cuh"
 #include "CudaGrainVisualization.cuh"
 #include "CudaGrainWeights.cuh"
-#include "gpuRuntime/launch.h"
-#include "vorCommon/processors/cuda/CudaErrorLog.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
-#include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
+#include "vorCommon/processors/cuda/CudaPerPixel.cuh"
 
 namespace {
-
-constexpr int kLayerPixelBytes = static_cast<int>(sizeof(float2));
-constexpr int kImagePixelBytes = static_cast<int>(sizeof(float4));
-constexpr int kMaskPixelBytes = static_cast<int>(sizeof(float));
 
 __device__ __forceinline__ float3 rgbOf(float4 pixel) {
     return make_float3(pixel.x, pixel.y, pixel.z);
@@ -31,10 +24,9 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
         return;
     }
     const GrainPixelNoise noise = grainPixelNoise(randoms, grainPixelIndex(x, y, width));
-    const int column = x * kLayerPixelBytes;
-    surf2Dwrite(noise.layers[0], layer1, column, y, cudaBoundaryModeTrap);
-    surf2Dwrite(noise.layers[1], layer2, column, y, cudaBoundaryModeTrap);
-    surf2Dwrite(noise.layers[2], layer3, column, y, cudaBoundaryModeTrap);
+    writePixel(noise.layers[0], layer1, x, y);
+    writePixel(noise.layers[1], layer2, x, y);
+    writePixel(noise.layers[2], layer3, x, y);
 }
 
 __global__ void __launch_bounds__(kPixelBlockThreads)
@@ -46,15 +38,11 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     if (x >= width || y >= height) {
         return;
     }
-    const int column = x * kLayerPixelBytes;
-    const float2 first = surf2Dread<float2>(layer1, column, y, cudaBoundaryModeClamp);
-    const float2 second = surf2Dread<float2>(layer2, column, y, cudaBoundaryModeClamp);
-    const float2 third = surf2Dread<float2>(layer3, column, y, cudaBoundaryModeClamp);
-    const int imageColumn = x * kImagePixelBytes;
-    surf2Dwrite(make_float4(first.x, second.x, third.x, 1.0f), grainImage1, imageColumn, y,
-                cudaBoundaryModeTrap);
-    surf2Dwrite(make_float4(first.y, second.y, third.y, 1.0f), grainImage2, imageColumn, y,
-                cudaBoundaryModeTrap);
+    const float2 first = readPixelClamped<float2>(layer1, x, y);
+    const float2 second = readPixelClamped<float2>(layer2, x, y);
+    const float2 third = readPixelClamped<float2>(layer3, x, y);
+    writePixel(make_float4(first.x, second.x, third.x, 1.0f), grainImage1, x, y);
+    writePixel(make_float4(first.y, second.y, third.y, 1.0f), grainImage2, x, y);
 }
 
 __global__ void __launch_bounds__(kPixelBlockThreads)
@@ -67,24 +55,22 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
         return;
     }
     const VOR::GrainModuleSettings& grain = settings.grain;
-    const int column = x * kImagePixelBytes;
-    const float4 pixel = surf2Dread<float4>(image, column, y, cudaBoundaryModeTrap);
-    const float edge = surf2Dread<float>(edgeMask, x * kMaskPixelBytes, y, cudaBoundaryModeTrap);
+    const float4 pixel = readPixel<float4>(image, x, y);
+    const float edge = readPixel<float>(edgeMask, x, y);
 
     const float3 base = grainBaseColor(x, y, width, height, rgbOf(pixel), grain);
     const float luma = lumaRec709(base);
     const float edgeFactor = grainEdgeFactor(edge, grain.edgeBlend);
     if (grain.visuEnabled && grain.visualizeOptions == kGrainVisuEdgeGradient) {
         const float shade = kGrainVisuEdgeGrey * edgeFactor;
-        surf2Dwrite(make_float4(shade, shade, shade, pixel.w), image, column, y,
-                    cudaBoundaryModeTrap);
+        writePixel(make_float4(shade, shade, shade, pixel.w), image, x, y);
         return;
     }
 
-    const float3 regular = coupledGrainChannels(
-        surf2Dread<float4>(grainImage1, column, y, cudaBoundaryModeClamp), grain.channelMix);
-    const float3 large = coupledGrainChannels(
-        surf2Dread<float4>(grainImage2, column, y, cudaBoundaryModeClamp), grain.channelMix);
+    const float3 regular =
+        coupledGrainChannels(readPixelClamped<float4>(grainImage1, x, y), grain.channelMix);
+    const float3 large =
+        coupledGrainChannels(readPixelClamped<float4>(grainImage2, x, y), grain.channelMix);
     // The visualisations show the grain without the edge factor.
     const float amount =
         grain.blend * grainZoneAmount(luma, grain) * (grain.visuEnabled ? 1.0f : edgeFactor);
@@ -93,18 +79,16 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
                            grainSizeBlend(luma, grain.separationPivot));
     const float3 grainCode = saturatedGrain(curatedGrainColor(sized, grain), grain.globalSat);
     const float3 baseCode = linToAcescct(base);
-    surf2Dwrite(make_float4(baseCode.x + grainCode.x, baseCode.y + grainCode.y,
-                            baseCode.z + grainCode.z, 1.0f),
-                image, column, y, cudaBoundaryModeTrap);
+    writePixel(make_float4(baseCode.x + grainCode.x, baseCode.y + grainCode.y,
+                           baseCode.z + grainCode.z, 1.0f),
+               image, x, y);
 }
 
 void launchGrainInit(GrainSize grainSize, const GrainRandoms& randoms,
                      const CudaHelperStruct_TexSurf& layer1, const CudaHelperStruct_TexSurf& layer2,
                      const CudaHelperStruct_TexSurf& layer3, cudaStream_t stream) {
-    gpuLaunch(k_grainModule_Init, pixelGrid(grainSize.width, grainSize.height), pixelBlock(), 0,
-              stream, grainSize.width, grainSize.height, randoms, layer1.surfObj, layer2.surfObj,
-              layer3.surfObj);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_grainModule_Init, stream, grainSize.width, grainSize.height,
+                               randoms, layer1.surfObj, layer2.surfObj, layer3.surfObj);
 }
 
 void launchGrainShuffleLayers(GrainSize grainSize, const CudaHelperStruct_TexSurf& layer1,
@@ -112,10 +96,9 @@ void launchGrainShuffleLayers(GrainSize grainSize, const CudaHelperStruct_TexSur
                               const CudaHelperStruct_TexSurf& layer3,
                               const CudaHelperStruct_TexSurf& grainImage1,
                               const CudaHelperStruct_TexSurf& grainImage2, cudaStream_t stream) {
-    gpuLaunch(k_grainModule_ShuffleLayers, pixelGrid(grainSize.width, grainSize.height),
-              pixelBlock(), 0, stream, grainSize.width, grainSize.height, layer1.surfObj,
-              layer2.surfObj, layer3.surfObj, grainImage1.surfObj, grainImage2.surfObj);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_grainModule_ShuffleLayers, stream, grainSize.width,
+                               grainSize.height, layer1.surfObj, layer2.surfObj, layer3.surfObj,
+                               grainImage1.surfObj, grainImage2.surfObj);
 }
 
 void launchGrainExec(int width, int height, const CudaHelperStruct_TexSurf& image,
@@ -123,7 +106,7 @@ void launchGrainExec(int width, int height, const CudaHelperStruct_TexSurf& imag
                      const CudaHelperStruct_TexSurf& grainImage1,
                      const CudaHelperStruct_TexSurf& grainImage2,
                      const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
-    gpuLaunch(k_grainModule_Exec, pixelGrid(width, height), pixelBlock(), 0, stream, width, height,
-              image.surfObj, edgeMask.surfObj, grainImage1.surfObj, grainImage2.surfObj, settings);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_grainModule_Exec, stream, width, height, image.surfObj,
+                               edgeMask.surfObj, grainImage1.surfObj, grainImage2.surfObj,
+                               settings);
 }

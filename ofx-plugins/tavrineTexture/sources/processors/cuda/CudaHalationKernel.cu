@@ -2,14 +2,9 @@
 
 #include "CudaColorHelpers.cuh"
 #include "CudaHalationKernel.cuh"
-#include "gpuRuntime/launch.h"
-#include "vorCommon/processors/cuda/CudaErrorLog.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
-#include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
+#include "vorCommon/processors/cuda/CudaPerPixel.cuh"
 
 namespace {
-
-constexpr int kPixelBytes = static_cast<int>(sizeof(float4));
 
 // At a hue offset of 0 the tint is an orange, 1/12 of a turn.
 constexpr float kBaseTintHue = 1.0f / 12.0f;
@@ -74,21 +69,20 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
         return;
     }
     const VOR::HalationModuleSettings& halation = settings.halation;
-    const float4 a = surf2Dread<float4>(surfaceA, x * kPixelBytes, y, cudaBoundaryModeTrap);
-    const float4 b = surf2Dread<float4>(surfaceB, x * kPixelBytes, y, cudaBoundaryModeTrap);
+    const float4 a = readPixel<float4>(surfaceA, x, y);
+    const float4 b = readPixel<float4>(surfaceB, x, y);
     const float3 tint =
         hspToRgb(tintHue(halation.deltaHue), halation.deltaSat, halation.deltaBrightness);
     const float3 shares = tintShares(tint);
-    surf2Dwrite(make_float4(halationChannel(a.x, b.x, tint.x, shares.x, halation),
-                            halationChannel(a.y, b.y, tint.y, shares.y, halation),
-                            halationChannel(a.z, b.z, tint.z, shares.z, halation), 1.0f),
-                surfaceB, x * kPixelBytes, y, cudaBoundaryModeTrap);
+    writePixel(make_float4(halationChannel(a.x, b.x, tint.x, shares.x, halation),
+                           halationChannel(a.y, b.y, tint.y, shares.y, halation),
+                           halationChannel(a.z, b.z, tint.z, shares.z, halation), 1.0f),
+               surfaceB, x, y);
 }
 
 void launchHalation(int width, int height, const CudaHelperStruct_TexSurf& linearFrame,
                     const CudaHelperStruct_TexSurf& blurred,
                     const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
-    gpuLaunch(k_halationModule, pixelGrid(width, height), pixelBlock(), 0, stream, width, height,
-              linearFrame.surfObj, blurred.surfObj, settings);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_halationModule, stream, width, height, linearFrame.surfObj,
+                               blurred.surfObj, settings);
 }

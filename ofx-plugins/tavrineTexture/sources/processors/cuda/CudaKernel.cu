@@ -10,11 +10,10 @@
 #include "CudaRenderContextSizes.h"
 #include "CudaRenderContexts.h"
 #include "GpuMemorySpace.h"
-#include "gpuRuntime/launch.h"
 #include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
-#include "vorCommon/processors/cuda/CudaErrorLog.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
 #include "vorCommon/Logger.h"
+#include "vorCommon/processors/cuda/CudaErrorLog.h"
+#include "vorCommon/processors/cuda/CudaPerPixel.cuh"
 
 #include <algorithm>
 #include <string>
@@ -28,9 +27,7 @@ constexpr unsigned kIdleFrames = 30;
 constexpr unsigned kResizedFrames = 2;
 
 void copySource(int width, int height, const float4* src, float4* dst, cudaStream_t stream) {
-    gpuLaunch(k_write_BuffToBuff, pixelGrid(width, height), pixelBlock(), 0, stream, width, height,
-              src, dst);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_write_BuffToBuff, stream, width, height, src, dst);
 }
 
 // The largest image the device can work on: its 2-D textures and surfaces, and the blur passes'
