@@ -6,7 +6,7 @@
 #include "processors/cuda/CudaGrainKernels.h"
 #include "processors/cuda/CudaGrainVisualization.cuh"
 #include "processors/cuda/CudaKernel.h"
-#include "processors/cuda/CudaRenderContexts.h"
+#include "processors/cuda/RenderContexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "LogCapture.h"
 #include "PipelineRuns.h"
-#include "processors/cuda/CudaRenderContextSizes.h"
+#include "processors/cuda/RenderContextSizes.h"
 
 #include <gtest/gtest.h>
 

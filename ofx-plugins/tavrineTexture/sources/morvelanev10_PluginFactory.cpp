@@ -6,7 +6,7 @@
 #include "GrainModule.h"
 #include "HalationModule.h"
 #include "MorvelaneIdentity.h"
-#include "processors/cuda/CudaRenderContexts.h"
+#include "processors/cuda/RenderContexts.h"
 #include "tavrineTexturePlugin.h"
 #include "processors/cuda/GpuMemorySpace.h"
 

@@ -3,7 +3,7 @@
 #include "gpuRuntime/cudaRuntime.h"
 #include "gpuRuntime/launch.h"
 #include "vorCommon/processors/cuda/CudaErrorLog.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
+#include "vorCommon/processors/cuda/LaunchGeometry.h"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 
 #include <utility>

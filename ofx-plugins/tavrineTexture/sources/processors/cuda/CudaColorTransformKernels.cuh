@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gpuRuntime/cudaRuntime.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
+#include "vorCommon/processors/cuda/LaunchGeometry.h"
 #include "MorvelaneModulesSettings.h"
 
 // The kernels that frame the look stages; one thread per pixel of a w x h frame. The frame

@@ -2,7 +2,7 @@
 
 #include "MorvelaneModulesSettings.h"
 #include "gpuRuntime/cudaRuntime.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
+#include "vorCommon/processors/cuda/LaunchGeometry.h"
 
 // The diffusion kernels; one thread per pixel of a w x h frame of four-channel images. They read
 // only the colour channels and write alpha 1.

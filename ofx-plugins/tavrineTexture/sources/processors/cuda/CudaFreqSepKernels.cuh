@@ -2,7 +2,7 @@
 
 #include "MorvelaneModulesSettings.h"
 #include "gpuRuntime/cudaRuntime.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
+#include "vorCommon/processors/cuda/LaunchGeometry.h"
 
 // The spatial equalizer's kernels; one thread per pixel of a w x h frame of four-channel
 // surfaces. Only the colour channels are read; every written pixel has alpha 1.

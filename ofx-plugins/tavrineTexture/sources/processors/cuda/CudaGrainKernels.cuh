@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gpuRuntime/cudaRuntime.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
-#include "CudaGrainRandoms.h"
+#include "vorCommon/processors/cuda/LaunchGeometry.h"
+#include "GrainRandoms.h"
 #include "MorvelaneModulesSettings.h"
 
 // The grain kernels; one thread per pixel. The noise kernels work at the grain size width x

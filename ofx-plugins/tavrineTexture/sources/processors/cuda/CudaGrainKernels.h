@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gpuRuntime/cudaRuntime.h"
-#include "CudaGrainRandoms.h"
-#include "CudaRenderContextSizes.h"
+#include "GrainRandoms.h"
+#include "RenderContextSizes.h"
 #include "MorvelaneModulesSettings.h"
 #include "vorCommon/processors/cuda/CudaHelperStruct_TexSurf.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gpuRuntime/cudaRuntime.h"
-#include "CudaGrainRandoms.h"
+#include "GrainRandoms.h"
 
 // Per-pixel Gaussian noise without generator state: each pixel hashes the frame's uniform draws
 // with its own index.

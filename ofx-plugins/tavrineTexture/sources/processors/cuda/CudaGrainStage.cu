@@ -2,8 +2,8 @@
 
 #include "CudaColorTransforms.h"
 #include "CudaGrainKernels.h"
-#include "CudaGrainRandoms.h"
-#include "CudaRenderContextSizes.h"
+#include "GrainRandoms.h"
+#include "RenderContextSizes.h"
 #include "vorCommon/processors/cuda/CudaSource_SpatialFilters.h"
 
 void runGrainStage(CudaRenderContext& context, int width, int height,

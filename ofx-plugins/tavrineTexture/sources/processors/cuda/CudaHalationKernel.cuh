@@ -2,7 +2,7 @@
 
 #include "MorvelaneModulesSettings.h"
 #include "gpuRuntime/cudaRuntime.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
+#include "vorCommon/processors/cuda/LaunchGeometry.h"
 
 // The halation glow, one thread per pixel of a w x h frame of four-channel surfaces: A holds the
 // linear frame, B its blur and then the result in ACEScct, the frame with its glow added or the

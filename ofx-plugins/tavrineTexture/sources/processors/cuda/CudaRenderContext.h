@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CudaGrainDistribution.h"
+#include "GrainDistribution.h"
 #include "MorvelaneModulesSettings.h"
 #include "gpuRuntime/cudaRuntime.h"
 #include "vorCommon/processors/cuda/CudaHelperStruct_GaussianFilter.h"

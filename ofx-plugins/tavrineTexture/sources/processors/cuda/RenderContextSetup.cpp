@@ -1,6 +1,6 @@
-#include "CudaRenderContextSetup.h"
+#include "RenderContextSetup.h"
 
-#include "CudaRenderContextSizes.h"
+#include "RenderContextSizes.h"
 #include "vorCommon/Logger.h"
 
 #include <string>

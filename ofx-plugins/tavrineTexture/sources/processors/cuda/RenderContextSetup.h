@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CudaLookStages.h"
+#include "LookStages.h"
 #include "CudaRenderContext.h"
 #include "MorvelaneModulesSettings.h"
 #include "gpuRuntime/cudaRuntime.h"

@@ -1,4 +1,4 @@
-#include "CudaRenderContexts.h"
+#include "RenderContexts.h"
 
 #include "GpuMemorySpace.h"
 #include "vorCommon/processors/cuda/CudaErrorLog.h"

@@ -1,4 +1,4 @@
-#include "CudaRenderContextSizes.h"
+#include "RenderContextSizes.h"
 
 #include <cmath>
 #include <limits>
