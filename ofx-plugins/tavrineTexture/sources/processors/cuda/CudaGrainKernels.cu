@@ -84,21 +84,21 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
                image, x, y);
 }
 
-void launchGrainInit(GrainSize grainSize, const GrainRandoms& randoms,
+void launchGrainInit(ImageSize layers, const GrainRandoms& randoms,
                      const CudaHelperStruct_TexSurf& layer1, const CudaHelperStruct_TexSurf& layer2,
                      const CudaHelperStruct_TexSurf& layer3, cudaStream_t stream) {
-    MORVELANE_LAUNCH_PER_PIXEL(k_grainModule_Init, stream, grainSize.width, grainSize.height,
-                               randoms, layer1.surfObj, layer2.surfObj, layer3.surfObj);
+    MORVELANE_LAUNCH_PER_PIXEL(k_grainModule_Init, stream, layers.width, layers.height, randoms,
+                               layer1.surfObj, layer2.surfObj, layer3.surfObj);
 }
 
-void launchGrainShuffleLayers(GrainSize grainSize, const CudaHelperStruct_TexSurf& layer1,
+void launchGrainShuffleLayers(ImageSize layers, const CudaHelperStruct_TexSurf& layer1,
                               const CudaHelperStruct_TexSurf& layer2,
                               const CudaHelperStruct_TexSurf& layer3,
                               const CudaHelperStruct_TexSurf& grainImage1,
                               const CudaHelperStruct_TexSurf& grainImage2, cudaStream_t stream) {
-    MORVELANE_LAUNCH_PER_PIXEL(k_grainModule_ShuffleLayers, stream, grainSize.width,
-                               grainSize.height, layer1.surfObj, layer2.surfObj, layer3.surfObj,
-                               grainImage1.surfObj, grainImage2.surfObj);
+    MORVELANE_LAUNCH_PER_PIXEL(k_grainModule_ShuffleLayers, stream, layers.width, layers.height,
+                               layer1.surfObj, layer2.surfObj, layer3.surfObj, grainImage1.surfObj,
+                               grainImage2.surfObj);
 }
 
 void launchGrainExec(int width, int height, const CudaHelperStruct_TexSurf& image,

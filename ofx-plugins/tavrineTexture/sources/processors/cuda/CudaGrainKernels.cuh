@@ -5,8 +5,8 @@
 #include "GrainRandoms.h"
 #include "MorvelaneModulesSettings.h"
 
-// The grain kernels; one thread per pixel. The noise kernels work at the grain size width x
-// height, the final one at the frame size.
+// The grain kernels; one thread per pixel. The noise kernels work at the grain images' size,
+// the final one at the frame size.
 
 // Three two-channel layers of independent standard normal noise from the frame's draws.
 __global__ void __launch_bounds__(kPixelBlockThreads)

@@ -8,14 +8,14 @@
 
 // Host launchers of the grain kernels, enqueued on the stream with the per-pixel geometry; each
 // checks its launch. The layers are two-channel images and the grain images four-channel, all of
-// at least the grain size; the working image is four-channel and the edge mask one-channel, both
-// of at least the frame size.
+// at least the grain images' size; the working image is four-channel and the edge mask one-channel,
+// both of at least the frame size.
 
-void launchGrainInit(GrainSize grainSize, const GrainRandoms& randoms,
+void launchGrainInit(ImageSize layers, const GrainRandoms& randoms,
                      const CudaHelperStruct_TexSurf& layer1, const CudaHelperStruct_TexSurf& layer2,
                      const CudaHelperStruct_TexSurf& layer3, cudaStream_t stream);
 
-void launchGrainShuffleLayers(GrainSize grainSize, const CudaHelperStruct_TexSurf& layer1,
+void launchGrainShuffleLayers(ImageSize layers, const CudaHelperStruct_TexSurf& layer1,
                               const CudaHelperStruct_TexSurf& layer2,
                               const CudaHelperStruct_TexSurf& layer3,
                               const CudaHelperStruct_TexSurf& grainImage1,

@@ -14,14 +14,14 @@ void runGrainStage(CudaRenderContext& context, int width, int height,
 
     const GrainRandoms randoms = drawGrainRandoms(context, grainSeedWord(settings.grain));
     // The size the grain images were made at, which the change detection keeps in step with the
-    // frame's grain size.
-    const GrainSize grainSize{context.grainLayer1->width, context.grainLayer1->height};
-    launchGrainInit(grainSize, randoms, *context.grainLayer1, *context.grainLayer2,
+    // frame's grainImageSize.
+    const ImageSize layers{context.grainLayer1->width, context.grainLayer1->height};
+    launchGrainInit(layers, randoms, *context.grainLayer1, *context.grainLayer2,
                     *context.grainLayer3, stream);
     context.grainLayerFilter1->apply(*context.grainLayer1);
     context.grainLayerFilter2->apply(*context.grainLayer2);
     context.grainLayerFilter3->apply(*context.grainLayer3);
-    launchGrainShuffleLayers(grainSize, *context.grainLayer1, *context.grainLayer2,
+    launchGrainShuffleLayers(layers, *context.grainLayer1, *context.grainLayer2,
                              *context.grainLayer3, *context.grainImage1, *context.grainImage2,
                              stream);
     context.grainResampler1->apply(*context.grainImage1);

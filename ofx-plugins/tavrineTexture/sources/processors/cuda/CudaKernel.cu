@@ -55,7 +55,7 @@ ImageLimit deviceImageLimit() {
                       attribute(cudaDevAttrMaxSurface2DHeight), gridRows})};
 }
 
-bool fits(GrainSize size, ImageLimit limit) {
+bool fits(ImageSize size, ImageLimit limit) {
     return size.width <= limit.width && size.height <= limit.height;
 }
 
@@ -78,8 +78,8 @@ bool refusesTooLarge(int width, int height, const VOR::MorvelaneModulesSettings&
         return true;
     }
     if (lookStagesOf(settings).grain) {
-        const GrainSize grain =
-            grainSizeFor(width, height, settings.grain, settings.globalSettings.resolutionFactor);
+        const ImageSize grain =
+            grainImageSize(width, height, settings.grain, settings.globalSettings.resolutionFactor);
         if (!fits(grain, limit)) {
             Logger::log("Render refused: the " + sizeText(grain.width, grain.height) +
                             " grain images of a " + sizeText(width, height) + " frame exceed" +
