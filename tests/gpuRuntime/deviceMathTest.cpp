@@ -1,9 +1,12 @@
 #include "gpuRuntime/cudaRuntime.h"
+#include "runtimeTestSupport.h"
+#include "testKernels.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -86,6 +89,30 @@ TEST(DeviceMath, MinAndMaxOfEachType) {
     EXPECT_EQ(min(3u, 2u), 2u);
     EXPECT_EQ(max(-1.5f, nan), -1.5f);
     EXPECT_EQ(min(nan, 4.0f), 4.0f);
+}
+
+// Kernels fuse multiply-adds and flush denormals as a GPU does only in the GPU-numerics build;
+// the ordinary build keeps the host's arithmetic.
+TEST(DeviceMath, KernelsFuseAndFlushOnlyInTheGpuNumericsBuild) {
+#if defined(MORVELANE_GPU_NUMERICS)
+    constexpr bool gpuNumerics = true;
+#else
+    constexpr bool gpuNumerics = false;
+#endif
+    const float nearOne = 1.0f + 0x1p-12f;
+    const float denormal = std::numeric_limits<float>::denorm_min() * 8.0f;
+    DeviceBuffer<float> in(5);
+    in.upload({nearOne, nearOne, -1.0f, denormal, 1.0f});
+    DeviceBuffer<float> out(2);
+    launchGpuArithmetic(in.get(), out.get());
+    ASSERT_EQ(cudaDeviceSynchronize(), cudaSuccess);
+    const std::vector<float> results = out.download();
+    // (1 + 2^-12)^2 - 1 = 2^-11 + 2^-24: one rounding keeps 2^-24, two lose it.
+    EXPECT_EQ(results[0], gpuNumerics ? 0x1p-11f + 0x1p-24f : 0x1p-11f);
+    EXPECT_EQ(results[1], gpuNumerics ? 0.0f : denormal);
+    // The host thread's own mode is left alone.
+    volatile float hostDenormal = denormal;
+    EXPECT_EQ(hostDenormal * 1.0f, denormal);
 }
 
 } // namespace

@@ -190,8 +190,10 @@ TEST(RuntimeObjects, ADestroyedTexturesHandleFailsLaunchesAfterItsSlotIsReused) 
 }
 
 // Freeing an array under live objects is a fault of the caller; on this backend the objects keep
-// the texels alive, so kernels using them never touch freed memory.
+// the texels alive, so kernels using them never touch freed memory. (Strict asynchrony faults
+// them instead: see strictAsynchronyTest.)
 TEST(RuntimeObjects, ObjectsOutlivingTheirArrayStaySafe) {
+    const StrictAsynchrony lenient(false);
     const cudaChannelFormatDesc format = cudaCreateChannelDesc<float4>();
     cudaArray_t array = nullptr;
     ASSERT_EQ(cudaMallocArray(&array, &format, 2, 2, cudaArraySurfaceLoadStore), cudaSuccess);

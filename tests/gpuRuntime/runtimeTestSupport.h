@@ -3,6 +3,7 @@
 // Small owners of runtime objects for the GPU runtime tests, and the fresh-process runner for
 // scenarios that fault the device.
 
+#include "gpuRuntime/cpu/runtimeControl.h"
 #include "gpuRuntime/cudaRuntime.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,8 @@ public:
         ASSERT_EQ(values.size(), count_);
         ASSERT_EQ(cudaMemcpy(data_, values.data(), count_ * sizeof(T), cudaMemcpyHostToDevice),
                   cudaSuccess);
+        // Lands the copy for work on every stream, also under strict asynchrony.
+        ASSERT_EQ(cudaStreamSynchronize(nullptr), cudaSuccess);
     }
 
     std::vector<T> download() const {
@@ -86,6 +89,7 @@ public:
         ASSERT_EQ(cudaMemcpy2DToArray(array_, 0, 0, texels.data(), rowBytes, rowBytes, height_,
                                       cudaMemcpyHostToDevice),
                   cudaSuccess);
+        ASSERT_EQ(cudaStreamSynchronize(nullptr), cudaSuccess);
     }
 
     std::vector<float> download() const {
@@ -104,6 +108,20 @@ private:
     cudaArray_t array_ = nullptr;
     cudaTextureObject_t texture_ = 0;
     cudaSurfaceObject_t surface_ = 0;
+};
+
+// Strict asynchrony on or off for one test; the mode before it comes back with it.
+class StrictAsynchrony {
+public:
+    explicit StrictAsynchrony(bool on) : before_(gpuRuntime::strictAsynchrony()) {
+        gpuRuntime::setStrictAsynchrony(on);
+    }
+    ~StrictAsynchrony() { gpuRuntime::setStrictAsynchrony(before_); }
+    StrictAsynchrony(const StrictAsynchrony&) = delete;
+    StrictAsynchrony& operator=(const StrictAsynchrony&) = delete;
+
+private:
+    bool before_;
 };
 
 // The launch error of `launch`, as cudaGetLastError reads it right after. Errors that earlier

@@ -42,7 +42,9 @@ TEST(StreamOrder, WorkRunsInQueueOrder) {
     DeviceBuffer<float> value(1);
     value.upload({0.0f});
     float expected = 0.0f;
-    for (int step = 0; step < 20; ++step) {
+    // Sixteen steps keep every value an integer below 2^24, exact however the kernel rounds
+    // (fused or not).
+    for (int step = 0; step < 16; ++step) {
         launchAffineStep(stream.get(), value.get(), static_cast<float>(step));
         expected = expected * 3.0f + static_cast<float>(step);
     }

@@ -27,15 +27,6 @@ private:
     cudaStream_t handle_ = nullptr;
 };
 
-// Strict asynchrony for one test; the default comes back with it.
-class StrictAsynchrony {
-public:
-    explicit StrictAsynchrony(bool on) { gpuRuntime::setStrictAsynchrony(on); }
-    ~StrictAsynchrony() { gpuRuntime::setStrictAsynchrony(false); }
-    StrictAsynchrony(const StrictAsynchrony&) = delete;
-    StrictAsynchrony& operator=(const StrictAsynchrony&) = delete;
-};
-
 // Page-locked memory, which a stream reads or writes without the call waiting.
 template <class T> class PinnedBuffer {
 public:
@@ -136,7 +127,10 @@ TEST(LateLegacyCopy, IntoAnArrayIsUnseenByASampleOnANonBlockingStream) {
     Stream stream(cudaStreamNonBlocking);
     const StrictAsynchrony strict(true);
 
-    image.upload({5.0f, 5.0f, 5.0f});
+    const float five[] = {5.0f, 5.0f, 5.0f};
+    ASSERT_EQ(cudaMemcpy2DToArray(image.array(), 0, 0, five, sizeof five, sizeof five, 1,
+                                  cudaMemcpyHostToDevice),
+              cudaSuccess);
     launchSampleTexture1(image.texture(), coords.get(), sampled.get(), 1, stream.get());
     ASSERT_EQ(cudaMemcpyAsync(observed.get(), sampled.get(), sizeof(float4), cudaMemcpyDeviceToHost,
                               stream.get()),

@@ -38,6 +38,15 @@ __global__ void k_affineStep(float* value, float step) {
     *value = *value * 3.0f + step;
 }
 
+__global__ void k_gpuArithmetic(const float* in, float* out) {
+    out[0] = in[0] * in[1] + in[2];
+    out[1] = in[3] * in[4];
+}
+
+void launchGpuArithmetic(const float* in, float* out) {
+    gpuLaunch(k_gpuArithmetic, dim3(1), dim3(1), 0, nullptr, in, out);
+}
+
 void launchAffineStep(cudaStream_t stream, float* value, float step) {
     gpuLaunch(k_affineStep, dim3(1), dim3(1), 0, stream, value, step);
 }

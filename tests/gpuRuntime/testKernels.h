@@ -12,6 +12,10 @@
 void launchWriteThreadIds(dim3 grid, dim3 block, std::size_t sharedBytes, cudaStream_t stream,
                           unsigned* ids);
 
+// One thread: out[0] = in[0] * in[1] + in[2] as the kernel compiler writes it, out[1] = in[3] *
+// in[4].
+void launchGpuArithmetic(const float* in, float* out);
+
 // One thread: *value = *value * 3 + step, so the result depends on the order of the steps.
 void launchAffineStep(cudaStream_t stream, float* value, float step);
 

@@ -1,3 +1,9 @@
+# GPU numerics for the CPU backend's tests: kernel sources contract a * b + c into fused
+# multiply-adds, as nvcc does by default, and the runtime flushes denormals to zero while blocks
+# run, as GPU code built with fast math does, so that a tolerance tighter than GPU arithmetic fails
+# here. Builds for this machine's FMA unit: a test build, never a product.
+option(MORVELANE_GPU_NUMERICS "CPU backend: fused multiply-adds and flush-to-zero in kernels" OFF)
+
 # morvelane_add_gpu_sources(<target> <sources...>)
 # Adds kernel sources (.cu) to a target. CPU backend: compiled as C++ against the CPU runtime
 # and linked to gpuRuntime. CUDA build: compiled by nvcc and linked to the CUDA runtime through
@@ -20,6 +26,10 @@ function(morvelane_add_gpu_sources target)
         # An explicit language makes CMake tell the compiler (-x c++ for GCC).
         set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES
             LANGUAGE CXX)
+        if(MORVELANE_GPU_NUMERICS)
+            set_property(SOURCE ${sources} TARGET_DIRECTORY ${target} APPEND PROPERTY
+                COMPILE_OPTIONS -ffp-contract=fast -mfma)
+        endif()
     endif()
     target_link_libraries(${target} PUBLIC gpuRuntime)
 endfunction()

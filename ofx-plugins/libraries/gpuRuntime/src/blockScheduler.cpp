@@ -1,5 +1,9 @@
 #include "blockScheduler.h"
 
+#if defined(MORVELANE_GPU_NUMERICS)
+#include <xmmintrin.h>
+#endif
+
 #if defined(__SANITIZE_THREAD__)
 #include <algorithm>
 #include <atomic>
@@ -11,6 +15,39 @@
 #endif
 
 namespace gpuRuntime {
+namespace {
+
+#if defined(MORVELANE_GPU_NUMERICS)
+
+// Flushes denormal results to zero and reads denormal inputs as zero while blocks run, as a GPU's
+// single-precision arithmetic does; the thread's own mode comes back afterwards, since the legacy
+// stream's blocks also run on the caller's thread.
+class GpuFloatingPointMode {
+public:
+    GpuFloatingPointMode() : saved_(_mm_getcsr()) {
+        constexpr unsigned flushToZero = 0x8000;
+        constexpr unsigned denormalsAreZero = 0x0040;
+        _mm_setcsr(saved_ | flushToZero | denormalsAreZero);
+    }
+    ~GpuFloatingPointMode() { _mm_setcsr(saved_); }
+    GpuFloatingPointMode(const GpuFloatingPointMode&) = delete;
+    GpuFloatingPointMode& operator=(const GpuFloatingPointMode&) = delete;
+
+private:
+    unsigned saved_;
+};
+
+#endif
+
+void runRangeInGpuMode(const std::function<void(std::uint64_t, std::uint64_t)>& runRange,
+                       std::uint64_t begin, std::uint64_t end) {
+#if defined(MORVELANE_GPU_NUMERICS)
+    const GpuFloatingPointMode mode;
+#endif
+    runRange(begin, end);
+}
+
+} // namespace
 
 #if defined(__SANITIZE_THREAD__)
 
@@ -26,7 +63,7 @@ void runBlocksInParallel(
     const auto work = [&] {
         for (std::uint64_t begin = next.fetch_add(chunk); begin < blockCount;
              begin = next.fetch_add(chunk)) {
-            runRange(begin, std::min(begin + chunk, blockCount));
+            runRangeInGpuMode(runRange, begin, std::min(begin + chunk, blockCount));
         }
     };
     std::vector<std::thread> helpers;
@@ -46,7 +83,7 @@ void runBlocksInParallel(
     const std::function<void(std::uint64_t begin, std::uint64_t end)>& runRange) {
     tbb::parallel_for(tbb::blocked_range<std::uint64_t>(0, blockCount),
                       [&runRange](const tbb::blocked_range<std::uint64_t>& range) {
-                          runRange(range.begin(), range.end());
+                          runRangeInGpuMode(runRange, range.begin(), range.end());
                       });
 }
 

@@ -33,6 +33,7 @@ struct PendingLaunch {
     void* kernelCall;
     BlockRunner runBlocks;
     KernelCallDeleter deleteCall;
+    const char* kernelName = "";
     // Pointer arguments into device-accessible memory; others are not the runtime's to check.
     std::vector<MarkedPointer> pointers;
 };
@@ -47,6 +48,7 @@ bool pointersStillAllocated(const PendingLaunch& launch) {
 void recordTraffic(const PendingLaunch& launch, std::uint64_t blocks) {
     const detail::KernelLaunchState& state = launch.state;
     LaunchTraffic traffic;
+    traffic.kernel = launch.kernelName;
     traffic.threads = blocks * state.block.x * state.block.y * state.block.z;
     traffic.textureBytesFetched = state.textureBytesFetched.load(std::memory_order_relaxed);
     traffic.surfaceBytesRead = state.surfaceBytesRead.load(std::memory_order_relaxed);
@@ -55,6 +57,13 @@ void recordTraffic(const PendingLaunch& launch, std::uint64_t blocks) {
         const TextureView* view = slot.load(std::memory_order_relaxed);
         if (view != nullptr) {
             traffic.textureFootprintBytes +=
+                view->rowBytes * static_cast<std::uint64_t>(view->height);
+        }
+    }
+    for (const std::atomic<const SurfaceView*>& slot : state.readSurfaces) {
+        const SurfaceView* view = slot.load(std::memory_order_relaxed);
+        if (view != nullptr) {
+            traffic.surfaceReadFootprintBytes +=
                 view->rowBytes * static_cast<std::uint64_t>(view->height);
         }
     }
@@ -91,10 +100,12 @@ void runLaunch(PendingLaunch& launch) {
 
 void launchKernel(dim3 grid, dim3 block, std::size_t sharedBytes, cudaStream_t stream,
                   void* kernelCall, BlockRunner runBlocks, KernelCallDeleter deleteCall,
-                  const PointerArgument* pointers, std::size_t pointerCount) noexcept {
+                  const PointerArgument* pointers, std::size_t pointerCount,
+                  const char* kernelName) noexcept {
     std::shared_ptr<PendingLaunch> launch;
     try {
         launch = std::make_shared<PendingLaunch>(kernelCall, runBlocks, deleteCall);
+        launch->kernelName = kernelName;
         for (std::size_t i = 0; i < pointerCount; ++i) {
             const AllocationMark mark = markAllocation(pointers[i].pointer);
             if (mark.serial != 0) {

@@ -16,8 +16,6 @@ std::size_t deviceMemorySize() noexcept;
 bool reserveDeviceMemory(std::size_t bytes) noexcept;
 void returnDeviceMemory(std::size_t bytes) noexcept;
 
-bool strictAsynchrony() noexcept;
-
 // The injected failure that falls on this launch, or cudaSuccess.
 cudaError_t takeLaunchFailure() noexcept;
 

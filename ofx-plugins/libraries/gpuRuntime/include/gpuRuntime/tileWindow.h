@@ -22,11 +22,12 @@
 // - T is the texture's element type: float, float2 or float4.
 //
 // CUDA: the threads fill the block's dynamic shared memory (`sharedmemory`) cooperatively between
-// two __syncthreads. CPU: the threads of a block run one after another, so the first thread to
-// reach a stage samples the image at the same coordinates (identical results at pixel centres)
-// and the threads after it read those samples, found by the stage's number; stage only counts as
-// a barrier. The launch fails with cudaErrorIllegalAddress when count exceeds the shared memory
-// passed or an index lies outside [0, count), which reads 0.
+// two __syncthreads (CooperativeTileWindow, which the tests also run on the CPU with real
+// barriers and compare with the CPU form). CPU: the threads of a block run one after another, so
+// the first thread to reach a stage samples the image at the same coordinates (identical results at
+// pixel centres) and the threads after it read those samples, found by the stage's number; stage
+// only counts as a barrier. The launch fails with cudaErrorIllegalAddress when count exceeds the
+// shared memory passed or an index lies outside [0, count), which reads 0.
 
 #include "gpuRuntime/cudaRuntime.h"
 
@@ -43,44 +44,66 @@ __device__ __forceinline__ float pixelCentreCoordinate(int index, int size) {
 
 } // namespace gpuRuntime::detail
 
-#if defined(__CUDACC__)
+#if defined(__CUDACC__) || !defined(MORVELANE_CUDA_BACKEND)
 
-template <class T> class TileWindow {
+namespace gpuRuntime::detail {
+
+// CUDA's TileWindow, written against the block it runs in: Block::sync() is the block's barrier
+// and Block::memory() its dynamic shared memory. nvcc builds it with __syncthreads and the extern
+// shared array; the tests run the same code on the CPU with a real barrier between threads.
+template <class T, class Block> class CooperativeTileWindow {
 public:
-    __device__ TileWindow(cudaTextureObject_t image, int width, int height, TileAxis axis, int line)
+    __device__ CooperativeTileWindow(cudaTextureObject_t image, int width, int height,
+                                     TileAxis axis, int line)
         : image_(image), width_(width), height_(height), axis_(axis), line_(line) {}
 
     __device__ void stage(int first, int count) {
-        __syncthreads();
-        T* tile = sharedTile();
+        Block::sync();
+        T* tile = reinterpret_cast<T*>(Block::memory());
         const int threads = static_cast<int>(blockDim.x * blockDim.y * blockDim.z);
         const int thread =
             static_cast<int>(threadIdx.x + blockDim.x * (threadIdx.y + blockDim.y * threadIdx.z));
         const bool row = axis_ == TileAxis::Row;
-        const float across =
-            gpuRuntime::detail::pixelCentreCoordinate(line_, row ? height_ : width_);
+        const float across = pixelCentreCoordinate(line_, row ? height_ : width_);
         for (int i = thread; i < count; i += threads) {
-            const float along =
-                gpuRuntime::detail::pixelCentreCoordinate(first + i, row ? width_ : height_);
+            const float along = pixelCentreCoordinate(first + i, row ? width_ : height_);
             tile[i] = row ? tex2D<T>(image_, along, across) : tex2D<T>(image_, across, along);
         }
-        __syncthreads();
+        Block::sync();
     }
 
-    __device__ T operator[](int index) const { return sharedTile()[index]; }
+    __device__ T operator[](int index) const {
+        return reinterpret_cast<const T*>(Block::memory())[index];
+    }
 
 private:
-    static __device__ T* sharedTile() {
-        extern __shared__ __align__(16) unsigned char sharedmemory[];
-        return reinterpret_cast<T*>(sharedmemory);
-    }
-
     cudaTextureObject_t image_;
     int width_;
     int height_;
     TileAxis axis_;
     int line_;
 };
+
+} // namespace gpuRuntime::detail
+
+#endif
+
+#if defined(__CUDACC__)
+
+namespace gpuRuntime::detail {
+
+struct CudaBlock {
+    static __device__ __forceinline__ void sync() { __syncthreads(); }
+    static __device__ __forceinline__ unsigned char* memory() {
+        extern __shared__ __align__(16) unsigned char sharedmemory[];
+        return sharedmemory;
+    }
+};
+
+} // namespace gpuRuntime::detail
+
+template <class T>
+using TileWindow = gpuRuntime::detail::CooperativeTileWindow<T, gpuRuntime::detail::CudaBlock>;
 
 #elif !defined(MORVELANE_CUDA_BACKEND)
 

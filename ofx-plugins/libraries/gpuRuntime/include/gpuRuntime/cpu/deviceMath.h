@@ -2,7 +2,8 @@
 
 // CUDA's device math beyond the C library, for kernels compiled as C++. The fast intrinsics
 // follow the GPU's formulation (base-2 exponential and logarithm) rather than the precise C
-// library functions, so their results track the GPU's; denormals are not flushed.
+// library functions, so their results track the GPU's. Denormals are flushed only in the
+// GPU-numerics build (MORVELANE_GPU_NUMERICS), where blocks run with flush-to-zero.
 
 #include <cmath>
 #include <cstring>

@@ -38,13 +38,16 @@ struct KernelLaunchState {
     std::atomic<std::uint64_t> textureBytesFetched{0};
     std::atomic<std::uint64_t> surfaceBytesRead{0};
     std::atomic<std::uint64_t> surfaceBytesWritten{0};
-    // The textures the launch sampled, each once; kernels sample a few.
-    static constexpr int trackedTextures = 8;
-    std::atomic<const TextureView*> sampledTextures[trackedTextures] = {};
+    // The textures the launch sampled and the surfaces it read, each once; kernels use a few.
+    static constexpr int trackedObjects = 8;
+    std::atomic<const TextureView*> sampledTextures[trackedObjects] = {};
+    std::atomic<const SurfaceView*> readSurfaces[trackedObjects] = {};
 
-    void noteSampledTexture(const TextureView* view) noexcept {
-        for (std::atomic<const TextureView*>& slot : sampledTextures) {
-            const TextureView* held = nullptr;
+    template <class View>
+    static void noteObject(std::atomic<const View*> (&slots)[trackedObjects],
+                           const View* view) noexcept {
+        for (std::atomic<const View*>& slot : slots) {
+            const View* held = nullptr;
             if (slot.compare_exchange_strong(held, view, std::memory_order_relaxed) ||
                 held == view) {
                 return;
@@ -86,6 +89,8 @@ struct LaunchWorker {
     ResolvedObjects<SurfaceView> surfaces;
     const bool counting;
     WorkerTraffic traffic;
+    // The surface this thread last noted as read, which spares most notes.
+    const SurfaceView* lastReadSurface = nullptr;
 };
 
 inline thread_local LaunchWorker* currentWorker MORVELANE_KERNEL_TLS = nullptr;

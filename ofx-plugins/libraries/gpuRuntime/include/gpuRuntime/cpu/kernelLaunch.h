@@ -40,8 +40,8 @@ struct PointerArgument {
 MORVELANE_CUDART_API void launchKernel(dim3 grid, dim3 block, std::size_t sharedBytes,
                                        cudaStream_t stream, void* kernelCall, BlockRunner runBlocks,
                                        KernelCallDeleter deleteCall,
-                                       const PointerArgument* pointers,
-                                       std::size_t pointerCount) noexcept;
+                                       const PointerArgument* pointers, std::size_t pointerCount,
+                                       const char* kernelName) noexcept;
 
 // Records an error of a launch that could not be handed to the runtime.
 MORVELANE_CUDART_API void recordLaunchError(cudaError_t error) noexcept;
@@ -65,6 +65,9 @@ public:
     }
 
     static void destroy(void* self) noexcept { delete static_cast<KernelCall*>(self); }
+
+    // A text that names the kernel among its template arguments, for traffic counts.
+    static const char* name() noexcept { return __PRETTY_FUNCTION__; }
 
     static constexpr std::size_t pointerCount =
         (std::size_t{0} + ... + (std::is_pointer_v<std::decay_t<Params>> ? 1 : 0));
@@ -164,7 +167,7 @@ inline void launch(dim3 grid, dim3 block, std::size_t sharedBytes, cudaStream_t 
     }
     const auto pointers = call->pointerArguments();
     bridge::launchKernel(grid, block, sharedBytes, stream, call, &Call::runBlocks, &Call::destroy,
-                         pointers.data(), pointers.size());
+                         pointers.data(), pointers.size(), Call::name());
 }
 
 } // namespace detail

@@ -22,7 +22,7 @@ resolveForWorker(unsigned long long handle, ResolvedObjects<View> LaunchWorker::
         (currentWorker->*objects).remember(handle, view);
         if constexpr (std::is_same_v<View, TextureView>) {
             if (currentWorker->counting) {
-                currentWorker->launch.noteSampledTexture(view);
+                KernelLaunchState::noteObject(currentWorker->launch.sampledTextures, view);
             }
         }
     }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace gpuRuntime {
@@ -37,6 +38,7 @@ MORVELANE_CUDART_API void resetDeviceMemoryPeak() noexcept;
 //   the time it runs, and a queued copy whose memory is gone, fail with the sticky
 //   cudaErrorIllegalAddress without touching anything.
 MORVELANE_CUDART_API void setStrictAsynchrony(bool on) noexcept;
+MORVELANE_CUDART_API bool strictAsynchrony() noexcept;
 
 // One shot: after launchesToSkip further kernel launches, the next launch fails at launch with
 // `error`, which cudaGetLastError and cudaPeekAtLastError of the launching thread then report,
@@ -47,15 +49,20 @@ MORVELANE_CUDART_API void injectLaunchFailure(unsigned launchesToSkip, cudaError
 MORVELANE_CUDART_API void injectAllocationFailure(unsigned allocationsToSkip) noexcept;
 
 // What one kernel launch moved, counted while traffic counting is on. Texture bytes are the
-// bytes of the elements fetched (TileWindow: of the elements staged), each fetch once; the
-// footprint is the size of every texture the launch sampled, each once. Global bytes are, for
-// each pointer argument into device memory, the bytes one element per thread spans, at most up
-// to the end of its allocation: the kernels map one thread to one element.
+// bytes of the elements fetched (TileWindow: of the elements staged), each fetch once, and
+// surface bytes those of each access; the footprints are the sizes of every texture the launch
+// sampled and of every surface it read, each once. Global bytes are, for each pointer argument
+// into device memory, the bytes one element per thread spans, at most up to the end of its
+// allocation: the kernels map one thread to one element.
 struct LaunchTraffic {
+    // The compiler's name of the runtime's launch of the kernel, the kernel among its template
+    // arguments ("Kernel = k_name<float4>").
+    std::string kernel;
     std::uint64_t threads = 0;
     std::uint64_t textureBytesFetched = 0;
     std::uint64_t textureFootprintBytes = 0;
     std::uint64_t surfaceBytesRead = 0;
+    std::uint64_t surfaceReadFootprintBytes = 0;
     std::uint64_t surfaceBytesWritten = 0;
     std::uint64_t globalBytesRead = 0;
     std::uint64_t globalBytesWritten = 0;

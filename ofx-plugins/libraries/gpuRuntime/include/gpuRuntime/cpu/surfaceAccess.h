@@ -35,6 +35,18 @@ inline long long surfaceOffset(const SurfaceView& view, std::size_t elementBytes
     return -1;
 }
 
+// Counts a read of the surface when traffic counting is on.
+inline void countSurfaceRead(const SurfaceView& view, std::size_t bytes) noexcept {
+    LaunchWorker* worker = currentWorker;
+    if (worker != nullptr && worker->counting) {
+        worker->traffic.surfaceBytesRead += bytes;
+        if (worker->lastReadSurface != &view) {
+            worker->lastReadSurface = &view;
+            KernelLaunchState::noteObject(worker->launch.readSurfaces, &view);
+        }
+    }
+}
+
 } // namespace gpuRuntime::detail
 
 template <class T>
@@ -47,8 +59,7 @@ inline T surf2Dread(cudaSurfaceObject_t surfObject, int x, int y,
             gpuRuntime::detail::surfaceOffset(*view, sizeof(T), x, y, boundaryMode);
         if (offset >= 0) {
             std::memcpy(&value, view->bytes + offset, sizeof(T));
-            gpuRuntime::detail::countTraffic(&gpuRuntime::detail::WorkerTraffic::surfaceBytesRead,
-                                             sizeof(T));
+            gpuRuntime::detail::countSurfaceRead(*view, sizeof(T));
         }
     }
     return value;

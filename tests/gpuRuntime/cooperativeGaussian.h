@@ -1,0 +1,30 @@
+#pragma once
+
+// The effect's Gaussian passes built with CUDA's TileWindow (the cooperative fill of block shared
+// memory between two barriers), run by the block harness.
+
+#include "blockHarness.h"
+
+#include "gpuRuntime/cudaRuntime.h"
+
+#include <cstddef>
+
+enum class GaussianPass { discreteRows, discreteColumns, analyticRows, analyticColumns };
+
+struct GaussianPassArguments {
+    int width;
+    int height;
+    cudaTextureObject_t source;
+    cudaSurfaceObject_t target;
+    // r of the discrete passes, R of the analytic ones.
+    int radius;
+    float sigma;
+    int passes;
+    const float* weights;
+};
+
+// Instances for float, float2 and float4.
+template <class T>
+cudaError_t runCooperativeGaussianPass(GaussianPass pass, const GaussianPassArguments& arguments,
+                                       dim3 grid, dim3 block, std::size_t sharedBytes,
+                                       ThreadOrder order);
