@@ -1,7 +1,8 @@
 #pragma once
 
 #include "gpuRuntime/cudaRuntime.h"
-#include "vorCommon/processors/cuda/CudaPerPixel.cuh"
+#include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
+#include "vorCommon/processors/cuda/LaunchGeometry.h"
 
 // Copies a w x h frame of packed float4 rows from one device buffer to another.
 __global__ void __launch_bounds__(kPixelBlockThreads)

@@ -3,7 +3,8 @@
 #include "gpuRuntime/cudaRuntime.h"
 #include "gpuRuntime/tileWindow.h"
 #include "vorCommon/processors/cuda/CudaPixelOps.cuh"
-#include "vorCommon/processors/cuda/CudaPerPixel.cuh"
+#include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
+#include "vorCommon/processors/cuda/LaunchGeometry.h"
 
 // Separable Gaussian passes over one 1024-pixel row or column segment per block, with the
 // segment and its halo staged once per tile instead of fetched once per tap.

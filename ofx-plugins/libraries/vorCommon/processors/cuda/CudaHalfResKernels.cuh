@@ -2,7 +2,8 @@
 
 #include "gpuRuntime/cudaRuntime.h"
 #include "vorCommon/processors/cuda/CudaPixelOps.cuh"
-#include "vorCommon/processors/cuda/CudaPerPixel.cuh"
+#include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
+#include "vorCommon/processors/cuda/LaunchGeometry.h"
 
 // The 2x decimation and interpolation steps of the reduced-size blurs. Reduced pixel x stays
 // aligned with full-size pixel 2x in both directions.

@@ -1,7 +1,7 @@
 #include "vorCommon/processors/cuda/CudaImageCopy.h"
 
 #include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
-#include "vorCommon/processors/cuda/CudaPerPixel.cuh"
+#include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
 
 void copyImage(int width, int height, const CudaHelperStruct_TexSurf& source,
                const CudaHelperStruct_TexSurf& target, cudaStream_t stream) {

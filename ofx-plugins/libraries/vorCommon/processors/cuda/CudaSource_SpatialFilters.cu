@@ -3,7 +3,8 @@
 #include "vorCommon/processors/cuda/CudaLuma.cuh"
 #include "vorCommon/processors/cuda/CudaSobelTables.cuh"
 #include "vorCommon/processors/cuda/CudaSource_SpatialFilters.cuh"
-#include "vorCommon/processors/cuda/CudaPerPixel.cuh"
+#include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
+#include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
 
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_sobelFilter(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target) {

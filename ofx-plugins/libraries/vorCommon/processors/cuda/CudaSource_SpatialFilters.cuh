@@ -2,7 +2,8 @@
 
 #include "gpuRuntime/cudaRuntime.h"
 #include "vorCommon/processors/cuda/CudaPixelOps.cuh"
-#include "vorCommon/processors/cuda/CudaPerPixel.cuh"
+#include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
+#include "vorCommon/processors/cuda/LaunchGeometry.h"
 
 // Small per-pixel image filters. The add-multiply and subtract kernels read their own pixel
 // before writing it, so the target may be one of the inputs; a float4 result has alpha 1.

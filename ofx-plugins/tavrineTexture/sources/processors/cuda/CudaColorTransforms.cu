@@ -3,7 +3,8 @@
 #include "CudaColorTransformKernels.cuh"
 #include "CudaInputOutputTransforms.cuh"
 #include "CudaRoi.cuh"
-#include "vorCommon/processors/cuda/CudaPerPixel.cuh"
+#include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
+#include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
 
 #include <cstddef>
 

@@ -2,7 +2,8 @@
 
 #include "CudaFreqSepKernels.cuh"
 #include "vorCommon/processors/cuda/CudaLuma.cuh"
-#include "vorCommon/processors/cuda/CudaPerPixel.cuh"
+#include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
+#include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
 
 namespace {
 

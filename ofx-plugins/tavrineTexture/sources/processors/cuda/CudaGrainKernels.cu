@@ -5,7 +5,8 @@
 #include "CudaGrainNoise.cuh"
 #include "CudaGrainVisualization.cuh"
 #include "CudaGrainWeights.cuh"
-#include "vorCommon/processors/cuda/CudaPerPixel.cuh"
+#include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
+#include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
 #include "vorCommon/Logger.h"
 #include "vorCommon/processors/cuda/CudaErrorLog.h"
-#include "vorCommon/processors/cuda/CudaPerPixel.cuh"
+#include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
 
 #include <algorithm>
 #include <string>
