@@ -8,7 +8,7 @@
 #include "MorvelaneIdentity.h"
 #include "processors/cuda/RenderContexts.h"
 #include "tavrineTexturePlugin.h"
-#include "processors/cuda/GpuMemorySpace.h"
+#include "gpuRuntime/backend.h"
 
 #include "platform/PathSeparator.h"
 #include "vorCommon/ParamHelpers.h"

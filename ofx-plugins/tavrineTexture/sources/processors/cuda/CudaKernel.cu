@@ -9,7 +9,7 @@
 #include "RenderContextSetup.h"
 #include "RenderContextSizes.h"
 #include "RenderContexts.h"
-#include "GpuMemorySpace.h"
+#include "gpuRuntime/backend.h"
 #include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
 #include "vorCommon/Logger.h"
 #include "vorCommon/processors/cuda/CudaErrorLog.h"
