@@ -3,7 +3,7 @@
 #include "DefaultLook.h"
 #include "DeviceFrame.h"
 #include "GrainReference.h"
-#include "processors/cuda/CudaGrainKernels.h"
+#include "processors/cuda/CudaGrainStage.h"
 #include "processors/cuda/CudaGrainVisualization.cuh"
 #include "processors/cuda/CudaKernel.h"
 #include "processors/cuda/RenderContexts.h"
