@@ -4,7 +4,7 @@
 #include "DeviceFrame.h"
 #include "GrainReference.h"
 #include "processors/cuda/CudaGrainStage.h"
-#include "processors/cuda/CudaGrainVisualization.cuh"
+#include "processors/cuda/CudaGrainPixel.cuh"
 #include "processors/cuda/CudaKernel.h"
 #include "processors/cuda/RenderContexts.h"
 

@@ -1,12 +1,92 @@
 #include "CudaColorTransforms.h"
 
-#include "CudaColorTransformKernels.cuh"
 #include "CudaInputOutputTransforms.cuh"
-#include "CudaRoi.cuh"
+#include "MorvelaneModulesSettings.h"
+#include "gpuRuntime/cudaRuntime.h"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
 
 #include <cstddef>
+
+// The region of interest: a centred rectangle of the output aspect ratio, shrunk by the zoom and
+// moved by the offsets. Rows and columns outside the visible ranges are bands. A direction
+// without bands has every row, or every column, visible.
+struct RoiBorders {
+    int firstRow;
+    int lastRow;
+    int firstColumn;
+    int lastColumn;
+};
+
+namespace roiDetail {
+
+// floor(span / 2) as a pixel count: never negative, and never beyond the frame, so that a
+// hostile ratio or zoom cannot overflow the conversion.
+__device__ __forceinline__ int bandSize(float span, int size) {
+    const float band = floorf(span * 0.5f);
+    if (!(band > 0.0f)) {
+        return 0;
+    }
+    return band < static_cast<float>(size) ? static_cast<int>(band) : size;
+}
+
+// floor(offset) moved no further than the band in either direction.
+__device__ __forceinline__ int clampedOffset(float offset, int band) {
+    const float shift = floorf(offset);
+    if (!(shift == shift)) {
+        return 0;
+    }
+    if (shift > static_cast<float>(band)) {
+        return band;
+    }
+    if (shift < -static_cast<float>(band)) {
+        return -band;
+    }
+    return static_cast<int>(shift);
+}
+
+} // namespace roiDetail
+
+__device__ __forceinline__ RoiBorders roiBorders(int w, int h,
+                                                 const VOR::MorvelaneModulesSettings& settings) {
+    const VOR::GlobalModuleSettings& global = settings.globalSettings;
+    const float width = static_cast<float>(w);
+    const float height = static_cast<float>(h);
+    const float aspect = width / height;
+    const float ratio = global.roiRatio;
+    const float zoom = global.roiZoom;
+    const float shrink = -1.0f / zoom;
+    RoiBorders borders{0, h - 1, 0, w - 1};
+
+    if (!(ratio <= aspect && zoom <= 1.0f && global.roiOffsetHeight == 0.0f)) {
+        const float regionHeight = ratio <= aspect ? height : width / ratio;
+        const int band = roiDetail::bandSize(fmaf(shrink, regionHeight, height), h);
+        const int offset = roiDetail::clampedOffset(global.roiOffsetHeight * height, band);
+        borders.firstRow = band + offset;
+        borders.lastRow = h - band + offset;
+    }
+    if (!(ratio >= aspect && zoom <= 1.0f && global.roiOffsetWidth == 0.0f)) {
+        const float regionWidth = ratio < aspect ? ratio * height : width;
+        const int band = roiDetail::bandSize(fmaf(shrink, regionWidth, width), w);
+        const int offset = roiDetail::clampedOffset(global.roiOffsetWidth * width, band);
+        borders.firstColumn = band + offset;
+        borders.lastColumn = w - band + offset;
+    }
+    return borders;
+}
+
+__device__ __forceinline__ bool isInRoiBand(const RoiBorders& borders, int x, int y) {
+    return y < borders.firstRow || y > borders.lastRow || x < borders.firstColumn ||
+           x > borders.lastColumn;
+}
+
+// The visible pixel nearest to (x, y), kept inside the frame whatever the settings.
+__device__ __forceinline__ int2 nearestVisiblePixel(const RoiBorders& borders, int x, int y, int w,
+                                                    int h) {
+    const int row = min(max(y, borders.firstRow), borders.lastRow);
+    const int column = min(max(x, borders.firstColumn), borders.lastColumn);
+    return make_int2(min(max(column, 0), w - 1), min(max(row, 0), h - 1));
+}
 
 namespace {
 
@@ -41,6 +121,11 @@ __device__ __forceinline__ float4 roiBandColor(const VOR::MorvelaneModulesSettin
 
 } // namespace
 
+// The kernels that frame the look stages; one thread per pixel of a w x h frame. The frame
+// buffers hold packed rows of float RGBA pixels; images are four-channel surfaces.
+
+// Source frame into the working image in ACEScct (AP1), with the region of interest's edge
+// extended over its bands; the source alpha is kept.
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_initModule(int w, int h, const float4* src, cudaSurfaceObject_t out,
                  VOR::MorvelaneModulesSettings settings) {
@@ -62,6 +147,8 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     writePixel(make_float4(color.x, color.y, color.z, s.w), out, x, y);
 }
 
+// Working image back to the camera encoding, mixed with the source by its alpha, with the bands
+// of the region of interest masked.
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_outModule(int w, int h, cudaSurfaceObject_t work, const float4* src, float4* dst,
                 VOR::MorvelaneModulesSettings settings) {
@@ -85,6 +172,7 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
                     mixBySourceAlpha(s.z, encoded.z, s.w), s.w);
 }
 
+// In place, ACEScct to linear on R, G and B; alpha unchanged.
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_linearization(int w, int h, cudaSurfaceObject_t image) {
     const int x = pixelX();
@@ -97,6 +185,7 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     writePixel(make_float4(linear.x, linear.y, linear.z, pixel.w), image, x, y);
 }
 
+// In place, linear to ACEScct on R, G and B; alpha unchanged.
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_logarization(int w, int h, cudaSurfaceObject_t image) {
     const int x = pixelX();

@@ -1,10 +1,7 @@
 #include "CudaGrainStage.h"
 
 #include "CudaColorTransforms.h"
-#include "CudaGrainColor.cuh"
-#include "CudaGrainNoise.cuh"
-#include "CudaGrainVisualization.cuh"
-#include "CudaGrainWeights.cuh"
+#include "CudaGrainPixel.cuh"
 #include "GrainRandoms.h"
 #include "RenderContextSizes.h"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
