@@ -21,6 +21,20 @@ __device__ __forceinline__ float3 rgbOf(float4 pixel) {
     return make_float3(pixel.x, pixel.y, pixel.z);
 }
 
+constexpr float kFirstLevelWeight = 0.142f;
+
+// The share of blur level `level` in its running mix: 0.142 / weightRatio^level, so that wider
+// levels weigh less.
+float levelWeight(float weightRatio, int level) {
+    return kFirstLevelWeight / std::pow(weightRatio, static_cast<float>(level));
+}
+
+// Each merged level is read only by the next one, so two images carry them in turn, the last
+// level ending in the last image.
+const CudaHelperStruct_TexSurf& mergedLevel(const CudaRenderContext& context, int level) {
+    return *context.levelImages[level % 2 == 0 ? kDiffusionLevels - 1 : kDiffusionLevels - 2];
+}
+
 } // namespace
 
 // The diffusion kernels; one thread per pixel of a w x h frame of four-channel images. They read
@@ -73,24 +87,6 @@ void launchDiffusionEnhance(int width, int height, const CudaHelperStruct_TexSur
     MORVELANE_LAUNCH_PER_PIXEL(k_diffusionModule_Enhance, stream, width, height, A.surfObj,
                                B.surfObj, settings);
 }
-
-namespace {
-
-constexpr float kFirstLevelWeight = 0.142f;
-
-// The share of blur level `level` in its running mix: 0.142 / weightRatio^level, so that wider
-// levels weigh less.
-float levelWeight(float weightRatio, int level) {
-    return kFirstLevelWeight / std::pow(weightRatio, static_cast<float>(level));
-}
-
-// Each merged level is read only by the next one, so two images carry them in turn, the last
-// level ending in the last image.
-const CudaHelperStruct_TexSurf& mergedLevel(const CudaRenderContext& context, int level) {
-    return *context.levelImages[level % 2 == 0 ? kDiffusionLevels - 1 : kDiffusionLevels - 2];
-}
-
-} // namespace
 
 void runDiffusionStage(CudaRenderContext& context, int width, int height,
                        const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
