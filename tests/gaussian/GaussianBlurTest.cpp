@@ -258,6 +258,8 @@ TEST(GaussianBlur, AMissingWeightTableFallsBackToTheAnalyticPasses) {
     CudaHelperStruct_GaussianFilter filter(nullptr, 50, 40, 4, 0.6f);
     filter.init();
     ASSERT_TRUE(filter.discrete);
+    // The table's upload is queued; as on a GPU, it must land before the table is taken away.
+    ASSERT_EQ(cudaDeviceSynchronize(), cudaSuccess);
     cudaFree(filter.weightsDevice);
     filter.weightsDevice = nullptr;
     CudaHelperStruct_TexSurf image(50, 40, nullptr, 4);

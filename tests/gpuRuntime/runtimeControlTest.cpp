@@ -68,6 +68,7 @@ struct MemoryStep {
 TEST_F(DeviceMemoryTest, AllocationsCountAgainstTheSizeAndFailBeyondItWithoutAllocating) {
     const std::size_t start = gpuRuntime::deviceMemoryInUse();
     gpuRuntime::setDeviceMemorySize(start + 1 * mib);
+    gpuRuntime::resetDeviceMemoryPeak();
     const std::vector<MemoryStep> steps = {
         {Action::malloc, 600 * kib, cudaSuccess, 600 * kib},
         // 4 rows of 4096 floats: 64 KiB.

@@ -133,6 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TrafficCase>& info) { return info.param.name; });
 
 TEST(TrafficCounting, IsOffUnlessSwitchedOnAndStartsAfreshEachTime) {
+    // Records of an earlier test's counting stay until reset.
+    gpuRuntime::resetTrafficCounts();
     DeviceBuffer<unsigned> ids(64);
     launchWriteThreadIds(dim3(1), dim3(64), 0, nullptr, ids.get());
     ASSERT_EQ(cudaDeviceSynchronize(), cudaSuccess);

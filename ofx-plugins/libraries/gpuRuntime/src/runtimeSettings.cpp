@@ -47,7 +47,8 @@ LaunchFailure& launchFailure() {
     return *failure;
 }
 
-std::atomic<bool> strict{false};
+// Strict by default: the runtime must not be kinder than a GPU.
+std::atomic<bool> strict{true};
 
 struct TrafficRecord {
     std::atomic<bool> counting{false};

@@ -26,7 +26,8 @@ MORVELANE_CUDART_API std::size_t deviceMemoryPeak() noexcept;
 // Starts the peak again from what is in use now.
 MORVELANE_CUDART_API void resetDeviceMemoryPeak() noexcept;
 
-// Strict asynchrony (off by default):
+// Strict asynchrony (on by default, as a GPU behaves; tests that pin the lenient behaviour turn
+// it off):
 // - A copy on the legacy default stream from pageable host memory into device memory or an
 //   array stages the source at the call, as CUDA does, and lands on the device only when the
 //   legacy stream next runs work, is synchronised or queried, when the device is synchronised,
