@@ -3,13 +3,12 @@
 #include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
 #include "vorCommon/processors/cuda/CudaHelperStruct_GaussianFilter.h"
 #include "vorCommon/processors/cuda/CudaHelperStruct_TexSurf.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
+#include "vorCommon/processors/cuda/LaunchGeometry.h"
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #include <tbb/parallel_for.h>
-
 
 #include <cmath>
 #include <cstddef>

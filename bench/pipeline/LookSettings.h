@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MorvelaneModulesSettings.h"
-#include "processors/cuda/CudaLookStages.h"
+#include "processors/cuda/LookStages.h"
 
 // The settings record of a new instance of the effect, every parameter at its default, with
 // the given look modules switched on and the others off.

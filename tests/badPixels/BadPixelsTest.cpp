@@ -114,6 +114,9 @@ struct ModuleCase {
     const char* name;
     std::function<void(VOR::MorvelaneModulesSettings&)> enable;
     std::function<int()> reach;
+    // Bad values are bounded where they enter, before any module, so each module alone runs
+    // with colour management off and on once; all four together run with every colour space.
+    std::vector<int> colourSpaces;
 };
 
 void PrintTo(const ModuleCase& module, std::ostream* out) {
@@ -121,10 +124,10 @@ void PrintTo(const ModuleCase& module, std::ostream* out) {
 }
 
 const ModuleCase kModules[] = {
-    {"diffusion", enableDiffusion, diffusionReach},
-    {"spatialEqualizer", enableFreqSep, freqSepReach},
-    {"halation", enableHalation, halationReach},
-    {"grain", enableGrain, grainReach},
+    {"diffusion", enableDiffusion, diffusionReach, {0, 4}},
+    {"spatialEqualizer", enableFreqSep, freqSepReach, {0, 4}},
+    {"halation", enableHalation, halationReach, {0, 4}},
+    {"grain", enableGrain, grainReach, {0, 4}},
     {"allFour",
      [](VOR::MorvelaneModulesSettings& s) {
          enableDiffusion(s);
@@ -132,7 +135,8 @@ const ModuleCase kModules[] = {
          enableHalation(s);
          enableGrain(s);
      },
-     [] { return diffusionReach() + freqSepReach() + halationReach() + grainReach(); }},
+     [] { return diffusionReach() + freqSepReach() + halationReach() + grainReach(); },
+     {0, 1, 2, 3, 4, 5, 6, 7}},
 };
 
 // Colour management off (code 0), or on with each of the seven camera colour spaces.
@@ -233,7 +237,7 @@ TEST_P(BadPixels, StayInsideTheBlurReachAndLeaveEveryValueFinite) {
     const ModuleCase& module = GetParam();
     const int reach = module.reach();
     const HostImage background = backgroundFrame();
-    for (const int colourSpace : kColourSpaces) {
+    for (const int colourSpace : module.colourSpaces) {
         const VOR::MorvelaneModulesSettings settings = settingsFor(module, colourSpace);
         const HostImage clean = renderFrame(testStream(), background, settings);
         ASSERT_TRUE(finiteEverywhere(clean)) << "colour space " << colourSpace;

@@ -1,6 +1,6 @@
 #include "DiffusionReference.h"
 
-#include "processors/cuda/CudaDiffusionDaylight.cuh"
+#include "processors/cuda/CudaDiffusionEnhance.cuh"
 
 #include <gtest/gtest.h>
 

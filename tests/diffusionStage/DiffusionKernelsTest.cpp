@@ -1,7 +1,7 @@
 #include "DiffusionReference.h"
 #include "GpuTestImages.h"
 
-#include "processors/cuda/CudaDiffusionKernels.h"
+#include "processors/cuda/CudaDiffusionStage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "DiffusionStageRig.h"
 
 #include "processors/cuda/CudaDiffusionStage.h"
-#include "processors/cuda/CudaRenderContextSizes.h"
+#include "processors/cuda/RenderContextSizes.h"
 
 namespace {
 

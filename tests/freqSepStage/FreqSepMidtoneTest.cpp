@@ -3,7 +3,7 @@
 #include "FreqSepStageRig.h"
 #include "GpuTestImages.h"
 
-#include "processors/cuda/CudaFreqSepKernels.h"
+#include "processors/cuda/CudaFreqSepStage.h"
 
 #include <gtest/gtest.h>
 

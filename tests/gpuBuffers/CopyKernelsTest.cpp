@@ -4,7 +4,7 @@
 #include "gpuRuntime/launch.h"
 #include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
 #include "vorCommon/processors/cuda/CudaHelperStruct_TexSurf.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
+#include "vorCommon/processors/cuda/LaunchGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "processors/cuda/CudaGrainDistribution.h"
-#include "processors/cuda/CudaGrainRandoms.h"
+#include "processors/cuda/GrainDistribution.h"
+#include "processors/cuda/GrainRandoms.h"
 
 #include <gtest/gtest.h>
 

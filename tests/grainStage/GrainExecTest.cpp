@@ -1,6 +1,6 @@
 #include "GrainReference.h"
 #include "GrainRuns.h"
-#include "processors/cuda/CudaGrainVisualization.cuh"
+#include "processors/cuda/CudaGrainPixel.cuh"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,7 @@
 #include "GrainProbes.h"
 
 #include "gpuRuntime/launch.h"
-#include "processors/cuda/CudaGrainNoise.cuh"
-#include "processors/cuda/CudaGrainWeights.cuh"
+#include "processors/cuda/CudaGrainPixel.cuh"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MorvelaneModulesSettings.h"
-#include "processors/cuda/CudaGrainRandoms.h"
+#include "processors/cuda/GrainRandoms.h"
 
 #include <cstdint>
 

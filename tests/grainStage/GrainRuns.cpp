@@ -3,10 +3,10 @@
 #include "DefaultLook.h"
 #include "DeviceFrame.h"
 #include "GrainReference.h"
-#include "processors/cuda/CudaGrainKernels.h"
-#include "processors/cuda/CudaGrainVisualization.cuh"
+#include "processors/cuda/CudaGrainStage.h"
+#include "processors/cuda/CudaGrainPixel.cuh"
 #include "processors/cuda/CudaKernel.h"
-#include "processors/cuda/CudaRenderContexts.h"
+#include "processors/cuda/RenderContexts.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ std::array<HostImage, 3> runGrainInit(int width, int height, const GrainRandoms&
     UploadedImage layer1(width, height, kLayerChannels);
     UploadedImage layer2(width, height, kLayerChannels);
     UploadedImage layer3(width, height, kLayerChannels);
-    launchGrainInit(GrainSize{width, height}, randoms, layer1.get(), layer2.get(), layer3.get(),
+    launchGrainInit(ImageSize{width, height}, randoms, layer1.get(), layer2.get(), layer3.get(),
                     nullptr);
     expectCleanRun();
     return {downloadImage(layer1.get()), downloadImage(layer2.get()), downloadImage(layer3.get())};
@@ -66,7 +66,7 @@ std::array<HostImage, 2> runGrainShuffle(const std::array<HostImage, 3>& layers)
     UploadedImage layer3(layers[2]);
     UploadedImage image1(width, height, kImageChannels);
     UploadedImage image2(width, height, kImageChannels);
-    launchGrainShuffleLayers(GrainSize{width, height}, layer1.get(), layer2.get(), layer3.get(),
+    launchGrainShuffleLayers(ImageSize{width, height}, layer1.get(), layer2.get(), layer3.get(),
                              image1.get(), image2.get(), nullptr);
     expectCleanRun();
     return {downloadImage(image1.get()), downloadImage(image2.get())};

@@ -3,7 +3,7 @@
 #include "GpuTestImages.h"
 #include "MorvelaneModulesSettings.h"
 #include "gpuRuntime/cudaRuntime.h"
-#include "processors/cuda/CudaGrainRandoms.h"
+#include "processors/cuda/GrainRandoms.h"
 
 #include <array>
 

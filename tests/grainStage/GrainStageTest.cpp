@@ -4,7 +4,7 @@
 #include "GrainStatistics.h"
 #include "LogCapture.h"
 #include "processors/cuda/CudaKernel.h"
-#include "processors/cuda/CudaRenderContexts.h"
+#include "processors/cuda/RenderContexts.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "HalationProbes.h"
 #include "HalationStageRig.h"
 
-#include "processors/cuda/CudaHalationKernel.h"
+#include "processors/cuda/CudaHalationStage.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "HalationReference.h"
 #include "HalationStageRig.h"
 
-#include "processors/cuda/CudaHalationKernel.h"
+#include "processors/cuda/CudaHalationStage.h"
 
 #include <gtest/gtest.h>
 

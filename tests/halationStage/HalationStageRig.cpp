@@ -2,7 +2,7 @@
 
 #include "DefaultLook.h"
 #include "processors/cuda/CudaHalationStage.h"
-#include "processors/cuda/CudaRenderContextSizes.h"
+#include "processors/cuda/RenderContextSizes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "PipelineRuns.h"
 #include "gpuRuntime/cpu/runtimeControl.h"
 #include "processors/cuda/CudaKernel.h"
-#include "processors/cuda/CudaRenderContexts.h"
+#include "processors/cuda/RenderContexts.h"
 
 #include <gtest/gtest.h>
 

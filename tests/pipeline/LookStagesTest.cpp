@@ -1,5 +1,5 @@
 #include "PipelineRuns.h"
-#include "processors/cuda/CudaLookStages.h"
+#include "processors/cuda/LookStages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "DeviceFrame.h"
 #include "LogCapture.h"
 #include "PipelineRuns.h"
-#include "processors/cuda/CudaRenderContexts.h"
+#include "processors/cuda/RenderContexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "LogCapture.h"
 #include "PipelineRuns.h"
-#include "processors/cuda/CudaRenderContextSizes.h"
+#include "processors/cuda/RenderContextSizes.h"
 
 #include <gtest/gtest.h>
 
@@ -249,7 +249,7 @@ struct GrainSizeCase {
     int height;
     float size;
     float res;
-    GrainSize expected;
+    ImageSize expected;
 };
 
 // P = grain size x resolution factor; below 1 the grain images hold the frame divided by P,
@@ -271,7 +271,7 @@ TEST(GrainSize, FollowsTheGrainScale) {
     for (const GrainSizeCase& testCase : cases) {
         VOR::GrainModuleSettings grain;
         grain.size = testCase.size;
-        const GrainSize size = grainSizeFor(testCase.width, testCase.height, grain, testCase.res);
+        const ImageSize size = grainImageSize(testCase.width, testCase.height, grain, testCase.res);
         EXPECT_EQ(size.width, testCase.expected.width) << testCase.size << " x " << testCase.res;
         EXPECT_EQ(size.height, testCase.expected.height) << testCase.size << " x " << testCase.res;
     }

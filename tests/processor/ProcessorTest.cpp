@@ -2,7 +2,7 @@
 #include "LogCapture.h"
 #include "TestPlugin.h"
 #include "gpuRuntime/cpu/runtimeControl.h"
-#include "processors/cuda/CudaRenderContexts.h"
+#include "processors/cuda/RenderContexts.h"
 #include "tavrineTextureProcessor.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "DeviceFrame.h"
 #include "processors/cuda/CudaKernel.h"
-#include "processors/cuda/CudaRenderContexts.h"
+#include "processors/cuda/RenderContexts.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "GrainModule.h"
 #include "HalationModule.h"
 #include "MorvelaneIdentity.h"
-#include "processors/cuda/CudaRenderContexts.h"
+#include "processors/cuda/RenderContexts.h"
 #include "tavrineTexturePlugin.h"
-#include "processors/cuda/GpuMemorySpace.h"
+#include "gpuRuntime/backend.h"
 
 #include "platform/PathSeparator.h"
 #include "vorCommon/ParamHelpers.h"

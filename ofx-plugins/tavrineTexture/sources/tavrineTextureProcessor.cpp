@@ -3,7 +3,7 @@
 #include "ofxGPURender.h"
 #include "ofxsLog.h"
 #include "processors/cuda/CudaKernel.h"
-#include "processors/cuda/GpuMemorySpace.h"
+#include "gpuRuntime/backend.h"
 #include "vorCommon/Logger.h"
 #include "vorCommon/processors/cuda/CudaErrorLog.h"
 

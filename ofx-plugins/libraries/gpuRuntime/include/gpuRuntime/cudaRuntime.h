@@ -28,6 +28,9 @@
 
 #include <cuda_runtime.h>
 
+// A loop the compiler must keep rolled, where unrolling would cost registers a block lacks.
+#define MORVELANE_KEEP_LOOP_ROLLED _Pragma("unroll 1")
+
 #if CUDART_VERSION >= 13000
 // CUDA 13 folded the _v2 entry point back into cudaGetDeviceProperties.
 inline cudaError_t cudaGetDeviceProperties_v2(cudaDeviceProp* prop, int device) {

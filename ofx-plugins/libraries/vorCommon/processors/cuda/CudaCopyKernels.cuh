@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gpuRuntime/cudaRuntime.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
+#include "vorCommon/processors/cuda/LaunchGeometry.h"
 
 // Copies a w x h frame of packed float4 rows from one device buffer to another.
 __global__ void __launch_bounds__(kPixelBlockThreads)
@@ -20,5 +20,5 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
         return;
     }
     const T sample = tex2D<T>(texture, pixelCentre(x, w), pixelCentre(y, h));
-    surf2Dwrite(sample, surface, x * static_cast<int>(sizeof(T)), y, cudaBoundaryModeTrap);
+    writePixel(sample, surface, x, y);
 }

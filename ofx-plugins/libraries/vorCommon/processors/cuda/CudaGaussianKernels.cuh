@@ -1,10 +1,10 @@
 #pragma once
 
 #include "gpuRuntime/cudaRuntime.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
 #include "gpuRuntime/tileWindow.h"
-#include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelOps.cuh"
+#include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
+#include "vorCommon/processors/cuda/LaunchGeometry.h"
 
 // Separable Gaussian passes over one 1024-pixel row or column segment per block, with the
 // segment and its halo staged once per tile instead of fetched once per tap.
@@ -39,8 +39,7 @@ __device__ __forceinline__ void writePassResult(TileAxis axis, cudaSurfaceObject
                                                 const PassPosition& position, T value) {
     const int x = axis == TileAxis::Row ? position.along : position.line;
     const int y = axis == TileAxis::Row ? position.line : position.along;
-    surf2Dwrite(withUnitAlpha(value), target, x * static_cast<int>(sizeof(T)), y,
-                cudaBoundaryModeTrap);
+    writePixel(withUnitAlpha(value), target, x, y);
 }
 
 // exp(x) - 1 for x <= 0, here x = -1 / (2 sigma^2): one step of the weight ratio minus 1, exact
@@ -111,6 +110,8 @@ __device__ void discretePass(TileAxis axis, int w, int h, cudaTextureObject_t so
     }
     const int centre = static_cast<int>(threadIdx.x) + r;
     T acc = pixelScale(tile[centre], weights[0]);
+    // At most three taps (sigma below 1); unrolled, the four-channel pass spills at 1024 threads.
+    MORVELANE_KEEP_LOOP_ROLLED
     for (int k = 1; k <= r; ++k) {
         acc = pixelMulAdd(acc, weights[k], pixelAdd(tile[centre - k], tile[centre + k]));
     }

@@ -3,7 +3,7 @@
 #include "gpuRuntime/cudaRuntime.h"
 #include "vorCommon/processors/cuda/CudaHelperStruct_ScratchImages.h"
 #include "vorCommon/processors/cuda/CudaHelperStruct_TexSurf.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
+#include "vorCommon/processors/cuda/LaunchGeometry.h"
 
 #include <memory>
 

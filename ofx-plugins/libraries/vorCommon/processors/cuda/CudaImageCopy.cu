@@ -1,13 +1,10 @@
 #include "vorCommon/processors/cuda/CudaImageCopy.h"
 
-#include "gpuRuntime/launch.h"
 #include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
-#include "vorCommon/processors/cuda/CudaErrorLog.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
+#include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
 
 void copyImage(int width, int height, const CudaHelperStruct_TexSurf& source,
                const CudaHelperStruct_TexSurf& target, cudaStream_t stream) {
-    gpuLaunch(k_write_TextureToSurface<float4>, pixelGrid(width, height), pixelBlock(), 0, stream,
-              width, height, source.texObj, target.surfObj);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_write_TextureToSurface<float4>, stream, width, height,
+                               source.texObj, target.surfObj);
 }

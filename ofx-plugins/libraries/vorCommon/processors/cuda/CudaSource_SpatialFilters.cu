@@ -1,12 +1,59 @@
 #include "vorCommon/processors/cuda/CudaSource_SpatialFilters.h"
 
-#include "gpuRuntime/launch.h"
-#include "vorCommon/processors/cuda/CudaErrorLog.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
+#include "gpuRuntime/cudaRuntime.h"
 #include "vorCommon/processors/cuda/CudaLuma.cuh"
-#include "vorCommon/processors/cuda/CudaSobelTables.cuh"
-#include "vorCommon/processors/cuda/CudaSource_SpatialFilters.cuh"
+#include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
+#include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
+#include "vorCommon/processors/cuda/CudaPixelOps.cuh"
+#include "vorCommon/processors/cuda/LaunchGeometry.h"
 
+// 3x3 Sobel kernels, indexed [row][column] with the row running from y - 1 to y + 1.
+static __constant__ const float Sobel_Gx[3][3] = {
+    {-1.0f, 0.0f, 1.0f},
+    {-2.0f, 0.0f, 2.0f},
+    {-1.0f, 0.0f, 1.0f},
+};
+static __constant__ const float Sobel_Gy[3][3] = {
+    {-1.0f, -2.0f, -1.0f},
+    {0.0f, 0.0f, 0.0f},
+    {1.0f, 2.0f, 1.0f},
+};
+
+// Small per-pixel image filters. The add-multiply and subtract kernels read their own pixel
+// before writing it, so the target may be one of the inputs; a float4 result has alpha 1.
+
+// target = a * A + b * B
+template <class T>
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_addMulFilter(int w, int h, float a, float b, cudaSurfaceObject_t surfaceA,
+                   cudaSurfaceObject_t surfaceB, cudaSurfaceObject_t target) {
+    const int x = pixelX();
+    const int y = pixelY();
+    if (x >= w || y >= h) {
+        return;
+    }
+    const T valueA = readPixel<T>(surfaceA, x, y);
+    const T valueB = readPixel<T>(surfaceB, x, y);
+    writePixel(withUnitAlpha(pixelMulAdd(pixelScale(valueA, a), b, valueB)), target, x, y);
+}
+
+// target = A - B
+template <class T>
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_subFilter(int w, int h, cudaSurfaceObject_t surfaceA, cudaSurfaceObject_t surfaceB,
+                cudaSurfaceObject_t target) {
+    const int x = pixelX();
+    const int y = pixelY();
+    if (x >= w || y >= h) {
+        return;
+    }
+    const T valueA = readPixel<T>(surfaceA, x, y);
+    const T valueB = readPixel<T>(surfaceB, x, y);
+    writePixel(withUnitAlpha(pixelSub(valueA, valueB)), target, x, y);
+}
+
+// Gradient magnitude of the Rec.709 luma of a four-channel image into a one-channel target;
+// neighbours off the image read the clamped edge.
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_sobelFilter(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target) {
     const int x = pixelX();
@@ -34,29 +81,24 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
         gx += Sobel_Gx[row][column] * tapLuma + Sobel_Gx[2 - row][2 - column] * mirroredLuma;
         gy += Sobel_Gy[row][column] * tapLuma + Sobel_Gy[2 - row][2 - column] * mirroredLuma;
     }
-    surf2Dwrite(sqrtf(gx * gx + gy * gy), target, x * static_cast<int>(sizeof(float)), y,
-                cudaBoundaryModeTrap);
+    writePixel(sqrtf(gx * gx + gy * gy), target, x, y);
 }
 
 void launchSobelFilter(int width, int height, const CudaHelperStruct_TexSurf& source,
                        const CudaHelperStruct_TexSurf& target, cudaStream_t stream) {
-    gpuLaunch(k_sobelFilter, pixelGrid(width, height), pixelBlock(), 0, stream, width, height,
-              source.texObj, target.surfObj);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_sobelFilter, stream, width, height, source.texObj, target.surfObj);
 }
 
 void launchAddMulFilter(int width, int height, float a, float b, const CudaHelperStruct_TexSurf& A,
                         const CudaHelperStruct_TexSurf& B, const CudaHelperStruct_TexSurf& target,
                         cudaStream_t stream) {
-    gpuLaunch(k_addMulFilter<float4>, pixelGrid(width, height), pixelBlock(), 0, stream, width,
-              height, a, b, A.surfObj, B.surfObj, target.surfObj);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_addMulFilter<float4>, stream, width, height, a, b, A.surfObj,
+                               B.surfObj, target.surfObj);
 }
 
 void launchSubFilter(int width, int height, const CudaHelperStruct_TexSurf& A,
                      const CudaHelperStruct_TexSurf& B, const CudaHelperStruct_TexSurf& target,
                      cudaStream_t stream) {
-    gpuLaunch(k_subFilter<float4>, pixelGrid(width, height), pixelBlock(), 0, stream, width, height,
-              A.surfObj, B.surfObj, target.surfObj);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_subFilter<float4>, stream, width, height, A.surfObj, B.surfObj,
+                               target.surfObj);
 }

@@ -3,7 +3,6 @@
 #include "gpuRuntime/cudaRuntime.h"
 #include "CudaColorConstants.cuh"
 #include "CudaColorMatrix.cuh"
-#include "CudaDaVinciWideGamutConstants.cuh"
 #include "CudaTransferCurves.cuh"
 
 // The camera colour-space codes: the option index of the colour-space choice plus 1.

@@ -1,18 +1,94 @@
 #include "CudaColorTransforms.h"
 
-#include "CudaColorTransformKernels.cuh"
 #include "CudaInputOutputTransforms.cuh"
-#include "CudaRoi.cuh"
-#include "gpuRuntime/launch.h"
-#include "vorCommon/processors/cuda/CudaErrorLog.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
+#include "MorvelaneModulesSettings.h"
+#include "gpuRuntime/cudaRuntime.h"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
+#include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
 
 #include <cstddef>
 
-namespace {
+// The region of interest: a centred rectangle of the output aspect ratio, shrunk by the zoom and
+// moved by the offsets. Rows and columns outside the visible ranges are bands. A direction
+// without bands has every row, or every column, visible.
+struct RoiBorders {
+    int firstRow;
+    int lastRow;
+    int firstColumn;
+    int lastColumn;
+};
 
-constexpr int kPixelBytes = static_cast<int>(sizeof(float4));
+namespace roiDetail {
+
+// floor(span / 2) as a pixel count: never negative, and never beyond the frame, so that a
+// hostile ratio or zoom cannot overflow the conversion.
+__device__ __forceinline__ int bandSize(float span, int size) {
+    const float band = floorf(span * 0.5f);
+    if (!(band > 0.0f)) {
+        return 0;
+    }
+    return band < static_cast<float>(size) ? static_cast<int>(band) : size;
+}
+
+// floor(offset) moved no further than the band in either direction.
+__device__ __forceinline__ int clampedOffset(float offset, int band) {
+    const float shift = floorf(offset);
+    if (!(shift == shift)) {
+        return 0;
+    }
+    if (shift > static_cast<float>(band)) {
+        return band;
+    }
+    if (shift < -static_cast<float>(band)) {
+        return -band;
+    }
+    return static_cast<int>(shift);
+}
+
+} // namespace roiDetail
+
+__device__ __forceinline__ RoiBorders roiBorders(int w, int h,
+                                                 const VOR::MorvelaneModulesSettings& settings) {
+    const VOR::GlobalModuleSettings& global = settings.globalSettings;
+    const float width = static_cast<float>(w);
+    const float height = static_cast<float>(h);
+    const float aspect = width / height;
+    const float ratio = global.roiRatio;
+    const float zoom = global.roiZoom;
+    const float shrink = -1.0f / zoom;
+    RoiBorders borders{0, h - 1, 0, w - 1};
+
+    if (!(ratio <= aspect && zoom <= 1.0f && global.roiOffsetHeight == 0.0f)) {
+        const float regionHeight = ratio <= aspect ? height : width / ratio;
+        const int band = roiDetail::bandSize(fmaf(shrink, regionHeight, height), h);
+        const int offset = roiDetail::clampedOffset(global.roiOffsetHeight * height, band);
+        borders.firstRow = band + offset;
+        borders.lastRow = h - band + offset;
+    }
+    if (!(ratio >= aspect && zoom <= 1.0f && global.roiOffsetWidth == 0.0f)) {
+        const float regionWidth = ratio < aspect ? ratio * height : width;
+        const int band = roiDetail::bandSize(fmaf(shrink, regionWidth, width), w);
+        const int offset = roiDetail::clampedOffset(global.roiOffsetWidth * width, band);
+        borders.firstColumn = band + offset;
+        borders.lastColumn = w - band + offset;
+    }
+    return borders;
+}
+
+__device__ __forceinline__ bool isInRoiBand(const RoiBorders& borders, int x, int y) {
+    return y < borders.firstRow || y > borders.lastRow || x < borders.firstColumn ||
+           x > borders.lastColumn;
+}
+
+// The visible pixel nearest to (x, y), kept inside the frame whatever the settings.
+__device__ __forceinline__ int2 nearestVisiblePixel(const RoiBorders& borders, int x, int y, int w,
+                                                    int h) {
+    const int row = min(max(y, borders.firstRow), borders.lastRow);
+    const int column = min(max(x, borders.firstColumn), borders.lastColumn);
+    return make_int2(min(max(column, 0), w - 1), min(max(row, 0), h - 1));
+}
+
+namespace {
 
 __device__ __forceinline__ std::size_t pixelIndex(int x, int y, int w) {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
@@ -45,6 +121,11 @@ __device__ __forceinline__ float4 roiBandColor(const VOR::MorvelaneModulesSettin
 
 } // namespace
 
+// The kernels that frame the look stages; one thread per pixel of a w x h frame. The frame
+// buffers hold packed rows of float RGBA pixels; images are four-channel surfaces.
+
+// Source frame into the working image in ACEScct (AP1), with the region of interest's edge
+// extended over its bands; the source alpha is kept.
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_initModule(int w, int h, const float4* src, cudaSurfaceObject_t out,
                  VOR::MorvelaneModulesSettings settings) {
@@ -63,10 +144,11 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
         color = cameraToAcescct(settings.globalSettings.cmsColorSpace,
                                 settings.globalSettings.rgcEnabled, color);
     }
-    surf2Dwrite(make_float4(color.x, color.y, color.z, s.w), out, x * kPixelBytes, y,
-                cudaBoundaryModeTrap);
+    writePixel(make_float4(color.x, color.y, color.z, s.w), out, x, y);
 }
 
+// Working image back to the camera encoding, mixed with the source by its alpha, with the bands
+// of the region of interest masked.
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_outModule(int w, int h, cudaSurfaceObject_t work, const float4* src, float4* dst,
                 VOR::MorvelaneModulesSettings settings) {
@@ -80,7 +162,7 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
         dst[index] = roiBandColor(settings);
         return;
     }
-    float3 encoded = rgbOf(surf2Dread<float4>(work, x * kPixelBytes, y, cudaBoundaryModeTrap));
+    float3 encoded = rgbOf(readPixel<float4>(work, x, y));
     if (managesColor(settings)) {
         encoded = acescctToCamera(settings.globalSettings.cmsColorSpace, encoded);
     }
@@ -90,6 +172,7 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
                     mixBySourceAlpha(s.z, encoded.z, s.w), s.w);
 }
 
+// In place, ACEScct to linear on R, G and B; alpha unchanged.
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_linearization(int w, int h, cudaSurfaceObject_t image) {
     const int x = pixelX();
@@ -97,12 +180,12 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     if (x >= w || y >= h) {
         return;
     }
-    const float4 pixel = surf2Dread<float4>(image, x * kPixelBytes, y, cudaBoundaryModeTrap);
+    const float4 pixel = readPixel<float4>(image, x, y);
     const float3 linear = acescctToLin(rgbOf(pixel));
-    surf2Dwrite(make_float4(linear.x, linear.y, linear.z, pixel.w), image, x * kPixelBytes, y,
-                cudaBoundaryModeTrap);
+    writePixel(make_float4(linear.x, linear.y, linear.z, pixel.w), image, x, y);
 }
 
+// In place, linear to ACEScct on R, G and B; alpha unchanged.
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_logarization(int w, int h, cudaSurfaceObject_t image) {
     const int x = pixelX();
@@ -110,38 +193,30 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     if (x >= w || y >= h) {
         return;
     }
-    const float4 pixel = surf2Dread<float4>(image, x * kPixelBytes, y, cudaBoundaryModeTrap);
+    const float4 pixel = readPixel<float4>(image, x, y);
     const float3 code = linToAcescct(rgbOf(pixel));
-    surf2Dwrite(make_float4(code.x, code.y, code.z, pixel.w), image, x * kPixelBytes, y,
-                cudaBoundaryModeTrap);
+    writePixel(make_float4(code.x, code.y, code.z, pixel.w), image, x, y);
 }
 
 void launchInitModule(int width, int height, const float4* src,
                       const CudaHelperStruct_TexSurf& imageB,
                       const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
-    gpuLaunch(k_initModule, pixelGrid(width, height), pixelBlock(), 0, stream, width, height, src,
-              imageB.surfObj, settings);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_initModule, stream, width, height, src, imageB.surfObj, settings);
 }
 
 void launchOutModule(int width, int height, const CudaHelperStruct_TexSurf& imageB,
                      const float4* src, float4* dst, const VOR::MorvelaneModulesSettings& settings,
                      cudaStream_t stream) {
-    gpuLaunch(k_outModule, pixelGrid(width, height), pixelBlock(), 0, stream, width, height,
-              imageB.surfObj, src, dst, settings);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_outModule, stream, width, height, imageB.surfObj, src, dst,
+                               settings);
 }
 
 void launchLinearization(int width, int height, const CudaHelperStruct_TexSurf& image,
                          cudaStream_t stream) {
-    gpuLaunch(k_linearization, pixelGrid(width, height), pixelBlock(), 0, stream, width, height,
-              image.surfObj);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_linearization, stream, width, height, image.surfObj);
 }
 
 void launchLogarization(int width, int height, const CudaHelperStruct_TexSurf& image,
                         cudaStream_t stream) {
-    gpuLaunch(k_logarization, pixelGrid(width, height), pixelBlock(), 0, stream, width, height,
-              image.surfObj);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_logarization, stream, width, height, image.surfObj);
 }

@@ -5,16 +5,15 @@
 #include "CudaFreqSepStage.h"
 #include "CudaGrainStage.h"
 #include "CudaHalationStage.h"
-#include "CudaLookStages.h"
-#include "CudaRenderContextSetup.h"
-#include "CudaRenderContextSizes.h"
-#include "CudaRenderContexts.h"
-#include "GpuMemorySpace.h"
-#include "gpuRuntime/launch.h"
+#include "LookStages.h"
+#include "RenderContextSetup.h"
+#include "RenderContextSizes.h"
+#include "RenderContexts.h"
+#include "gpuRuntime/backend.h"
 #include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
-#include "vorCommon/processors/cuda/CudaErrorLog.h"
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
 #include "vorCommon/Logger.h"
+#include "vorCommon/processors/cuda/CudaErrorLog.h"
+#include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
 
 #include <algorithm>
 #include <string>
@@ -28,9 +27,7 @@ constexpr unsigned kIdleFrames = 30;
 constexpr unsigned kResizedFrames = 2;
 
 void copySource(int width, int height, const float4* src, float4* dst, cudaStream_t stream) {
-    gpuLaunch(k_write_BuffToBuff, pixelGrid(width, height), pixelBlock(), 0, stream, width, height,
-              src, dst);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    MORVELANE_LAUNCH_PER_PIXEL(k_write_BuffToBuff, stream, width, height, src, dst);
 }
 
 // The largest image the device can work on: its 2-D textures and surfaces, and the blur passes'
@@ -58,7 +55,7 @@ ImageLimit deviceImageLimit() {
                       attribute(cudaDevAttrMaxSurface2DHeight), gridRows})};
 }
 
-bool fits(GrainSize size, ImageLimit limit) {
+bool fits(ImageSize size, ImageLimit limit) {
     return size.width <= limit.width && size.height <= limit.height;
 }
 
@@ -81,8 +78,8 @@ bool refusesTooLarge(int width, int height, const VOR::MorvelaneModulesSettings&
         return true;
     }
     if (lookStagesOf(settings).grain) {
-        const GrainSize grain =
-            grainSizeFor(width, height, settings.grain, settings.globalSettings.resolutionFactor);
+        const ImageSize grain =
+            grainImageSize(width, height, settings.grain, settings.globalSettings.resolutionFactor);
         if (!fits(grain, limit)) {
             Logger::log("Render refused: the " + sizeText(grain.width, grain.height) +
                             " grain images of a " + sizeText(width, height) + " frame exceed" +

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CudaGrainDistribution.h"
+#include "GrainDistribution.h"
 #include "MorvelaneModulesSettings.h"
 #include "gpuRuntime/cudaRuntime.h"
 #include "vorCommon/processors/cuda/CudaHelperStruct_GaussianFilter.h"
@@ -30,7 +30,7 @@ struct CudaRenderContextFrameImages {
     std::array<CudaHelperStruct_TexSurf*, kDiffusionLevels> levelImages{};
     std::array<CudaHelperStruct_TexSurf*, 2> residualImages{};
 
-    // Grain size: two-channel noise layers and four-channel colour images.
+    // At the grain images' size: two-channel noise layers and four-channel colour images.
     CudaHelperStruct_TexSurf* grainLayer1 = nullptr;
     CudaHelperStruct_TexSurf* grainLayer2 = nullptr;
     CudaHelperStruct_TexSurf* grainLayer3 = nullptr;
@@ -65,7 +65,7 @@ struct CudaRenderContext : CudaRenderContextFrameImages {
     std::array<CudaHelperStruct_GaussianFilter*, kDiffusionLevels> diffusionFilters{};
     std::array<CudaHelperStruct_GaussianFilter*, kFreqSepSplits> freqSepFilters{};
     CudaHelperStruct_GaussianFilter* halationFilter = nullptr;
-    // Grain size.
+    // At the grain images' size.
     CudaHelperStruct_GaussianFilter* grainLayerFilter1 = nullptr;
     CudaHelperStruct_GaussianFilter* grainLayerFilter2 = nullptr;
     CudaHelperStruct_GaussianFilter* grainLayerFilter3 = nullptr;

@@ -9,6 +9,8 @@
 #define __forceinline__ inline __attribute__((always_inline))
 #define __align__(n) alignas(n)
 #define __launch_bounds__(...)
+// Unrolling is the C++ compiler's own choice here; no register file limits it.
+#define MORVELANE_KEEP_LOOP_ROLLED
 
 // Threads of a block run one after another here, so memory they share through __shared__ would
 // silently be per-thread. Tiles go through TileWindow, which reads the image directly.

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "CudaLookStages.h"
+#include "LookStages.h"
 #include "CudaRenderContext.h"
 #include "MorvelaneModulesSettings.h"
 #include "gpuRuntime/cudaRuntime.h"
 
 // Roles of the context's own images among its scratch images. The diffusion and the spatial
 // equalizer run one after the other, so the diffusion works in the equalizer's images, and the
-// grain colour images are the first two levels when the grain size is the frame size.
+// grain colour images are the first two levels when the grain images are the frame's size.
 enum ContextImageRole : int {
     kRoleImageA = 0,
     kRoleImageB = 1,

@@ -5,14 +5,16 @@
 // The sizes, sigmas and scales of a render context's images and helpers, each computed in float
 // from the frame's record; res is the resolution factor they are computed with.
 
-struct GrainSize {
+// The width and height of an image in pixels.
+struct ImageSize {
     int width;
     int height;
 };
 
-// With P = grain size x res below 1 the grain images are the frame size divided by P, truncated;
-// otherwise the frame size. A P of 0 or below, which no parameter gives, keeps the frame size.
-GrainSize grainSizeFor(int width, int height, const VOR::GrainModuleSettings& grain, float res);
+// The size of the grain images: with P = grain size x res below 1 they are the frame size divided
+// by P, truncated; otherwise the frame size. A P of 0 or below, which no parameter gives, keeps the
+// frame size.
+ImageSize grainImageSize(int width, int height, const VOR::GrainModuleSettings& grain, float res);
 
 // Filter `level` 0 to 6: radius x sigmaRatio^level x res.
 float diffusionFilterSigma(const VOR::DiffusionModuleSettings& diffusion, int level, float res);

@@ -1,6 +1,6 @@
-#include "CudaRenderContexts.h"
+#include "RenderContexts.h"
 
-#include "GpuMemorySpace.h"
+#include "gpuRuntime/backend.h"
 #include "vorCommon/processors/cuda/CudaErrorLog.h"
 #include "vorCommon/processors/cuda/GpuDeviceLog.h"
 

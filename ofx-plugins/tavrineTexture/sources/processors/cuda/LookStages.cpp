@@ -1,4 +1,4 @@
-#include "CudaLookStages.h"
+#include "LookStages.h"
 
 bool isUnfilledFreqSepPart(const VOR::FreqSepModuleSettings& freqSep) {
     return freqSep.blur1_1 == 0.0f && freqSep.blur1_2 == 0.0f && freqSep.blur1_4 == 0.0f &&

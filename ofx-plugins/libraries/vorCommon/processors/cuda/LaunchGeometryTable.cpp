@@ -1,7 +1,7 @@
 // Prints the thread blocks the kernels are launched with and the largest dynamic shared memory a
 // segment pass is given, one "name value" line each, for the CUDA build's resource check.
 
-#include "vorCommon/processors/cuda/CudaLaunchGeometry.h"
+#include "vorCommon/processors/cuda/LaunchGeometry.h"
 
 #include <cstdio>
 

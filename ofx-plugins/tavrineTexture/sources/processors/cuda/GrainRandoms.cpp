@@ -1,4 +1,4 @@
-#include "CudaGrainRandoms.h"
+#include "GrainRandoms.h"
 
 #include <cmath>
 #include <cstddef>

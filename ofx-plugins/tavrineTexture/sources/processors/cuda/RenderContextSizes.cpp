@@ -1,4 +1,4 @@
-#include "CudaRenderContextSizes.h"
+#include "RenderContextSizes.h"
 
 #include <cmath>
 #include <limits>
@@ -14,7 +14,7 @@ int truncatedSize(float size) {
 
 } // namespace
 
-GrainSize grainSizeFor(int width, int height, const VOR::GrainModuleSettings& grain, float res) {
+ImageSize grainImageSize(int width, int height, const VOR::GrainModuleSettings& grain, float res) {
     const float scale = grain.size * res;
     if (scale > 0.0f && scale < 1.0f) {
         return {truncatedSize(static_cast<float>(width) / scale),

@@ -1,6 +1,6 @@
-#include "CudaRenderContextSetup.h"
+#include "RenderContextSetup.h"
 
-#include "CudaRenderContextSizes.h"
+#include "RenderContextSizes.h"
 #include "vorCommon/Logger.h"
 
 #include <string>
@@ -22,12 +22,12 @@ public:
 
     bool ready() const { return ready_; }
 
-    void image(CudaHelperStruct_TexSurf*& slot, GrainSize size, int channels, int role) {
+    void image(CudaHelperStruct_TexSurf*& slot, ImageSize size, int channels, int role) {
         slot = context_.images.image(size.width, size.height, channels, role);
         ready_ = ready_ && slot != nullptr;
     }
 
-    void gaussian(CudaHelperStruct_GaussianFilter*& filter, GrainSize size, int channels,
+    void gaussian(CudaHelperStruct_GaussianFilter*& filter, ImageSize size, int channels,
                   float sigma) {
         if (filter == nullptr) {
             auto made = std::make_unique<CudaHelperStruct_GaussianFilter>(
@@ -49,7 +49,7 @@ public:
         ready_ = filter->prepare() && ready_;
     }
 
-    void lanczos(CudaHelperStruct_LanczosFilter*& filter, GrainSize size, float scale) {
+    void lanczos(CudaHelperStruct_LanczosFilter*& filter, ImageSize size, float scale) {
         if (filter == nullptr) {
             auto made = std::make_unique<CudaHelperStruct_LanczosFilter>(stream_, size.width,
                                                                          size.height, kRgba, scale);
@@ -90,7 +90,7 @@ void noteFullScaleFrame(CudaRenderContext& context, int width, int height,
 bool prepareRenderContext(CudaRenderContext& context, cudaStream_t stream, int width, int height,
                           const VOR::MorvelaneModulesSettings& settings, const LookStages& stages) {
     const float res = settings.globalSettings.resolutionFactor;
-    const GrainSize frame{width, height};
+    const ImageSize frame{width, height};
     static_cast<CudaRenderContextFrameImages&>(context) = CudaRenderContextFrameImages{};
     Binder bind(context, stream);
     bind.image(context.imageA, frame, kRgba, kRoleImageA);
@@ -132,7 +132,7 @@ bool prepareRenderContext(CudaRenderContext& context, cudaStream_t stream, int w
         context.halation = settings.halation;
     }
     if (stages.grain) {
-        const GrainSize grain = grainSizeFor(width, height, settings.grain, res);
+        const ImageSize grain = grainImageSize(width, height, settings.grain, res);
         bind.image(context.edgeMask, frame, kEdgeChannels, kRoleEdgeMask);
         CudaHelperStruct_TexSurf** const layers[] = {&context.grainLayer1, &context.grainLayer2,
                                                      &context.grainLayer3};
