@@ -137,7 +137,8 @@ TEST_F(InstanceCreation, AHomeWithoutADataFolderGetsOnePrivateToTheUser) {
     EXPECT_EQ(fs::status(dataFolder).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
-// The effect works without its log file and user presets (tests/libraries/vorCommon/presets checks the message).
+// The effect works without its log file and user presets (tests/libraries/vorCommon/presets checks
+// the message).
 TEST_F(InstanceCreation, WithoutAUserDataFolderTheInstanceIsCreatedAndMakesNothing) {
     environment.set("XDG_DATA_HOME", std::nullopt);
     environment.set("HOME", std::nullopt);
