@@ -75,6 +75,14 @@ EventPointer findEvent(cudaEvent_t handle) {
     return found == events.events.end() ? nullptr : found->second;
 }
 
+// A device call on the live event behind a handle; an unknown handle fails without running body.
+template <class Body> cudaError_t eventCall(cudaEvent_t handle, Body&& body) noexcept {
+    return deviceCall([&]() -> cudaError_t {
+        const EventPointer event = findEvent(handle);
+        return event == nullptr ? cudaErrorInvalidResourceHandle : body(*event);
+    });
+}
+
 constexpr unsigned int knownEventFlags =
     cudaEventDefault | cudaEventBlockingSync | cudaEventDisableTiming;
 
@@ -103,19 +111,15 @@ cudaError_t cudaEventCreate(cudaEvent_t* event) noexcept {
 
 // Work queued on the stream later does not delay the mark; a later record replaces it.
 cudaError_t cudaEventRecord(cudaEvent_t event, cudaStream_t stream) noexcept {
-    return gpuRuntime::deviceCall([&] {
-        const gpuRuntime::EventPointer recorded = gpuRuntime::findEvent(event);
-        if (recorded == nullptr) {
-            return cudaErrorInvalidResourceHandle;
-        }
+    return gpuRuntime::eventCall(event, [&](CUevent_st& recorded) {
         const cudaError_t known = gpuRuntime::checkStream(stream);
         if (known != cudaSuccess) {
             return known;
         }
         auto mark = std::make_shared<gpuRuntime::StreamMark>();
         {
-            std::lock_guard<std::mutex> lock(recorded->mutex);
-            recorded->latest = mark;
+            std::lock_guard<std::mutex> lock(recorded.mutex);
+            recorded.latest = mark;
         }
         return gpuRuntime::enqueueOnStream(
             stream, [mark] { mark->reach(); }, true);
@@ -123,23 +127,15 @@ cudaError_t cudaEventRecord(cudaEvent_t event, cudaStream_t stream) noexcept {
 }
 
 cudaError_t cudaEventQuery(cudaEvent_t event) noexcept {
-    return gpuRuntime::deviceCall([&] {
-        const gpuRuntime::EventPointer queried = gpuRuntime::findEvent(event);
-        if (queried == nullptr) {
-            return cudaErrorInvalidResourceHandle;
-        }
-        const gpuRuntime::MarkPointer mark = queried->latestMark();
+    return gpuRuntime::eventCall(event, [&](CUevent_st& queried) {
+        const gpuRuntime::MarkPointer mark = queried.latestMark();
         return mark == nullptr || mark->isReached() ? cudaSuccess : cudaErrorNotReady;
     });
 }
 
 cudaError_t cudaEventSynchronize(cudaEvent_t event) noexcept {
-    return gpuRuntime::deviceCall([&] {
-        const gpuRuntime::EventPointer awaited = gpuRuntime::findEvent(event);
-        if (awaited == nullptr) {
-            return cudaErrorInvalidResourceHandle;
-        }
-        const gpuRuntime::MarkPointer mark = awaited->latestMark();
+    return gpuRuntime::eventCall(event, [&](CUevent_st& awaited) {
+        const gpuRuntime::MarkPointer mark = awaited.latestMark();
         if (mark != nullptr) {
             mark->wait();
         }
@@ -160,11 +156,7 @@ cudaError_t cudaEventDestroy(cudaEvent_t event) noexcept {
 // now; an event never recorded lets it through.
 cudaError_t cudaStreamWaitEvent(cudaStream_t stream, cudaEvent_t event,
                                 unsigned int flags) noexcept {
-    return gpuRuntime::deviceCall([&] {
-        const gpuRuntime::EventPointer awaited = gpuRuntime::findEvent(event);
-        if (awaited == nullptr) {
-            return cudaErrorInvalidResourceHandle;
-        }
+    return gpuRuntime::eventCall(event, [&](CUevent_st& awaited) {
         if (flags != cudaEventWaitDefault) {
             return cudaErrorInvalidValue;
         }
@@ -172,7 +164,7 @@ cudaError_t cudaStreamWaitEvent(cudaStream_t stream, cudaEvent_t event,
         if (known != cudaSuccess) {
             return known;
         }
-        const gpuRuntime::MarkPointer mark = awaited->latestMark();
+        const gpuRuntime::MarkPointer mark = awaited.latestMark();
         if (mark == nullptr) {
             return cudaSuccess;
         }
