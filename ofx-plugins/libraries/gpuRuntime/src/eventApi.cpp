@@ -1,10 +1,10 @@
 #include "apiCall.h"
+#include "objectRegistry.h"
 #include "streamOrder.h"
 
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
 
 namespace gpuRuntime {
 namespace {
@@ -54,12 +54,7 @@ struct CUevent_st {
 namespace gpuRuntime {
 namespace {
 
-using EventPointer = std::shared_ptr<CUevent_st>;
-
-struct EventRegistry {
-    std::mutex mutex;
-    std::unordered_map<cudaEvent_t, EventPointer> events;
-};
+using EventRegistry = ObjectRegistry<cudaEvent_t, CUevent_st>;
 
 // Never destroyed, like the stream registry.
 EventRegistry& registry() {
@@ -67,18 +62,10 @@ EventRegistry& registry() {
     return *instance;
 }
 
-// The live event behind a handle, or null; the handle is never dereferenced.
-EventPointer findEvent(cudaEvent_t handle) {
-    EventRegistry& events = registry();
-    std::lock_guard<std::mutex> lock(events.mutex);
-    const auto found = events.events.find(handle);
-    return found == events.events.end() ? nullptr : found->second;
-}
-
 // A device call on the live event behind a handle; an unknown handle fails without running body.
 template <class Body> cudaError_t eventCall(cudaEvent_t handle, Body&& body) noexcept {
     return deviceCall([&]() -> cudaError_t {
-        const EventPointer event = findEvent(handle);
+        const EventRegistry::Pointer event = registry().find(handle);
         return event == nullptr ? cudaErrorInvalidResourceHandle : body(*event);
     });
 }
@@ -96,11 +83,7 @@ cudaError_t cudaEventCreateWithFlags(cudaEvent_t* event, unsigned int flags) noe
         if (event == nullptr || (flags & ~gpuRuntime::knownEventFlags) != 0) {
             return cudaErrorInvalidValue;
         }
-        auto created = std::make_shared<CUevent_st>();
-        gpuRuntime::EventRegistry& events = gpuRuntime::registry();
-        std::lock_guard<std::mutex> lock(events.mutex);
-        events.events.emplace(created.get(), created);
-        *event = created.get();
+        *event = gpuRuntime::registry().add(std::make_shared<CUevent_st>());
         return cudaSuccess;
     });
 }
@@ -146,9 +129,8 @@ cudaError_t cudaEventSynchronize(cudaEvent_t event) noexcept {
 // As in CUDA, a record still pending completes on its own after the event is gone.
 cudaError_t cudaEventDestroy(cudaEvent_t event) noexcept {
     return gpuRuntime::deviceCall([&] {
-        gpuRuntime::EventRegistry& events = gpuRuntime::registry();
-        std::lock_guard<std::mutex> lock(events.mutex);
-        return events.events.erase(event) == 1 ? cudaSuccess : cudaErrorInvalidResourceHandle;
+        return gpuRuntime::registry().remove(event) != nullptr ? cudaSuccess
+                                                               : cudaErrorInvalidResourceHandle;
     });
 }
 
