@@ -2,6 +2,7 @@
 // and, on top of it, CUDA rendering and CUDA streams; nothing else differs, and the shipped CPU
 // bundle renders host-memory images through the same pipeline to the same values.
 
+#include "HostRender.h"
 #include "gpuRuntime/cudaRuntime.h"
 #include "ofxhost/Host.h"
 #include "ofxhost/Instance.h"
@@ -94,11 +95,7 @@ TEST(CudaOnCpuVariant, TheShippedBundleRendersHostMemoryAsTheCudaPathRendersOnAS
 
     cudaStream_t stream = nullptr;
     ASSERT_EQ(cudaStreamCreate(&stream), cudaSuccess);
-    ofxhost::RenderSettings onStream;
-    onStream.gpu.cudaEnabled = true;
-    onStream.gpu.cudaStream = stream;
-    onStream.gpu.finishWork = [stream] { cudaStreamSynchronize(stream); };
-    const ofxhost::Frame cudaPath = renderLook(CUDA_ON_CPU_BUNDLE, onStream);
+    const ofxhost::Frame cudaPath = renderLook(CUDA_ON_CPU_BUNDLE, cudaHostSettings(stream));
     cudaStreamDestroy(stream);
 
     ASSERT_EQ(hostMemory.pixels.size(), cudaPath.pixels.size());

@@ -1,3 +1,4 @@
+#include "Comparisons.h"
 #include "DeviceProbes.h"
 #include "ReferenceColour.h"
 
@@ -47,16 +48,6 @@ const CurveCuts kCurveCuts[] = {
     {7, 0.133883774f, 0.005f},
 };
 
-// Fast single-precision arithmetic against double precision.
-::testing::AssertionResult closeTo(double actual, double expected, double tolerance) {
-    const double allowed = tolerance * std::fmax(1.0, std::fabs(expected));
-    if (std::fabs(actual - expected) <= allowed) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << actual << " differs from " << expected << " by more than " << allowed;
-}
-
 std::vector<float> hostileCodeValues() {
     std::vector<float> values = {-1.0f, -0.25f, -0.01f, -0.0f, 0.0f, 1.0e-6f, 0.5f, 1.0f, 1.25f};
     for (int i = 1; i < 40; ++i) {
@@ -76,11 +67,11 @@ class CameraCurves : public ::testing::TestWithParam<CurveReference> {};
 TEST_P(CameraCurves, MatchThePublishedValues) {
     const CurveReference& reference = GetParam();
     const CurveResults atGreyAndBlack = runCameraCurves(reference.code, {0.18f, 0.0f});
-    EXPECT_TRUE(closeTo(atGreyAndBlack.encoded[0], reference.codeOfGrey, 2e-6));
-    EXPECT_TRUE(closeTo(atGreyAndBlack.encoded[1], reference.codeOfBlack, 2e-6));
+    EXPECT_TRUE(relativelyCloseTo(atGreyAndBlack.encoded[0], reference.codeOfGrey, 2e-6));
+    EXPECT_TRUE(relativelyCloseTo(atGreyAndBlack.encoded[1], reference.codeOfBlack, 2e-6));
     const CurveResults atHalfAndOne = runCameraCurves(reference.code, {0.5f, 1.0f});
-    EXPECT_TRUE(closeTo(atHalfAndOne.decoded[0], reference.linearOfHalf, 1e-5));
-    EXPECT_TRUE(closeTo(atHalfAndOne.decoded[1], reference.linearOfOne, 1e-5));
+    EXPECT_TRUE(relativelyCloseTo(atHalfAndOne.decoded[0], reference.linearOfHalf, 1e-5));
+    EXPECT_TRUE(relativelyCloseTo(atHalfAndOne.decoded[1], reference.linearOfOne, 1e-5));
 }
 
 TEST_P(CameraCurves, FollowTheDoublePrecisionCurvesOverTheWholeRange) {
@@ -88,13 +79,15 @@ TEST_P(CameraCurves, FollowTheDoublePrecisionCurvesOverTheWholeRange) {
     const std::vector<float> codeValues = hostileCodeValues();
     const CurveResults fromCode = runCameraCurves(code, codeValues);
     for (std::size_t i = 0; i < codeValues.size(); ++i) {
-        EXPECT_TRUE(closeTo(fromCode.decoded[i], referenceDecode(code, codeValues[i]), 2e-5))
+        EXPECT_TRUE(
+            relativelyCloseTo(fromCode.decoded[i], referenceDecode(code, codeValues[i]), 2e-5))
             << "decode of " << codeValues[i];
     }
     const std::vector<float> linearValues = hostileLinearValues();
     const CurveResults fromLinear = runCameraCurves(code, linearValues);
     for (std::size_t i = 0; i < linearValues.size(); ++i) {
-        EXPECT_TRUE(closeTo(fromLinear.encoded[i], referenceEncode(code, linearValues[i]), 2e-6))
+        EXPECT_TRUE(
+            relativelyCloseTo(fromLinear.encoded[i], referenceEncode(code, linearValues[i]), 2e-6))
             << "encode of " << linearValues[i];
     }
 }

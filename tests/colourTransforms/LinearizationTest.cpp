@@ -1,3 +1,4 @@
+#include "Comparisons.h"
 #include "ReferenceColour.h"
 #include "TransformRuns.h"
 
@@ -24,21 +25,14 @@ HostImage valuesImage(const float* values, int count) {
     return image;
 }
 
-::testing::AssertionResult closeTo(double actual, double expected) {
-    const double allowed = 2e-6 * std::fmax(1.0, std::fabs(expected));
-    if (std::fabs(actual - expected) <= allowed) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << actual << " is not " << expected;
-}
-
 TEST(Linearization, DecodesAcescctInPlaceAndKeepsAlpha) {
     constexpr int kCount = static_cast<int>(std::size(kCodeValues));
     const HostImage coded = valuesImage(kCodeValues, kCount);
     const HostImage linear = runLinearization(coded);
     for (int x = 0; x < kCount; ++x) {
         for (int c = 0; c < 3; ++c) {
-            EXPECT_TRUE(closeTo(linear.at(x, 0, c), referenceAcescctToLin(coded.at(x, 0, c))))
+            EXPECT_TRUE(relativelyCloseTo(linear.at(x, 0, c),
+                                          referenceAcescctToLin(coded.at(x, 0, c)), 2e-6))
                 << "pixel " << x << " channel " << c;
         }
         EXPECT_EQ(linear.at(x, 0, 3), coded.at(x, 0, 3));
@@ -53,7 +47,8 @@ TEST(Logarization, EncodesLinearInPlaceAndKeepsAlpha) {
     const HostImage coded = runLogarization(linear);
     for (int x = 0; x < kCount; ++x) {
         for (int c = 0; c < 3; ++c) {
-            EXPECT_TRUE(closeTo(coded.at(x, 0, c), referenceLinToAcescct(linear.at(x, 0, c))))
+            EXPECT_TRUE(relativelyCloseTo(coded.at(x, 0, c),
+                                          referenceLinToAcescct(linear.at(x, 0, c)), 2e-6))
                 << "pixel " << x << " channel " << c;
         }
         EXPECT_EQ(coded.at(x, 0, 3), linear.at(x, 0, 3));

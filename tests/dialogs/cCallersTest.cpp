@@ -1,4 +1,4 @@
-#include "FakeZenity.h"
+#include "DialogTest.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@ const char* chooseOpenPathFromC(void);
 
 namespace {
 
-TEST_F(FakeZenity, CCallersReachTheDialogs) {
+TEST_F(DialogTest, CCallersReachTheDialogs) {
     install(0, "/home/alice/look.xml\n");
     EXPECT_EQ(askOverwriteFromC(), 1);
     EXPECT_EQ(chosenPath(chooseSavePathFromC()), "/home/alice/look.xml");
     EXPECT_EQ(chosenPath(chooseOpenPathFromC()), "/home/alice/look.xml");
-    EXPECT_EQ(calls().size(), 3u);
+    EXPECT_EQ(zenity.calls().size(), 3u);
 }
 
 } // namespace

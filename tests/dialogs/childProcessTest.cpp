@@ -1,4 +1,4 @@
-#include "FakeZenity.h"
+#include "DialogTest.h"
 #include "platform/Dialogs.h"
 
 #include <gtest/gtest.h>
@@ -43,33 +43,33 @@ private:
     int saved_;
 };
 
-TEST_F(FakeZenity, DialogsLeaveNoChildProcessBehind) {
+TEST_F(DialogTest, DialogsLeaveNoChildProcessBehind) {
     install(0, "/home/alice/look.xml\n");
     tinyfd_messageBox("Morvelane", "Overwrite?", "yesno", "question", 0);
     tinyfd_saveFileDialog("Preset Export Location", "/home/alice/", 1, kXmlPattern, "XML files");
     tinyfd_openFileDialog("Preset File", "/home/alice/", 1, kXmlPattern, "XML files", 0);
-    ASSERT_EQ(calls().size(), 3u);
+    ASSERT_EQ(zenity.calls().size(), 3u);
     errno = 0;
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
 }
 
-TEST_F(FakeZenity, ZenityNeverReadsTheHostsStandardInput) {
+TEST_F(DialogTest, ZenityNeverReadsTheHostsStandardInput) {
     install(1);
     const TypedStandardInput input("yes");
     EXPECT_EQ(tinyfd_messageBox("Morvelane", "Overwrite?", "yesno", "question", 0), 0);
     EXPECT_EQ(chosenPath(tinyfd_openFileDialog("Preset File", "/home/alice/", 1, kXmlPattern,
                                                "XML files", 0)),
               std::nullopt);
-    EXPECT_FALSE(readStandardInput());
+    EXPECT_FALSE(zenity.readStandardInput());
     EXPECT_EQ(input.unread(), "yes\n");
 }
 
-TEST_F(FakeZenity, ZenityGetsTheHostsEnvironment) {
+TEST_F(DialogTest, ZenityGetsTheHostsEnvironment) {
     install(0);
     environment.set("DISPLAY", ":7");
     tinyfd_messageBox("Morvelane", "Exported.", "ok", "info", 1);
-    EXPECT_EQ(recordedDisplay(), ":7");
+    EXPECT_EQ(zenity.recordedDisplay(), ":7");
 }
 
 } // namespace

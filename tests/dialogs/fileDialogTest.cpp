@@ -1,4 +1,4 @@
-#include "FakeZenity.h"
+#include "DialogTest.h"
 #include "platform/Dialogs.h"
 
 #include <gtest/gtest.h>
@@ -36,13 +36,13 @@ char* showDialog(const FileDialogCall& call) {
                                  call.description, 0);
 }
 
-class FileDialogArgumentTest : public FakeZenity,
+class FileDialogArgumentTest : public DialogTest,
                                public ::testing::WithParamInterface<FileDialogCall> {};
 
 TEST_P(FileDialogArgumentTest, ZenityGetsOneArgumentPerSetting) {
     install(1);
     showDialog(GetParam());
-    EXPECT_EQ(onlyCall(), GetParam().expected);
+    EXPECT_EQ(zenity.onlyCall(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,12 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
                         "--title=Preset Export Location"}}),
     [](const ::testing::TestParamInfo<FileDialogCall>& info) { return info.param.label; });
 
-TEST_F(FakeZenity, OpenDialogIsSingleSelectionEvenWhenMultipleAreAsked) {
+TEST_F(DialogTest, OpenDialogIsSingleSelectionEvenWhenMultipleAreAsked) {
     install(0, "/home/alice/a.xml\n");
     EXPECT_EQ(chosenPath(tinyfd_openFileDialog("Preset File", "/home/alice/", 1, kXmlPattern,
                                                "XML files", 1)),
               "/home/alice/a.xml");
-    EXPECT_EQ(onlyCall(),
+    EXPECT_EQ(zenity.onlyCall(),
               (Arguments{"--file-selection", "--title=Preset File", "--filename=/home/alice/",
                          "--file-filter=XML files | *.xml"}));
 }
@@ -111,7 +111,7 @@ void PrintTo(const ResultCase& c, std::ostream* out) {
     *out << c.label;
 }
 
-class FileDialogResultTest : public FakeZenity, public ::testing::WithParamInterface<ResultCase> {};
+class FileDialogResultTest : public DialogTest, public ::testing::WithParamInterface<ResultCase> {};
 
 TEST_P(FileDialogResultTest, SaveDialogGivesThePathOrNull) {
     install(GetParam().zenityExitStatus, GetParam().output);

@@ -1,4 +1,5 @@
-#include "FakeZenity.h"
+#include "DialogTest.h"
+#include "TemporaryFolder.h"
 #include "platform/Dialogs.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ void PrintTo(const HostileText& c, std::ostream* out) {
 
 // Each text must arrive as part of one literal argument and run nothing: "MARKER" stands for a
 // file that any command smuggled through a shell would create.
-class HostileTextTest : public FakeZenity, public ::testing::WithParamInterface<HostileText> {
+class HostileTextTest : public DialogTest, public ::testing::WithParamInterface<HostileText> {
 protected:
     std::string text() const {
         std::string value = GetParam().text;
@@ -26,15 +27,18 @@ protected:
         }
         return value;
     }
-    std::string marker() const { return work / "executed"; }
+    std::string marker() const { return scratch / "executed"; }
+
+    TemporaryFolder scratch;
 };
 
 TEST_P(HostileTextTest, MessageBoxTextsArriveLiterally) {
     install(0);
     const std::string value = text();
     tinyfd_messageBox(value.c_str(), value.c_str(), "yesno", "question", 0);
-    EXPECT_EQ(onlyCall(), (std::vector<std::string>{"--question", "--no-markup", "--default-cancel",
-                                                    "--title=" + value, "--text=" + value}));
+    EXPECT_EQ(zenity.onlyCall(),
+              (std::vector<std::string>{"--question", "--no-markup", "--default-cancel",
+                                        "--title=" + value, "--text=" + value}));
     EXPECT_FALSE(std::filesystem::exists(marker()));
 }
 
@@ -43,7 +47,7 @@ TEST_P(HostileTextTest, FileDialogTextsArriveLiterally) {
     const std::string value = text();
     const char* const patterns[] = {"*.xml"};
     tinyfd_saveFileDialog(value.c_str(), value.c_str(), 1, patterns, "XML files");
-    EXPECT_EQ(onlyCall(),
+    EXPECT_EQ(zenity.onlyCall(),
               (std::vector<std::string>{"--file-selection", "--save", "--confirm-overwrite",
                                         "--title=" + value, "--filename=" + value,
                                         "--file-filter=XML files | *.xml"}));

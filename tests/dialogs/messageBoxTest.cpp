@@ -1,4 +1,4 @@
-#include "FakeZenity.h"
+#include "DialogTest.h"
 #include "platform/Dialogs.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +21,14 @@ void PrintTo(const MessageBoxCall& call, std::ostream* out) {
     *out << call.label;
 }
 
-class MessageBoxArgumentTest : public FakeZenity,
+class MessageBoxArgumentTest : public DialogTest,
                                public ::testing::WithParamInterface<MessageBoxCall> {};
 
 TEST_P(MessageBoxArgumentTest, ZenityGetsOneArgumentPerSetting) {
     install(0);
     const MessageBoxCall& call = GetParam();
     tinyfd_messageBox(call.title, call.message, call.dialogType, call.iconType, call.defaultButton);
-    EXPECT_EQ(onlyCall(), call.expected);
+    EXPECT_EQ(zenity.onlyCall(), call.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,7 +99,7 @@ void PrintTo(const AnswerCase& c, std::ostream* out) {
     *out << c.label;
 }
 
-class MessageBoxAnswerTest : public FakeZenity, public ::testing::WithParamInterface<AnswerCase> {};
+class MessageBoxAnswerTest : public DialogTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(MessageBoxAnswerTest, AnswerFollowsTheUserOrTheDefaultButton) {
     install(GetParam().zenityExitStatus);

@@ -3,6 +3,7 @@
 // instance is created and renders.
 
 #include "EffectHost.h"
+#include "FileText.h"
 #include "probe/ProbeControls.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::string::size_type start = 0;
-    while (start < text.size()) {
-        const std::string::size_type end = text.find('\n', start);
-        result.push_back(text.substr(start, end - start));
-        start = end == std::string::npos ? text.size() : end + 1;
-    }
-    return result;
-}
 
 std::vector<std::string> errorLines(const std::string& log) {
     std::vector<std::string> errors;
@@ -87,6 +77,8 @@ TEST(ModuleCreation, ARefusedParameterEndsTheModulesThereAndIsLogged) {
 }
 
 TEST(ModuleCreation, WithoutARefusalAllFiveModulesAreBuilt) {
+    // A log file that an earlier test of this process started within the second would continue.
+    std::filesystem::remove_all(EffectHost::logFolder());
     EffectHost effect(EFFECT_CLASS_PROBE_BUNDLE);
     effect.instance.pressButton(effectClassProbe::kListModules);
     EXPECT_EQ(reportedModules(effect.host),

@@ -1,6 +1,7 @@
 #include "DeviceFrame.h"
 #include "FreqSepStageRig.h"
 #include "GpuTestImages.h"
+#include "PipelineRuns.h"
 
 #include "processors/cuda/CudaKernel.h"
 
@@ -68,16 +69,6 @@ TEST(FreqSepBandDisplay, ShowsTheResultWithoutAZoneToShow) {
         SCOPED_TRACE("zone " + std::to_string(zone));
         EXPECT_TRUE(sameImages(rig.run(input, displaySettings(zone)), expected));
     }
-}
-
-HostImage renderFrame(cudaStream_t stream, const HostImage& source,
-                      const VOR::MorvelaneModulesSettings& settings) {
-    DeviceFrame src(source.width, source.height);
-    DeviceFrame dst(source.width, source.height);
-    src.upload(source);
-    runCudaPipeline(stream, source.width, source.height, settings, src.pixels(), dst.pixels());
-    EXPECT_EQ(cudaStreamSynchronize(stream), cudaSuccess);
-    return dst.download();
 }
 
 // While a band is on display, the frame shows the band alone: halation and grain, switched on,

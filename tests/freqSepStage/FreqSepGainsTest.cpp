@@ -1,3 +1,4 @@
+#include "Comparisons.h"
 #include "FreqSepReference.h"
 #include "FreqSepStageRig.h"
 #include "GpuTestImages.h"
@@ -37,10 +38,6 @@ HostImage addBand(const HostImage& band, const HostImage& accumulator, int bandI
     bandImage.release();
     accumulatorImage.release();
     return result;
-}
-
-Rgb rgbAt(const HostImage& image, int x, int y) {
-    return {image.at(x, y, 0), image.at(x, y, 1), image.at(x, y, 2)};
 }
 
 // What the float arithmetic may lose on the way: a few units in the last place of the largest

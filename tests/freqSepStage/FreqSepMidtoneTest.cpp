@@ -1,3 +1,4 @@
+#include "Comparisons.h"
 #include "FreqSepReference.h"
 #include "FreqSepStageRig.h"
 #include "GpuTestImages.h"

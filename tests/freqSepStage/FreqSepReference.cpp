@@ -64,19 +64,3 @@ Rgb referenceMidtone(const Rgb& input, const Rgb& result, double narrowness) {
     }
     return kept;
 }
-
-::testing::AssertionResult closeTo(float actual, double expected, double tolerance) {
-    if (std::isnan(expected)) {
-        if (std::isnan(actual)) {
-            return ::testing::AssertionSuccess();
-        }
-    } else if (std::isinf(expected)) {
-        if (static_cast<double>(actual) == expected) {
-            return ::testing::AssertionSuccess();
-        }
-    } else if (std::fabs(static_cast<double>(actual) - expected) <= tolerance) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << actual << " instead of " << expected << " (tolerance " << tolerance << ")";
-}

@@ -3,8 +3,6 @@
 #include "MorvelaneModulesSettings.h"
 #include "ReferenceColour.h"
 
-#include <gtest/gtest.h>
-
 // The spatial equalizer's per-pixel arithmetic in double precision, written from its definition
 // and sharing no code with the kernels.
 
@@ -17,6 +15,3 @@ double referenceMidtoneWeight(const Rgb& input, double narrowness);
 
 // input + weight x (result - input), with the weight rounded to single precision.
 Rgb referenceMidtone(const Rgb& input, const Rgb& result, double narrowness);
-
-// NaN for NaN, the same infinity, or within the tolerance.
-::testing::AssertionResult closeTo(float actual, double expected, double tolerance);

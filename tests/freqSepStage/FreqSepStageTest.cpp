@@ -1,3 +1,4 @@
+#include "Comparisons.h"
 #include "FreqSepReference.h"
 #include "FreqSepStageRig.h"
 #include "GpuTestImages.h"
@@ -43,10 +44,6 @@ std::vector<HostImage> levelsOf(const FreqSepStageRig& rig) {
         levels.push_back(rig.level(index));
     }
     return levels;
-}
-
-Rgb rgbAt(const HostImage& image, int x, int y) {
-    return {image.at(x, y, 0), image.at(x, y, 1), image.at(x, y, 2)};
 }
 
 // The size of the values the splits and the rebuild add and subtract at one pixel and channel.

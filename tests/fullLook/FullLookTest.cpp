@@ -1,6 +1,7 @@
 // One 1920x1080 frame with all four look modules on, through the test host on a stream of the
 // GPU runtime: it finishes and every value it writes is finite.
 
+#include "HostRender.h"
 #include "gpuRuntime/cudaRuntime.h"
 #include "ofxhost/Host.h"
 #include "ofxhost/Instance.h"
@@ -63,14 +64,10 @@ TEST(FullLook, AFullSizeFrameWithEveryModuleOnIsFinite) {
 
     cudaStream_t stream = nullptr;
     ASSERT_EQ(cudaStreamCreate(&stream), cudaSuccess);
-    ofxhost::RenderSettings settings;
-    settings.gpu.cudaEnabled = true;
-    settings.gpu.cudaStream = stream;
-    settings.gpu.finishWork = [stream] { cudaStreamSynchronize(stream); };
     ofxhost::FrameRequest request;
     request.inputs[kOfxImageEffectSimpleSourceClipName] = testChart();
 
-    const ofxhost::Frame output = instance.renderFrame(request, settings).output;
+    const ofxhost::Frame output = instance.renderFrame(request, cudaHostSettings(stream)).output;
     cudaStreamDestroy(stream);
 
     ASSERT_EQ(output.width, kWidth);

@@ -1,5 +1,5 @@
 #include "runtimeTestSupport.h"
-#include "streamGate.h"
+#include "StreamGate.h"
 #include "testKernels.h"
 
 #include <gtest/gtest.h>

@@ -1,17 +1,16 @@
 #pragma once
 
-// Small owners of runtime objects for the GPU runtime tests, and the fresh-process runner for
-// scenarios that fault the device.
+// Small owners of runtime objects for the GPU runtime tests, strict asynchrony for one test, and
+// reading a launch's error. Scenarios that fault the device run in a fresh process
+// (FreshProcess.h).
 
+#include "FreshProcess.h"
 #include "gpuRuntime/cpu/runtimeControl.h"
 #include "gpuRuntime/cudaRuntime.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <string>
 #include <vector>
 
 // Device memory of `count` elements of T, freed with the owner.
@@ -135,18 +134,4 @@ template <class Launch> cudaError_t launchError(Launch&& launch) {
 // Prints "label=<error name> " for a scenario's observations.
 inline void report(const char* label, cudaError_t error) {
     std::fprintf(stderr, "%s=%s ", label, cudaGetErrorName(error));
-}
-
-// A device fault is sticky for the rest of its process, as on a GPU, so a scenario that faults
-// runs in a fresh process of this test program; what it reports must match `expected`.
-inline void expectInFreshProcess(const std::function<void()>& scenario,
-                                 const std::string& expected) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            scenario();
-            std::fflush(stderr);
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(0), expected);
 }

@@ -1,6 +1,6 @@
 #include "gpuRuntime/cpu/runtimeControl.h"
 #include "runtimeTestSupport.h"
-#include "streamGate.h"
+#include "StreamGate.h"
 #include "testKernels.h"
 
 #include <gtest/gtest.h>

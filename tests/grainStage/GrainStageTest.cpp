@@ -1,4 +1,4 @@
-#include "../gpuRuntime/streamGate.h"
+#include "StreamGate.h"
 #include "DeviceFrame.h"
 #include "GrainRuns.h"
 #include "GrainStatistics.h"

@@ -1,3 +1,4 @@
+#include "Comparisons.h"
 #include "GpuTestImages.h"
 #include "HalationReference.h"
 #include "HalationStageRig.h"
@@ -24,10 +25,6 @@ HostImage runHalationKernel(const HostImage& linearFrame, const HostImage& blurr
     imageA.release();
     imageB.release();
     return result;
-}
-
-Rgb rgbAt(const HostImage& image, int x, int y) {
-    return {image.at(x, y, 0), image.at(x, y, 1), image.at(x, y, 2)};
 }
 
 struct KernelCase {

@@ -1,5 +1,6 @@
 #include "DeviceFrame.h"
 #include "GpuTestImages.h"
+#include "PipelineRuns.h"
 #include "HalationStageRig.h"
 
 #include "processors/cuda/CudaKernel.h"
@@ -7,16 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-HostImage renderFrame(cudaStream_t stream, const HostImage& source,
-                      const VOR::MorvelaneModulesSettings& settings) {
-    DeviceFrame src(source.width, source.height);
-    DeviceFrame dst(source.width, source.height);
-    src.upload(source);
-    runCudaPipeline(stream, source.width, source.height, settings, src.pixels(), dst.pixels());
-    EXPECT_EQ(cudaStreamSynchronize(stream), cudaSuccess);
-    return dst.download();
-}
 
 // A spatial equalizer part as its module fills it, switched off.
 VOR::MorvelaneModulesSettings pipelineSettings() {

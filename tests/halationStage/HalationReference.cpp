@@ -128,19 +128,3 @@ double halationTolerance(const HalationResult& expected, int channel, double rel
     return relativeError * (std::fmax(1.0, std::fabs(expected.acescct[channel])) +
                             kSteepestAcescctSlope * expected.addedMagnitude[channel]);
 }
-
-::testing::AssertionResult closeTo(float actual, double expected, double tolerance) {
-    if (std::isnan(expected)) {
-        if (std::isnan(actual)) {
-            return ::testing::AssertionSuccess();
-        }
-    } else if (std::isinf(expected)) {
-        if (static_cast<double>(actual) == expected) {
-            return ::testing::AssertionSuccess();
-        }
-    } else if (std::fabs(static_cast<double>(actual) - expected) <= tolerance) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << actual << " instead of " << expected << " (tolerance " << tolerance << ")";
-}

@@ -3,8 +3,6 @@
 #include "MorvelaneModulesSettings.h"
 #include "ReferenceColour.h"
 
-#include <gtest/gtest.h>
-
 // The halation glow in double precision, written from its definition and sharing no code with the
 // kernel. Colours are linear unless named ACEScct.
 
@@ -28,6 +26,3 @@ HalationResult referenceHalation(const Rgb& a, const Rgb& b,
 // How far single precision may take a result from the reference: a relative error of the result,
 // and a relative error of the added linear terms through the steepest slope of ACEScct.
 double halationTolerance(const HalationResult& expected, int channel, double relativeError);
-
-// NaN for NaN, the same infinity, or within the tolerance.
-::testing::AssertionResult closeTo(float actual, double expected, double tolerance);

@@ -1,3 +1,4 @@
+#include "Comparisons.h"
 #include "GpuTestImages.h"
 #include "HalationReference.h"
 #include "HalationStageRig.h"
@@ -9,10 +10,6 @@
 #include <string>
 
 namespace {
-
-Rgb rgbAt(const HostImage& image, int x, int y) {
-    return {image.at(x, y, 0), image.at(x, y, 1), image.at(x, y, 2)};
-}
 
 // ACEScct values below 0 and above the linear cap, with an alpha that the stage must not carry.
 HostImage hostileFrame(int width, int height, unsigned seed) {

@@ -10,14 +10,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string stampAt(std::time_t time) {
-    std::tm local{};
-    localtime_r(&time, &local);
-    char stamp[14];
-    std::strftime(stamp, sizeof stamp, "%y%m%d-%H%M%S", &local);
-    return stamp;
-}
-
 Logger createLogger() {
     return Logger("Morvelane", 1, 0, 4, "/bundles/Morvelane.ofx.bundle/");
 }
@@ -37,9 +29,9 @@ TEST_F(LoggerRotationTest, SecondInstanceMovesThePreviousFileAsideUnderItsStamp)
     createLogger();
     Logger::log("line of the first instance", LogLevel::info, false);
 
-    const std::string earliest = stampAt(std::time(nullptr));
+    const std::string earliest = logStampAt(std::time(nullptr));
     createLogger();
-    const std::string latest = stampAt(std::time(nullptr));
+    const std::string latest = logStampAt(std::time(nullptr));
 
     std::vector<std::string> movedAside;
     for (const std::string& name : fileNames()) {
@@ -68,7 +60,7 @@ TEST_F(LoggerRotationTest, RotationIntoATakenStampKeepsBothFiles) {
     const std::time_t now = std::time(nullptr);
     std::vector<std::string> taken;
     for (std::time_t second = now; second < now + 5; ++second) {
-        taken.push_back(movedAsideFile(stampAt(second)));
+        taken.push_back(movedAsideFile(logStampAt(second)));
         std::ofstream(taken.back()) << "earlier rotation\n";
     }
 

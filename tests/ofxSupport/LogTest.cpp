@@ -1,26 +1,18 @@
 // The debug log writes nowhere until a file has been named and opened.
 
+#include "FileText.h"
 #include "ofxsLog.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 std::filesystem::path scratchFile(const char* name) {
     return std::filesystem::path(std::getenv("HOME")) / name;
-}
-
-std::string contentsOf(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 TEST(Log, WritesNothingWhenNeverOpened) {
@@ -44,7 +36,7 @@ TEST(Log, WritesOneLinePerPrintOnceOpened) {
     OFX::Log::print("%s", "100% literal");
     OFX::Log::close();
     OFX::Log::print("after close");
-    EXPECT_EQ(contentsOf(path), "processImagesOpenCL not implemented\n100% literal\n");
+    EXPECT_EQ(readFile(path), "processImagesOpenCL not implemented\n100% literal\n");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FileText.h"
 #include "MultiPlugins.h"
 
 #include <fcntl.h>
@@ -17,9 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,11 +35,6 @@ struct CommandResult {
     std::string output;
     std::string errors;
 };
-
-std::string readText(const fs::path& path) {
-    std::ifstream file(path);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // Each test works in a folder of its own under the private HOME the test main made.
 class Command : public ::testing::Test {
@@ -86,8 +80,8 @@ protected:
             result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
         posix_spawn_file_actions_destroy(&actions);
-        result.output = readText(output);
-        result.errors = readText(errors);
+        result.output = readFile(output);
+        result.errors = readFile(errors);
         return result;
     }
 

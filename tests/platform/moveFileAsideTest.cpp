@@ -1,3 +1,4 @@
+#include "FileText.h"
 #include "TemporaryFolder.h"
 #include "platform/FileHelpers.h"
 
@@ -5,21 +6,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 class MoveFileAsideTest : public ::testing::Test {
 protected:
     void write(const std::string& name, const std::string& contents) {
-        std::ofstream(folder / name, std::ios::binary) << contents;
+        writeFile(folder / name, contents);
     }
 
     TemporaryFolder folder;

@@ -1,4 +1,5 @@
 #include "ScopedEnvironment.h"
+#include "ScriptedXdgOpen.h"
 #include "TemporaryFolder.h"
 #include "platform/FileHelpers.h"
 
@@ -6,40 +7,27 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <sys/wait.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// Puts a fake xdg-open alone on PATH. It records how many arguments it got and the first one,
-// and exits with the given status.
+// PATH holds no xdg-open until a test installs the scripted one.
 class FakeXdgOpen : public ::testing::Test {
 protected:
-    void install(int exitStatus) {
-        const std::string script = bin / "xdg-open";
-        std::ofstream(script) << "#!/bin/sh\n"
-                              << "printf '%s' \"$#\" > '" << (work / "count") << "'\n"
-                              << "printf '%s' \"$1\" > '" << (work / "argument") << "'\n"
-                              << "exit " << exitStatus << "\n";
-        fs::permissions(script, fs::perms::owner_all);
-    }
+    void install(int exitStatus) { xdgOpen.emplace(exitStatus); }
 
-    std::string recordedArgument() const { return readFile(work / "argument"); }
-    std::string recordedCount() const { return readFile(work / "count"); }
+    std::string recordedArgument() const { return xdgOpen->argument(); }
+    std::string recordedCount() const { return xdgOpen->argumentCount(); }
 
-    void SetUp() override { environment.set("PATH", bin.path()); }
+    void SetUp() override { environment.set("PATH", emptyBin.path()); }
 
-    TemporaryFolder bin;
+    TemporaryFolder emptyBin;
     TemporaryFolder work;
     ScopedEnvironment environment;
+    std::optional<ScriptedXdgOpen> xdgOpen;
 };
 
 TEST_F(FakeXdgOpen, AcceptedRequestGivesTrue) {

@@ -14,14 +14,6 @@ namespace fs = std::filesystem;
 const std::string kRule(66, '=');
 const std::regex kMovedAsideName(R"(ZOV_Morvelane_(\d{6}-\d{6})\.log)");
 
-std::string stampAt(std::time_t time) {
-    std::tm local{};
-    localtime_r(&time, &local);
-    char stamp[14];
-    std::strftime(stamp, sizeof stamp, "%y%m%d-%H%M%S", &local);
-    return stamp;
-}
-
 class InstanceCreation : public HostLevelTest {
 protected:
     ofxhost::Instance& createInstance(const std::string& context = kOfxImageEffectContextFilter) {
@@ -107,9 +99,9 @@ TEST_F(InstanceCreation, SecondInstanceMovesTheFirstLogAsideUnderItsStamp) {
     createInstance();
     const std::string first = readFile(currentLog());
 
-    const std::string earliest = stampAt(std::time(nullptr));
+    const std::string earliest = logStampAt(std::time(nullptr));
     createInstance();
-    const std::string latest = stampAt(std::time(nullptr));
+    const std::string latest = logStampAt(std::time(nullptr));
 
     const std::vector<fs::path> movedAside = movedAsideLogs();
     ASSERT_EQ(movedAside.size(), 1u);
@@ -162,7 +154,7 @@ TEST_F(InstanceCreation, ALogThatCannotBeMovedAsideOrPrunedLosesNothingAndStopsN
     createInstance();
     const std::time_t now = std::time(nullptr);
     for (std::time_t second = now; second < now + 30; ++second) {
-        const fs::path taken = logFolder() / ("ZOV_Morvelane_" + stampAt(second) + ".log");
+        const fs::path taken = logFolder() / ("ZOV_Morvelane_" + logStampAt(second) + ".log");
         fs::create_directory(taken);
         std::ofstream(taken / "inside") << "x";
     }

@@ -40,7 +40,7 @@ protected:
 TEST_P(HostilePresetEntry, AUserFolderScanSkipsItAtOnceWithALogLine) {
     const std::string path = userPresets() + "Hostile.xml";
     makeHostileEntry(GetParam().kind, path);
-    writeText(userPresets() + "Fine.xml", readText(fixturePath("expected/workedExample.xml")));
+    writeFile(userPresets() + "Fine.xml", readFile(fixturePath("expected/workedExample.xml")));
 
     ofxhost::Instance& instance = instanceWithinDeadline();
     std::vector<std::string> listed;
@@ -134,7 +134,7 @@ class HostilePresetValue : public PresetHostTest {
 protected:
     // The worked example with one member's text replaced.
     std::string withMember(const std::string& name, const std::string& value) {
-        std::string text = readText(fixturePath("expected/workedExample.xml"));
+        std::string text = readFile(fixturePath("expected/workedExample.xml"));
         const std::string start = "<Member Name=\"" + name + "\">";
         const std::string::size_type at = text.find(start);
         EXPECT_NE(at, std::string::npos) << name;
@@ -146,7 +146,7 @@ protected:
     // True when the load was refused with the invalid-preset message and changed nothing.
     bool refused(const std::string& name, const std::string& value) {
         const std::string path = outside / "look.xml";
-        writeText(path, withMember(name, value));
+        writeFile(path, withMember(name, value));
         const auto before = values(instance);
         ScriptedZenity dialogs;
         dialogs.chooseFile(path);
@@ -189,7 +189,7 @@ TEST_F(HostilePresetValue, ValuesThatCrashedOrFilledFramesWithNanAreRefused) {
 TEST_F(HostilePresetValue, EveryDoubleIsRefusedJustOutsideItsRangeAndLoadsAtItsEnds) {
     int checked = 0;
     for (const auto& [name, memberText] :
-         moduleMembers(readText(fixturePath("expected/workedExample.xml")))) {
+         moduleMembers(readFile(fixturePath("expected/workedExample.xml")))) {
         if (instance.value(name).kind() != ofxhost::ParamValue::Kind::Number ||
             instance.param(name).properties().getDoubles(kOfxParamPropMin).empty()) {
             continue;

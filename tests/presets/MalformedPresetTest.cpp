@@ -24,6 +24,8 @@ struct Fixture {
     Outcome outcome;
     // For a loaded file: the halation spread it gives, or nothing when it gives none.
     std::optional<double> spread = std::nullopt;
+    // For a loaded file: the halation blend it gives; a file without one keeps the default.
+    double blend = 1.0;
 };
 
 const Fixture kCatalogue[] = {
@@ -44,7 +46,7 @@ const Fixture kCatalogue[] = {
     {"missingMembers.xml", Outcome::loaded},
     {"byteOrderMark.xml", Outcome::loaded, 3.5},
     {"crlfLineEnds.xml", Outcome::loaded, 3.5},
-    {"emptyDouble.xml", Outcome::loaded, 3.5},
+    {"emptyDouble.xml", Outcome::loaded, 3.5, 0.0},
     {"upperCaseTrue.xml", Outcome::loaded, 3.5},
 };
 
@@ -102,9 +104,7 @@ TEST_F(MalformedPreset, EachFileLoadsOrIsRefusedAsItsFirstLineSaysAndARefusalCha
         const double defaultSpread = 2.0;
         EXPECT_EQ(number(instance, "halation_spatialStrength"),
                   static_cast<double>(static_cast<float>(fixture.spread.value_or(defaultSpread))));
-        // The blend is given empty in one file, and left to its default in the others.
-        const bool emptyBlend = std::string(fixture.file) == "emptyDouble.xml";
-        EXPECT_EQ(number(instance, "halation_blend"), emptyBlend ? 0.0 : 1.0);
+        EXPECT_EQ(number(instance, "halation_blend"), fixture.blend);
     }
 }
 

@@ -87,7 +87,7 @@ TEST_F(PresetExport, ANameWithoutTheExtensionGetsItAndAnExistingFileIsOnlyReplac
         const std::string old = "old content";
         fs::remove(file);
         if (item.exists) {
-            writeText(file, old);
+            writeFile(file, old);
         }
         ScriptedZenity dialogs;
         dialogs.chooseFile(typed);
@@ -106,7 +106,7 @@ TEST_F(PresetExport, ANameWithoutTheExtensionGetsItAndAnExistingFileIsOnlyReplac
             EXPECT_EQ(calls[1].option("text"),
                       "A file named " + file + " already exists. Do you want to overwrite it?");
         }
-        const std::string written = readText(file);
+        const std::string written = readFile(file);
         if (item.written) {
             EXPECT_EQ(written.rfind("<SerializableClass", 0), 0u);
             ASSERT_EQ(calls.size(), item.asked ? 3u : 2u);
@@ -128,7 +128,7 @@ TEST_F(PresetExport, TheExportedFileOfAKnownLookIsExactlyThePresetFormat) {
     zenity.chooseFile(file);
     zenity.pressOk();
     exportLook();
-    EXPECT_EQ(readText(file), readText(fixturePath("expected/workedExample.xml")));
+    EXPECT_EQ(readFile(file), readFile(fixturePath("expected/workedExample.xml")));
 }
 
 TEST_F(PresetExport, AFileThatCannotBeWrittenIsReportedWithItsReasonAndLogged) {
@@ -153,7 +153,7 @@ TEST_F(PresetExport, AFileThatCannotBeWrittenIsReportedWithItsReasonAndLogged) {
 TEST_F(PresetExport, AnExistingFileKeepsItsContentWhenTheExportCannotBeWritten) {
     const std::string file = target / "look.xml";
     const std::string old = "old content";
-    writeText(file, old);
+    writeFile(file, old);
     zenity.chooseFile(file);
     zenity.pressOk();
     {
@@ -166,7 +166,7 @@ TEST_F(PresetExport, AnExistingFileKeepsItsContentWhenTheExportCannotBeWritten) 
     EXPECT_EQ(calls[1].mode(), "--warning");
     EXPECT_EQ(calls[1].option("text"),
               "The preset could not be exported to " + file + ": File too large.");
-    EXPECT_EQ(readText(file), old);
+    EXPECT_EQ(readFile(file), old);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // with which labels, and what a refresh does.
 
 #include "PresetHostTest.h"
+#include "ScriptedXdgOpen.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ using Options = std::vector<std::pair<std::string, std::string>>;
 
 class PresetList : public PresetHostTest {
 protected:
-    std::string look() const { return readText(fixturePath("expected/workedExample.xml")); }
+    std::string look() const { return readFile(fixturePath("expected/workedExample.xml")); }
 
     // The options after "custom" and the factory presets.
     static Options userOptions(const ofxhost::Instance& instance, const std::string& name) {
@@ -46,7 +47,7 @@ TEST_F(PresetList, EveryChoiceStartsWithCustomThenTheFactoryPresetsInPathOrder) 
 
 TEST_F(PresetList, UserFilesNeedTheLowerCaseExtensionAndKeepAnyEarlierXmlInTheirLabel) {
     for (const char* name : {"Look.xml", "Look.XML", "a.xml.xml", "notes.txt", "b.xml.bak"}) {
-        writeText(userPresets() + name, look());
+        writeFile(userPresets() + name, look());
     }
     ofxhost::Instance& instance = createInstance();
     EXPECT_EQ(userOptions(instance, "preset_global"),
@@ -55,10 +56,10 @@ TEST_F(PresetList, UserFilesNeedTheLowerCaseExtensionAndKeepAnyEarlierXmlInTheir
 }
 
 TEST_F(PresetList, FilesWhoseHeaderCannotBeReadAreLeftOut) {
-    writeText(userPresets() + "broken.xml", "<SerializableClass><Member");
-    writeText(userPresets() + "nameless.xml", withHeader(look(), "", "1", "0"));
-    writeText(userPresets() + "other.xml", withHeader(look(), "Tavrine", "1", "0"));
-    writeText(userPresets() + "unversioned.xml", withHeader(look(), "Morvelane", "x", "0"));
+    writeFile(userPresets() + "broken.xml", "<SerializableClass><Member");
+    writeFile(userPresets() + "nameless.xml", withHeader(look(), "", "1", "0"));
+    writeFile(userPresets() + "other.xml", withHeader(look(), "Tavrine", "1", "0"));
+    writeFile(userPresets() + "unversioned.xml", withHeader(look(), "Morvelane", "x", "0"));
     ofxhost::Instance& instance = createInstance();
     EXPECT_EQ(userOptions(instance, "preset_global"),
               (Options{{userPresets() + "other.xml", "[USER] other"}}))
@@ -66,7 +67,7 @@ TEST_F(PresetList, FilesWhoseHeaderCannotBeReadAreLeftOut) {
 }
 
 TEST_F(PresetList, AFactoryAndAUserPresetOfTheSameNameAreTwoOptionsFactoryFirst) {
-    writeText(userPresets() + kFactoryLook, look());
+    writeFile(userPresets() + kFactoryLook, look());
     ofxhost::Instance& instance = createInstance();
     const Options listed = options(instance, "halation_preset");
     const auto factory =
@@ -81,10 +82,10 @@ TEST_F(PresetList, AFactoryAndAUserPresetOfTheSameNameAreTwoOptionsFactoryFirst)
 }
 
 TEST_F(PresetList, ARefreshAddsNewFilesAndKeepsTheOptionsOfDeletedOnes) {
-    writeText(userPresets() + "Old.xml", look());
+    writeFile(userPresets() + "Old.xml", look());
     ofxhost::Instance& instance = createInstance();
     fs::remove(userPresets() + "Old.xml");
-    writeText(userPresets() + "New.xml", look());
+    writeFile(userPresets() + "New.xml", look());
     instance.pressButton("preset_refresh_user_presets");
 
     const Options expected = {{userPresets() + "New.xml", "[USER] New"},
@@ -110,16 +111,11 @@ TEST_F(PresetList, ARefreshAddsNewFilesAndKeepsTheOptionsOfDeletedOnes) {
 
 TEST_F(PresetList, TheUserPresetFolderOpensInTheDesktop) {
     ofxhost::Instance& instance = createInstance();
-    // The desktop's opener, replaced by one that writes what it was asked to open.
-    TemporaryFolder bin;
-    const std::string opened = bin / "opened";
-    writeText(bin / "xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened + "'\n");
-    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-    ScopedEnvironment path;
-    path.set("PATH", bin.path() + ":" + std::getenv("PATH"));
+    // The desktop's opener, replaced by one that records what it was asked to open.
+    const ScriptedXdgOpen xdgOpen;
 
     instance.pressButton("preset_open_user_folder");
-    EXPECT_EQ(readText(opened), userPresets());
+    EXPECT_EQ(xdgOpen.argument(), userPresets());
 }
 
 } // namespace

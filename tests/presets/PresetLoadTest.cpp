@@ -15,7 +15,7 @@ protected:
     std::string externalLook(const std::string& name, const std::string& pluginName = "Morvelane",
                              const std::string& major = "1", const std::string& minor = "0") {
         const std::string path = outside / name;
-        writeText(path, withHeader(readText(factoryLook()), pluginName, major, minor));
+        writeFile(path, withHeader(readFile(factoryLook()), pluginName, major, minor));
         return path;
     }
 
@@ -25,7 +25,7 @@ protected:
     }
 
     void expectHoldsModule(const std::string& presetPath, const std::string& module) {
-        for (const auto& [name, memberText] : moduleMembers(readText(presetPath))) {
+        for (const auto& [name, memberText] : moduleMembers(readFile(presetPath))) {
             if (name.rfind(module + "_", 0) == 0) {
                 expectHolds(instance, name, memberText);
             }
@@ -155,12 +155,12 @@ TEST_F(PresetLoad, NameAndVersionChecksRefuseWithTheirMessagesAndChangeNothing) 
 }
 
 TEST_F(PresetLoad, AnOlderPresetWithABrokenValueIsOnlyRefusedWithoutTheWarning) {
-    std::string broken = withHeader(readText(factoryLook()), "Morvelane", "1", "-2");
+    std::string broken = withHeader(readFile(factoryLook()), "Morvelane", "1", "-2");
     const std::string blend = "<Member Name=\"halation_blend\">1.000000<";
     ASSERT_NE(broken.find(blend), std::string::npos);
     broken.replace(broken.find(blend), blend.size(), "<Member Name=\"halation_blend\">nan<");
     const std::string path = outside / "broken.xml";
-    writeText(path, broken);
+    writeFile(path, broken);
     const auto before = values(instance);
 
     zenity.chooseFile(path);
@@ -174,8 +174,8 @@ TEST_F(PresetLoad, AnOlderPresetWithABrokenValueIsOnlyRefusedWithoutTheWarning) 
 }
 
 TEST_F(PresetLoad, TheOlderVersionWarningComesOnlyWithAUserEdit) {
-    writeText(userPresets() + "Old.xml",
-              withHeader(readText(factoryLook()), "Morvelane", "1", "-2"));
+    writeFile(userPresets() + "Old.xml",
+              withHeader(readFile(factoryLook()), "Morvelane", "1", "-2"));
     ofxhost::Instance& fresh = createInstance();
     const std::string path = userPresets() + "Old.xml";
 
@@ -217,7 +217,7 @@ TEST_F(PresetLoad, ChoosingCustomLoadsNothing) {
 
 TEST_F(PresetLoad, ARefusedLookPutsTheLookChoiceBackToTheRecalledPreset) {
     const std::string newer = userPresets() + "Newer.xml";
-    writeText(newer, withHeader(readText(factoryLook()), "Morvelane", "1", "5"));
+    writeFile(newer, withHeader(readFile(factoryLook()), "Morvelane", "1", "5"));
     instance.pressButton("preset_refresh_user_presets");
     instance.setValue("preset_global", factoryLook());
     const auto before = values(instance);
@@ -255,7 +255,7 @@ TEST_F(PresetLoad, ARefusedModulePresetGoesBackToTheModulesLatestPreset) {
 
 TEST_F(PresetLoad, AnExternalFileWhoseHeaderCannotBeReadIsRefusedWithAMessageAndChangesNothing) {
     const std::string path = outside / "broken.xml";
-    writeText(path, "<SerializableClass>");
+    writeFile(path, "<SerializableClass>");
     for (const char* button : {"global_preset_load_external", "grain_preset_load_external"}) {
         SCOPED_TRACE(button);
         const auto before = values(instance);
@@ -283,7 +283,7 @@ TEST_F(PresetLoad, AnExternalFileWhoseHeaderCannotBeReadIsRefusedWithAMessageAnd
 // whatever they hold.
 TEST_F(PresetLoad, ChangesOfThePresetTextsRecallsAndMemoriesLoadNothing) {
     const std::string broken = outside / "broken.xml";
-    writeText(broken, "<SerializableClass>");
+    writeFile(broken, "<SerializableClass>");
     for (const char* name :
          {"last_preset_global", "last_halation_preset", "recall_preset_global",
           "recall_halation_preset", "preset_memoryPath", "preset_memoryExternalPath"}) {

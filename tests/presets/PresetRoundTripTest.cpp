@@ -7,11 +7,6 @@
 
 namespace {
 
-bool sameBits(const ofxhost::Frame& a, const ofxhost::Frame& b) {
-    return a.pixels.size() == b.pixels.size() &&
-           std::memcmp(a.pixels.data(), b.pixels.data(), a.pixels.size() * sizeof(float)) == 0;
-}
-
 class PresetRoundTrip : public PresetHostTest {};
 
 TEST_F(PresetRoundTrip, AnExportedLookReloadsIntoANewInstanceAndRendersTheSameFrame) {
@@ -43,7 +38,7 @@ TEST_F(PresetRoundTrip, AnExportedLookReloadsIntoANewInstanceAndRendersTheSameFr
     zenity.chooseFile(file);
     reloaded.pressButton("global_preset_load_external");
     // The render takes every double as a float, which is what the file keeps.
-    for (const auto& [name, member] : moduleMembers(readText(file))) {
+    for (const auto& [name, member] : moduleMembers(readFile(file))) {
         const ofxhost::ParamValue kept = original.value(name);
         const ofxhost::ParamValue read = reloaded.value(name);
         if (kept.kind() == ofxhost::ParamValue::Kind::Number) {

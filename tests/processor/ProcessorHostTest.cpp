@@ -1,6 +1,9 @@
 // The image processor inside the built plug-in, through the test host: what a host sees of a
 // render on its CUDA stream, without one, and with images the pipeline cannot take.
 
+#include "FileText.h"
+#include "HostRender.h"
+#include "MorvelaneFolders.h"
 #include "gpuRuntime/cudaRuntime.h"
 #include "ofxhost/Errors.h"
 #include "ofxhost/Host.h"
@@ -11,10 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 
@@ -35,16 +35,8 @@ ofxhost::Frame hostileFrame() {
     return frame;
 }
 
-bool sameBits(const ofxhost::Frame& a, const ofxhost::Frame& b) {
-    return a.width == b.width && a.height == b.height &&
-           std::memcmp(a.pixels.data(), b.pixels.data(), a.pixels.size() * sizeof(float)) == 0;
-}
-
 std::string logText() {
-    const std::string path =
-        std::string(std::getenv("XDG_DATA_HOME")) + "/ZOV/Morvelane/log/ZOV_Morvelane.log";
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return readFile(morvelaneLogFile());
 }
 
 std::size_t errorLines(const std::string& text) {
@@ -66,16 +58,6 @@ protected:
         request.inputs[kOfxImageEffectSimpleSourceClipName] = source;
     }
     ~ProcessorHost() override { cudaStreamDestroy(stream); }
-
-    ofxhost::RenderSettings onStream(void* cudaStream) const {
-        ofxhost::RenderSettings settings;
-        settings.gpu.cudaEnabled = true;
-        settings.gpu.cudaStream = cudaStream;
-        settings.gpu.finishWork = [cudaStream] {
-            cudaStreamSynchronize(static_cast<cudaStream_t>(cudaStream));
-        };
-        return settings;
-    }
 
     void showBordersWithALookModuleOn() {
         instance.setValue("halation_enabled", true);
@@ -129,7 +111,7 @@ TEST_F(ProcessorHost, ModulesOffGiveTheWholeSourceBitForBit) {
     instance.setValue("globalSettings_roi", 7);
     instance.setValue("globalSettings_roiShow", true);
     request.renderWindow = OfxRectI{5, 3, 17, 9};
-    const ofxhost::RenderedFrame rendered = instance.renderFrame(request, onStream(stream));
+    const ofxhost::RenderedFrame rendered = instance.renderFrame(request, cudaHostSettings(stream));
     EXPECT_TRUE(sameBits(rendered.output, source));
 }
 
@@ -137,18 +119,18 @@ TEST_F(ProcessorHost, ModulesOffGiveTheWholeSourceBitForBit) {
 // shows its bands over the look (the source's non-finite values lie in the bands).
 TEST_F(ProcessorHost, ALookModuleOnRunsTheOutputTransformWithTheModulesSettings) {
     showBordersWithALookModuleOn();
-    expectBandsOverALook(instance.renderFrame(request, onStream(stream)).output);
+    expectBandsOverALook(instance.renderFrame(request, cudaHostSettings(stream)).output);
 }
 
 TEST_F(ProcessorHost, RowsThatAreNotPackedAreRefused) {
     request.faults.rowPaddingBytes = 16;
-    EXPECT_EQ(renderStatus(onStream(stream)), kOfxStatErrValue);
+    EXPECT_EQ(renderStatus(cudaHostSettings(stream)), kOfxStatErrValue);
 }
 
 TEST_F(ProcessorHost, ADestinationOtherThanTheSourceIsRefused) {
     request.faults.destinationBounds = OfxRectI{0, 0, kWidth, kHeight - 1};
     request.renderWindow = OfxRectI{0, 0, 8, 8};
-    EXPECT_EQ(renderStatus(onStream(stream)), kOfxStatErrValue);
+    EXPECT_EQ(renderStatus(cudaHostSettings(stream)), kOfxStatErrValue);
 }
 
 TEST_F(ProcessorHost, OpenClIsRefused) {
@@ -160,14 +142,15 @@ TEST_F(ProcessorHost, OpenClIsRefused) {
 TEST_F(ProcessorHost, AStreamTheRuntimeDidNotMakeIsRefusedWithOneErrorLine) {
     const std::size_t errorsBefore = errorLines(logText());
     float foreign[64] = {};
-    EXPECT_EQ(renderStatus(onStream(foreign)), kOfxStatErrUnsupported);
+    EXPECT_EQ(renderStatus(cudaHostSettings(reinterpret_cast<cudaStream_t>(foreign))),
+              kOfxStatErrUnsupported);
     EXPECT_EQ(errorLines(logText()), errorsBefore + 1) << logText();
 }
 
 // A host that renders without CUDA gets the finished frame, the same as on a stream.
 TEST_F(ProcessorHost, WithoutAGpuFlagTheFrameIsRenderedFromHostMemory) {
     showBordersWithALookModuleOn();
-    const ofxhost::Frame onAStream = instance.renderFrame(request, onStream(stream)).output;
+    const ofxhost::Frame onAStream = instance.renderFrame(request, cudaHostSettings(stream)).output;
     const ofxhost::Frame withoutGpu = instance.renderFrame(request).output;
     expectBandsOverALook(withoutGpu);
     EXPECT_TRUE(sameBits(withoutGpu, onAStream));
@@ -175,7 +158,7 @@ TEST_F(ProcessorHost, WithoutAGpuFlagTheFrameIsRenderedFromHostMemory) {
 
 TEST_F(ProcessorHost, AReducedScaleFrameIsACopy) {
     showBordersWithALookModuleOn();
-    ofxhost::RenderSettings settings = onStream(stream);
+    ofxhost::RenderSettings settings = cudaHostSettings(stream);
     settings.renderScale = {1.0, 0.5};
     EXPECT_TRUE(sameBits(instance.renderFrame(request, settings).output, source));
 }

@@ -1,17 +1,17 @@
+#include "FileText.h"
 #include "sampleObjects.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <string>
 
 namespace {
 
 std::string readFixture(const std::string& name) {
-    std::ifstream file(std::string(XMLS_FIXTURES_DIR) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(file.is_open()) << name;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    const std::filesystem::path path = std::filesystem::path(XMLS_FIXTURES_DIR) / name;
+    EXPECT_TRUE(std::filesystem::is_regular_file(path)) << name;
+    return readFile(path);
 }
 
 std::string withPluginName(const std::string& value) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GpuTestImages.h"
+
 #include <array>
 
 // Double-precision colour science written from the published formulas and constants, for
@@ -7,6 +9,9 @@
 
 using Rgb = std::array<double, 3>;
 using Matrix3 = std::array<Rgb, 3>;
+
+// The colour channels of a pixel of a host image, to compare with a reference.
+Rgb rgbAt(const HostImage& image, int x, int y);
 
 Rgb matrixTimes(const Matrix3& m, const Rgb& v);
 Matrix3 inverse(const Matrix3& m);

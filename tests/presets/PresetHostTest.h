@@ -3,6 +3,9 @@
 // Shared by the host-level preset tests: the built plug-in in the test host, a private per-user
 // folder, a scripted dialog program, and ways to look at parameter values, options and frames.
 
+#include "HostRender.h"
+#include "FileText.h"
+#include "MorvelaneFolders.h"
 #include "ScopedEnvironment.h"
 #include "ScriptedZenity.h"
 #include "TemporaryFolder.h"
@@ -18,22 +21,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <string>
 #include <utility>
 #include <vector>
-
-inline std::string readText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-inline void writeText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // A fixture file of this test area.
 inline std::string fixturePath(const std::string& name) {
@@ -94,15 +86,15 @@ protected:
         return bundle->plugin().createInstance(kOfxImageEffectContextFilter);
     }
 
-    std::string userPresets() const { return dataHome / "ZOV/Morvelane/presets/"; }
+    std::string userPresets() const {
+        return morvelanePresetFolder(dataHome.path()).string() + "/";
+    }
     static std::string home() { return std::getenv("HOME"); }
     // The factory folder as the instance finds it from its bundle path.
     static std::string factoryPresets(const ofxhost::Instance& instance) {
         return text(instance, "settings_bundleAbsPath") + "Contents/Resources/presets/";
     }
-    std::string logText() const {
-        return readText(dataHome / "ZOV/Morvelane/log/ZOV_Morvelane.log");
-    }
+    std::string logText() const { return readFile(morvelaneLogFile(dataHome.path())); }
 
     static std::string text(const ofxhost::Instance& instance, const std::string& name) {
         return instance.value(name).text();
@@ -182,13 +174,10 @@ protected:
     static ofxhost::Frame render(ofxhost::Instance& instance) {
         cudaStream_t stream = nullptr;
         EXPECT_EQ(cudaStreamCreate(&stream), cudaSuccess);
-        ofxhost::RenderSettings settings;
-        settings.gpu.cudaEnabled = true;
-        settings.gpu.cudaStream = stream;
-        settings.gpu.finishWork = [stream] { cudaStreamSynchronize(stream); };
         ofxhost::FrameRequest request;
         request.inputs[kOfxImageEffectSimpleSourceClipName] = sourceFrame();
-        const ofxhost::RenderedFrame rendered = instance.renderFrame(request, settings);
+        const ofxhost::RenderedFrame rendered =
+            instance.renderFrame(request, cudaHostSettings(stream));
         cudaStreamDestroy(stream);
         return rendered.output;
     }

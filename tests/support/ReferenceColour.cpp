@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+Rgb rgbAt(const HostImage& image, int x, int y) {
+    return {image.at(x, y, 0), image.at(x, y, 1), image.at(x, y, 2)};
+}
+
 Rgb matrixTimes(const Matrix3& m, const Rgb& v) {
     Rgb out{};
     for (int i = 0; i < 3; ++i) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Comparisons.h"
 #include "vorCommon/processors/cuda/CudaHelperStruct_TexSurf.h"
+
+#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <vector>
@@ -23,8 +26,11 @@ struct HostImage {
 // infinity, a negative zero, a denormal or a huge number instead.
 HostImage patternImage(int width, int height, int channels, unsigned seed, bool withSpecials);
 
-// Equal (so 0 and -0 too), or both NaN.
-bool sameValue(float a, float b);
+// Every value of the two images the same, NaN matching NaN; the first difference is reported.
+::testing::AssertionResult sameImages(const HostImage& actual, const HostImage& expected);
+
+// Every value of the two images the same bit pattern (NaN payloads and the sign of 0 included).
+::testing::AssertionResult identicalBits(const HostImage& actual, const HostImage& expected);
 
 // Writes every pixel of the image; the image must have the host image's size and channels.
 void uploadImage(const CudaHelperStruct_TexSurf& image, const HostImage& pixels);

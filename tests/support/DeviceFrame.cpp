@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -45,38 +44,4 @@ HostImage DeviceFrame::download() const {
         throw std::runtime_error(std::string("frame download failed: ") + cudaGetErrorName(status));
     }
     return image;
-}
-
-namespace {
-
-bool sameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-::testing::AssertionResult compareImages(const HostImage& actual, const HostImage& expected,
-                                         bool (*equal)(float, float)) {
-    if (actual.width != expected.width || actual.height != expected.height ||
-        actual.channels != expected.channels) {
-        return ::testing::AssertionFailure() << "the images differ in size";
-    }
-    for (std::size_t i = 0; i < actual.values.size(); ++i) {
-        if (!equal(actual.values[i], expected.values[i])) {
-            const std::size_t pixel = i / static_cast<std::size_t>(actual.channels);
-            return ::testing::AssertionFailure()
-                   << "pixel (" << pixel % actual.width << ", " << pixel / actual.width
-                   << ") channel " << i % actual.channels << ": " << actual.values[i]
-                   << " != " << expected.values[i];
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
-} // namespace
-
-::testing::AssertionResult sameImages(const HostImage& actual, const HostImage& expected) {
-    return compareImages(actual, expected, sameValue);
-}
-
-::testing::AssertionResult identicalBits(const HostImage& actual, const HostImage& expected) {
-    return compareImages(actual, expected, sameBits);
 }

@@ -3,6 +3,8 @@
 // One instance of a Morvelane bundle in the test host, in the filter context: its parameters'
 // states, the parameters the effect itself set, and the current log file.
 
+#include "FileText.h"
+#include "MorvelaneFolders.h"
 #include "ofxhost/Errors.h"
 #include "ofxhost/Host.h"
 #include "ofxhost/Instance.h"
@@ -10,8 +12,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,15 +45,10 @@ public:
         return names;
     }
 
-    static std::filesystem::path logFolder() {
-        return std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "ZOV/Morvelane/log";
-    }
+    static std::filesystem::path logFolder() { return morvelaneLogFolder(); }
 
     // The log file of the newest instance.
-    static std::string currentLog() {
-        std::ifstream file(logFolder() / "ZOV_Morvelane.log", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
+    static std::string currentLog() { return readFile(morvelaneLogFile()); }
 
     ofxhost::Host host;
     ofxhost::Instance& instance;

@@ -3,8 +3,6 @@
 #include "GpuTestImages.h"
 #include "gpuRuntime/cudaRuntime.h"
 
-#include <gtest/gtest.h>
-
 // A width x height frame of float RGBA pixels in device memory, in packed rows, as a host hands
 // it to the effect.
 class DeviceFrame {
@@ -28,9 +26,3 @@ private:
     int height_;
     float4* pixels_ = nullptr;
 };
-
-// Every value of the two images the same, NaN matching NaN; the first difference is reported.
-::testing::AssertionResult sameImages(const HostImage& actual, const HostImage& expected);
-
-// Every value of the two images the same bit pattern (NaN payloads and the sign of 0 included).
-::testing::AssertionResult identicalBits(const HostImage& actual, const HostImage& expected);

@@ -1,6 +1,7 @@
 #include "GpuTestImages.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -37,10 +38,6 @@ HostImage patternImage(int width, int height, int channels, unsigned seed, bool 
         }
     }
     return image;
-}
-
-bool sameValue(float a, float b) {
-    return a == b || (std::isnan(a) && std::isnan(b));
 }
 
 namespace {
@@ -83,4 +80,38 @@ cudaError_t finishGpuWork() {
     const cudaError_t synchronised = cudaDeviceSynchronize();
     const cudaError_t last = cudaGetLastError();
     return synchronised != cudaSuccess ? synchronised : last;
+}
+
+namespace {
+
+bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+::testing::AssertionResult compareImages(const HostImage& actual, const HostImage& expected,
+                                         bool (*equal)(float, float)) {
+    if (actual.width != expected.width || actual.height != expected.height ||
+        actual.channels != expected.channels) {
+        return ::testing::AssertionFailure() << "the images differ in size";
+    }
+    for (std::size_t i = 0; i < actual.values.size(); ++i) {
+        if (!equal(actual.values[i], expected.values[i])) {
+            const std::size_t pixel = i / static_cast<std::size_t>(actual.channels);
+            return ::testing::AssertionFailure()
+                   << "pixel (" << pixel % actual.width << ", " << pixel / actual.width
+                   << ") channel " << i % actual.channels << ": " << actual.values[i]
+                   << " != " << expected.values[i];
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+::testing::AssertionResult sameImages(const HostImage& actual, const HostImage& expected) {
+    return compareImages(actual, expected, sameValue);
+}
+
+::testing::AssertionResult identicalBits(const HostImage& actual, const HostImage& expected) {
+    return compareImages(actual, expected, sameBits);
 }

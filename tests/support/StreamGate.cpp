@@ -1,4 +1,4 @@
-#include "streamGate.h"
+#include "StreamGate.h"
 
 #include "gpuRuntime/launch.h"
 
