@@ -60,14 +60,22 @@ void Module::init(const std::string& moduleName, bool withPresets) {
 }
 
 void Module::registerParams(std::initializer_list<OFX::Param*> params) {
-    for (OFX::Param* param : params) {
-        registerParam({param, true, true, true, true});
+    registerParams(params.begin(), params.end());
+}
+
+void Module::registerParams(OFX::Param* const* first, OFX::Param* const* last) {
+    for (; first != last; ++first) {
+        registerParam({*first, true, true, true, true});
     }
 }
 
 void Module::registerViewingParams(std::initializer_list<OFX::Param*> params) {
-    for (OFX::Param* param : params) {
-        registerParam({param, false, true, true, true});
+    registerViewingParams(params.begin(), params.end());
+}
+
+void Module::registerViewingParams(OFX::Param* const* first, OFX::Param* const* last) {
+    for (; first != last; ++first) {
+        registerParam({*first, false, true, true, true});
     }
 }
 

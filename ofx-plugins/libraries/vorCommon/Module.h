@@ -58,9 +58,11 @@ protected:
     void init(const std::string& moduleName, bool withPresets);
     // Every flag on, the usual case.
     void registerParams(std::initializer_list<OFX::Param*> params);
+    void registerParams(OFX::Param* const* first, OFX::Param* const* last);
     // Viewing aids: they follow the switch and the reset button, but are no part of the look
     // and so stay out of presets.
     void registerViewingParams(std::initializer_list<OFX::Param*> params);
+    void registerViewingParams(OFX::Param* const* first, OFX::Param* const* last);
     // Throws std::invalid_argument for a null parameter.
     void registerParam(const ParamEntry& entry);
 

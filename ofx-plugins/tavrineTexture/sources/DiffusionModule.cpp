@@ -32,12 +32,18 @@ DiffusionModule::DiffusionModule(BasePlugin* plugin, OFX::BooleanParam* enabledP
       strength(strength), halo_vs_flare(halo_vs_flare), enhanceEnabled(enhanceEnabled),
       highlightSeparation(highlightSeparation), saturationBoost(saturationBoost),
       colorTemp(colorTemp) {
-    registerParams({radius, strength, halo_vs_flare, enhanceEnabled, highlightSeparation,
-                    saturationBoost, colorTemp});
+    const auto all = handles();
+    registerParams(all.data(), all.data() + all.size());
     init("diffusion", true);
 }
 
 DiffusionModule::~DiffusionModule() = default;
+
+std::array<OFX::Param*, std::size(diffusionParams::constructorOrder)>
+DiffusionModule::handles() const {
+    return {radius,          strength, halo_vs_flare, enhanceEnabled, highlightSeparation,
+            saturationBoost, colorTemp};
+}
 
 void DiffusionModule::describe(OFX::ImageEffectDescriptor& desc,
                                OFX::GroupParamDescriptor* presetsGroup) {
@@ -80,10 +86,7 @@ DiffusionModuleSettings& DiffusionModule::getSettings(double time,
                                                       DiffusionModuleSettings& settings) const {
     settings = DiffusionModuleSettings();
     settings.enabled = isEnabledAtTime(time);
-    readLookParams(diffusionParams::constructorOrder,
-                   {radius, strength, halo_vs_flare, enhanceEnabled, highlightSeparation,
-                    saturationBoost, colorTemp},
-                   time, settings);
+    readLookParams(diffusionParams::constructorOrder, handles(), time, settings);
     deriveLevelRatios(settings);
     return settings;
 }

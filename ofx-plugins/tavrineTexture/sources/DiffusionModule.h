@@ -5,7 +5,9 @@
 #include "ofxsImageEffect.h"
 #include "vorCommon/Module.h"
 
+#include <array>
 #include <cstdint>
+#include <iterator>
 
 namespace VOR {
 
@@ -88,6 +90,9 @@ public:
     static void deriveLevelRatios(DiffusionModuleSettings& settings);
 
 private:
+    // The handles in the order of diffusionParams::constructorOrder.
+    std::array<OFX::Param*, std::size(diffusionParams::constructorOrder)> handles() const;
+
     OFX::DoubleParam* radius;
     OFX::DoubleParam* strength;
     OFX::DoubleParam* halo_vs_flare;

@@ -2,12 +2,20 @@
 
 #include "LookModuleDescription.h"
 
+#include <cstddef>
+
 namespace VOR {
 
 namespace {
 
 // Whole steps, although most ranges are a few units wide.
 constexpr double kFreqSepIncrement = 1.0;
+
+// Where the zone display and then the blurs start in the constructor's order.
+constexpr std::size_t kFirstZoneDisplay = 7;
+constexpr std::size_t kFirstBlur = 9;
+static_assert(freqSepParams::constructorOrder[kFirstZoneDisplay] == &freqSepParams::showZone);
+static_assert(freqSepParams::constructorOrder[kFirstBlur] == &freqSepParams::blur1_1);
 
 } // namespace
 
@@ -29,15 +37,23 @@ FreqSepModule::FreqSepModule(BasePlugin* plugin, OFX::BooleanParam* enabledParam
       blur1_1(blur1_1), blur1_2(blur1_2), blur1_4(blur1_4), blur1_8(blur1_8), blur1_16(blur1_16),
       blur1_32(blur1_32), toneSelectBool(toneSelectBool), toneSelectVal(toneSelectVal),
       toneSelectGamma(toneSelectGamma), lumaBlend(lumaBlend) {
-    registerParams({gain1_1, gain1_2, gain1_4, gain1_8, gain1_16, gain1_32, threshold, blur1_1,
-                    blur1_2, blur1_4, blur1_8, blur1_16, blur1_32, toneSelectBool, toneSelectVal,
-                    toneSelectGamma, lumaBlend});
+    const auto all = handles();
+    OFX::Param* const* const zoneDisplay = all.data() + kFirstZoneDisplay;
+    OFX::Param* const* const blurs = all.data() + kFirstBlur;
+    registerParams(all.data(), zoneDisplay);
+    registerParams(blurs, all.data() + all.size());
     // The zone display is a tuning aid.
-    registerViewingParams({showZone, showZoneInt});
+    registerViewingParams(zoneDisplay, blurs);
     init("freqSep", true);
 }
 
 FreqSepModule::~FreqSepModule() = default;
+
+std::array<OFX::Param*, std::size(freqSepParams::constructorOrder)> FreqSepModule::handles() const {
+    return {gain1_1,  gain1_2,        gain1_4,       gain1_8,         gain1_16, gain1_32, threshold,
+            showZone, showZoneInt,    blur1_1,       blur1_2,         blur1_4,  blur1_8,  blur1_16,
+            blur1_32, toneSelectBool, toneSelectVal, toneSelectGamma, lumaBlend};
+}
 
 void FreqSepModule::describe(OFX::ImageEffectDescriptor& desc,
                              OFX::GroupParamDescriptor* presetsGroup) {
@@ -71,11 +87,7 @@ FreqSepModuleSettings& FreqSepModule::getSettings(double time,
                                                   FreqSepModuleSettings& settings) const {
     settings = FreqSepModuleSettings();
     settings.enabled = isEnabledAtTime(time);
-    readLookParams(freqSepParams::constructorOrder,
-                   {gain1_1, gain1_2, gain1_4, gain1_8, gain1_16, gain1_32, threshold, showZone,
-                    showZoneInt, blur1_1, blur1_2, blur1_4, blur1_8, blur1_16, blur1_32,
-                    toneSelectBool, toneSelectVal, toneSelectGamma, lumaBlend},
-                   time, settings);
+    readLookParams(freqSepParams::constructorOrder, handles(), time, settings);
     return settings;
 }
 

@@ -5,7 +5,9 @@
 #include "ofxsImageEffect.h"
 #include "vorCommon/Module.h"
 
+#include <array>
 #include <cstdint>
+#include <iterator>
 
 namespace VOR {
 
@@ -154,6 +156,9 @@ public:
     FreqSepModuleSettings& getSettings(double time, FreqSepModuleSettings& settings) const;
 
 private:
+    // The handles in the order of freqSepParams::constructorOrder.
+    std::array<OFX::Param*, std::size(freqSepParams::constructorOrder)> handles() const;
+
     OFX::DoubleParam* gain1_1;
     OFX::DoubleParam* gain1_2;
     OFX::DoubleParam* gain1_4;

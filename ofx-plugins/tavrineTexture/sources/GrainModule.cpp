@@ -3,7 +3,6 @@
 #include "LookModuleDescription.h"
 
 #include <cstddef>
-#include <initializer_list>
 #include <iterator>
 #include <utility>
 
@@ -14,6 +13,12 @@ namespace {
 // ">> advanced" starts from colours left as they are.
 constexpr double kAdvancedHue = 0.0;
 constexpr double kAdvancedSaturation = 1.0;
+
+// Where the viewing aids and then the shot timing start in the constructor's order.
+constexpr std::size_t kFirstViewing = 29;
+constexpr std::size_t kFirstTiming = 32;
+static_assert(grainParams::constructorOrder[kFirstViewing] == &grainParams::grainVisuEnabled);
+static_assert(grainParams::constructorOrder[kFirstTiming] == &grainParams::grainTimeStep);
 
 } // namespace
 
@@ -52,45 +57,57 @@ GrainModule::GrainModule(
       grainVisuEnabled(grainVisuEnabled), grainVisualizeOptions(grainVisualizeOptions),
       grainVisuSolid(grainVisuSolid), grainTimeStep(grainTimeStep),
       grainTimeOffset(grainTimeOffset) {
-    registerParams({grainSpatialGlobalOffset,
-                    grainCorrelationCoeff,
-                    grainSize,
-                    grainSeed,
-                    grainLuma0,
-                    grainLuma1,
-                    grainLuma2,
-                    grainLuma3,
-                    grainLuma4,
-                    grainEdgeBlend,
-                    grainEdgeBlur,
-                    grainBlend,
-                    grainGlobalSat,
-                    grainCuratedColorsChoice,
-                    grainCuratedBlend,
-                    grainTetraHueR,
-                    grainTetraHueG,
-                    grainTetraHueB,
-                    grainTetraHueC,
-                    grainTetraHueM,
-                    grainTetraHueY,
-                    grainTetraSatR,
-                    grainTetraSatG,
-                    grainTetraSatB,
-                    grainTetraSatC,
-                    grainTetraSatM,
-                    grainTetraSatY,
-                    grainSeparationStrength,
-                    grainSeparationPivot});
-    registerViewingParams({grainVisuEnabled, grainVisualizeOptions, grainVisuSolid});
+    const auto all = handles();
+    OFX::Param* const* const viewing = all.data() + kFirstViewing;
+    OFX::Param* const* const timing = all.data() + kFirstTiming;
+    registerParams(all.data(), viewing);
+    registerViewingParams(viewing, timing);
     // The timing belongs to the shot, not to the look: kept out of presets and usable while the
     // module is off.
-    for (OFX::Param* param : std::initializer_list<OFX::Param*>{grainTimeStep, grainTimeOffset}) {
-        registerParam({param, false, false, true, true});
+    for (OFX::Param* const* param = timing; param != all.data() + all.size(); ++param) {
+        registerParam({*param, false, false, true, true});
     }
     init("grain", true);
 }
 
 GrainModule::~GrainModule() = default;
+
+std::array<OFX::Param*, std::size(grainParams::constructorOrder)> GrainModule::handles() const {
+    return {grainSpatialGlobalOffset,
+            grainCorrelationCoeff,
+            grainSize,
+            grainSeed,
+            grainLuma0,
+            grainLuma1,
+            grainLuma2,
+            grainLuma3,
+            grainLuma4,
+            grainEdgeBlend,
+            grainEdgeBlur,
+            grainBlend,
+            grainGlobalSat,
+            grainCuratedColorsChoice,
+            grainCuratedBlend,
+            grainTetraHueR,
+            grainTetraHueG,
+            grainTetraHueB,
+            grainTetraHueC,
+            grainTetraHueM,
+            grainTetraHueY,
+            grainTetraSatR,
+            grainTetraSatG,
+            grainTetraSatB,
+            grainTetraSatC,
+            grainTetraSatM,
+            grainTetraSatY,
+            grainSeparationStrength,
+            grainSeparationPivot,
+            grainVisuEnabled,
+            grainVisualizeOptions,
+            grainVisuSolid,
+            grainTimeStep,
+            grainTimeOffset};
+}
 
 void GrainModule::describe(OFX::ImageEffectDescriptor& desc,
                            OFX::GroupParamDescriptor* presetsGroup) {
@@ -103,42 +120,7 @@ void GrainModule::describe(OFX::ImageEffectDescriptor& desc,
 GrainModuleSettings& GrainModule::getSettings(double time, GrainModuleSettings& settings) const {
     settings = GrainModuleSettings();
     settings.enabled = isEnabledAtTime(time);
-    readLookParams(grainParams::constructorOrder,
-                   {grainSpatialGlobalOffset,
-                    grainCorrelationCoeff,
-                    grainSize,
-                    grainSeed,
-                    grainLuma0,
-                    grainLuma1,
-                    grainLuma2,
-                    grainLuma3,
-                    grainLuma4,
-                    grainEdgeBlend,
-                    grainEdgeBlur,
-                    grainBlend,
-                    grainGlobalSat,
-                    grainCuratedColorsChoice,
-                    grainCuratedBlend,
-                    grainTetraHueR,
-                    grainTetraHueG,
-                    grainTetraHueB,
-                    grainTetraHueC,
-                    grainTetraHueM,
-                    grainTetraHueY,
-                    grainTetraSatR,
-                    grainTetraSatG,
-                    grainTetraSatB,
-                    grainTetraSatC,
-                    grainTetraSatM,
-                    grainTetraSatY,
-                    grainSeparationStrength,
-                    grainSeparationPivot,
-                    grainVisuEnabled,
-                    grainVisualizeOptions,
-                    grainVisuSolid,
-                    grainTimeStep,
-                    grainTimeOffset},
-                   time, settings);
+    readLookParams(grainParams::constructorOrder, handles(), time, settings);
     return settings;
 }
 

@@ -5,7 +5,9 @@
 #include "ofxsImageEffect.h"
 #include "vorCommon/Module.h"
 
+#include <array>
 #include <cstdint>
+#include <iterator>
 
 namespace VOR {
 
@@ -260,6 +262,9 @@ public:
     void setCuratedColors(std::int32_t choice);
 
 private:
+    // The handles in the order of grainParams::constructorOrder.
+    std::array<OFX::Param*, std::size(grainParams::constructorOrder)> handles() const;
+
     OFX::DoubleParam* grainSpatialGlobalOffset;
     OFX::DoubleParam* grainCorrelationCoeff;
     OFX::DoubleParam* grainSize;

@@ -2,7 +2,17 @@
 
 #include "LookModuleDescription.h"
 
+#include <cstddef>
+
 namespace VOR {
+
+namespace {
+
+// Where the viewing aid starts in the constructor's order.
+constexpr std::size_t kFirstViewing = 6;
+static_assert(halationParams::constructorOrder[kFirstViewing] == &halationParams::showSelection);
+
+} // namespace
 
 HalationModule::HalationModule(BasePlugin* plugin, OFX::BooleanParam* enabledParam,
                                OFX::StrChoiceParam* presetParam, OFX::StringParam* lastPresetParam,
@@ -16,13 +26,20 @@ HalationModule::HalationModule(BasePlugin* plugin, OFX::BooleanParam* enabledPar
       spatialStrength(spatialStrength), blend(blend), deltaSat(deltaSat), deltaHue(deltaHue),
       deltaBrightness(deltaBrightness), highlightSeparation(highlightSeparation),
       showSelection(showSelection) {
-    registerParams(
-        {spatialStrength, blend, deltaSat, deltaHue, deltaBrightness, highlightSeparation});
-    registerViewingParams({showSelection});
+    const auto all = handles();
+    OFX::Param* const* const viewing = all.data() + kFirstViewing;
+    registerParams(all.data(), viewing);
+    registerViewingParams(viewing, all.data() + all.size());
     init("halation", true);
 }
 
 HalationModule::~HalationModule() = default;
+
+std::array<OFX::Param*, std::size(halationParams::constructorOrder)>
+HalationModule::handles() const {
+    return {spatialStrength,     blend,        deltaSat, deltaHue, deltaBrightness,
+            highlightSeparation, showSelection};
+}
 
 void HalationModule::describe(OFX::ImageEffectDescriptor& desc,
                               OFX::GroupParamDescriptor* presetsGroup) {
@@ -37,10 +54,7 @@ HalationModuleSettings& HalationModule::getSettings(double time,
                                                     HalationModuleSettings& settings) const {
     settings = HalationModuleSettings();
     settings.enabled = isEnabledAtTime(time);
-    readLookParams(halationParams::constructorOrder,
-                   {spatialStrength, blend, deltaSat, deltaHue, deltaBrightness,
-                    highlightSeparation, showSelection},
-                   time, settings);
+    readLookParams(halationParams::constructorOrder, handles(), time, settings);
     return settings;
 }
 

@@ -5,6 +5,9 @@
 #include "ofxsImageEffect.h"
 #include "vorCommon/Module.h"
 
+#include <array>
+#include <iterator>
+
 namespace VOR {
 
 // The halation parameters, each declared once; the list gives the panel's order.
@@ -69,6 +72,9 @@ public:
     HalationModuleSettings& getSettings(double time, HalationModuleSettings& settings) const;
 
 private:
+    // The handles in the order of halationParams::constructorOrder.
+    std::array<OFX::Param*, std::size(halationParams::constructorOrder)> handles() const;
+
     OFX::DoubleParam* spatialStrength;
     OFX::DoubleParam* blend;
     OFX::DoubleParam* deltaSat;

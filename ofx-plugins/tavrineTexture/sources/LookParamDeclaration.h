@@ -7,6 +7,7 @@
 
 #include "ofxsImageEffect.h"
 
+#include <array>
 #include <cstddef>
 #include <map>
 
@@ -168,10 +169,11 @@ void storeValue(const LookParam<Settings>& param, double value, Settings& settin
 }
 
 // Every field the handles feed, from their values at the time; handles[i] was fetched for the
-// declaration order[i], and the two lists must be as long as each other.
+// declaration order[i].
 template <class Settings, std::size_t Count>
 void readLookParams(const LookParam<Settings>* const (&order)[Count],
-                    OFX::Param* const (&handles)[Count], double time, Settings& settings) {
+                    const std::array<OFX::Param*, Count>& handles, double time,
+                    Settings& settings) {
     for (std::size_t i = 0; i < Count; ++i) {
         const LookParam<Settings>& param = *order[i];
         if (param.floatField != nullptr || param.intField != nullptr ||

@@ -1,19 +1,16 @@
 #include "arrayRegistry.h"
 
+#include "objectRegistry.h"
+
 #include <cstring>
-#include <mutex>
-#include <unordered_map>
+#include <utility>
 
 namespace gpuRuntime {
 namespace {
 
-struct ArrayRegistry {
-    std::mutex mutex;
-    std::unordered_map<cudaArray_const_t, ArrayPointer> arrays;
-};
-
-ArrayRegistry& registry() {
-    static ArrayRegistry* const instance = new ArrayRegistry;
+// Never destroyed, like the stream registry.
+ObjectRegistry<cudaArray_const_t, cudaArray>& registry() {
+    static auto* const instance = new ObjectRegistry<cudaArray_const_t, cudaArray>;
     return *instance;
 }
 
@@ -29,30 +26,15 @@ ArrayStorage::ArrayStorage(ElementFormat elementFormat, std::size_t widthElement
 }
 
 cudaArray_t registerArray(ArrayPointer array) {
-    ArrayRegistry& arrays = registry();
-    std::lock_guard<std::mutex> lock(arrays.mutex);
-    cudaArray_t handle = array.get();
-    arrays.arrays.emplace(handle, std::move(array));
-    return handle;
+    return registry().add(std::move(array));
 }
 
 ArrayPointer unregisterArray(cudaArray_const_t handle) {
-    ArrayRegistry& arrays = registry();
-    std::lock_guard<std::mutex> lock(arrays.mutex);
-    const auto found = arrays.arrays.find(handle);
-    if (found == arrays.arrays.end()) {
-        return nullptr;
-    }
-    ArrayPointer array = std::move(found->second);
-    arrays.arrays.erase(found);
-    return array;
+    return registry().remove(handle);
 }
 
 ArrayPointer findArray(cudaArray_const_t handle) {
-    ArrayRegistry& arrays = registry();
-    std::lock_guard<std::mutex> lock(arrays.mutex);
-    const auto found = arrays.arrays.find(handle);
-    return found == arrays.arrays.end() ? nullptr : found->second;
+    return registry().find(handle);
 }
 
 } // namespace gpuRuntime

@@ -1,10 +1,10 @@
 #include "apiCall.h"
+#include "objectRegistry.h"
 #include "streamOrder.h"
 
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
 
 namespace gpuRuntime {
 namespace {
@@ -54,12 +54,7 @@ struct CUevent_st {
 namespace gpuRuntime {
 namespace {
 
-using EventPointer = std::shared_ptr<CUevent_st>;
-
-struct EventRegistry {
-    std::mutex mutex;
-    std::unordered_map<cudaEvent_t, EventPointer> events;
-};
+using EventRegistry = ObjectRegistry<cudaEvent_t, CUevent_st>;
 
 // Never destroyed, like the stream registry.
 EventRegistry& registry() {
@@ -67,12 +62,12 @@ EventRegistry& registry() {
     return *instance;
 }
 
-// The live event behind a handle, or null; the handle is never dereferenced.
-EventPointer findEvent(cudaEvent_t handle) {
-    EventRegistry& events = registry();
-    std::lock_guard<std::mutex> lock(events.mutex);
-    const auto found = events.events.find(handle);
-    return found == events.events.end() ? nullptr : found->second;
+// A device call on the live event behind a handle; an unknown handle fails without running body.
+template <class Body> cudaError_t eventCall(cudaEvent_t handle, Body&& body) noexcept {
+    return deviceCall([&]() -> cudaError_t {
+        const EventRegistry::Pointer event = registry().find(handle);
+        return event == nullptr ? cudaErrorInvalidResourceHandle : body(*event);
+    });
 }
 
 constexpr unsigned int knownEventFlags =
@@ -88,11 +83,7 @@ cudaError_t cudaEventCreateWithFlags(cudaEvent_t* event, unsigned int flags) noe
         if (event == nullptr || (flags & ~gpuRuntime::knownEventFlags) != 0) {
             return cudaErrorInvalidValue;
         }
-        auto created = std::make_shared<CUevent_st>();
-        gpuRuntime::EventRegistry& events = gpuRuntime::registry();
-        std::lock_guard<std::mutex> lock(events.mutex);
-        events.events.emplace(created.get(), created);
-        *event = created.get();
+        *event = gpuRuntime::registry().add(std::make_shared<CUevent_st>());
         return cudaSuccess;
     });
 }
@@ -103,19 +94,15 @@ cudaError_t cudaEventCreate(cudaEvent_t* event) noexcept {
 
 // Work queued on the stream later does not delay the mark; a later record replaces it.
 cudaError_t cudaEventRecord(cudaEvent_t event, cudaStream_t stream) noexcept {
-    return gpuRuntime::deviceCall([&] {
-        const gpuRuntime::EventPointer recorded = gpuRuntime::findEvent(event);
-        if (recorded == nullptr) {
-            return cudaErrorInvalidResourceHandle;
-        }
+    return gpuRuntime::eventCall(event, [&](CUevent_st& recorded) {
         const cudaError_t known = gpuRuntime::checkStream(stream);
         if (known != cudaSuccess) {
             return known;
         }
         auto mark = std::make_shared<gpuRuntime::StreamMark>();
         {
-            std::lock_guard<std::mutex> lock(recorded->mutex);
-            recorded->latest = mark;
+            std::lock_guard<std::mutex> lock(recorded.mutex);
+            recorded.latest = mark;
         }
         return gpuRuntime::enqueueOnStream(
             stream, [mark] { mark->reach(); }, true);
@@ -123,23 +110,15 @@ cudaError_t cudaEventRecord(cudaEvent_t event, cudaStream_t stream) noexcept {
 }
 
 cudaError_t cudaEventQuery(cudaEvent_t event) noexcept {
-    return gpuRuntime::deviceCall([&] {
-        const gpuRuntime::EventPointer queried = gpuRuntime::findEvent(event);
-        if (queried == nullptr) {
-            return cudaErrorInvalidResourceHandle;
-        }
-        const gpuRuntime::MarkPointer mark = queried->latestMark();
+    return gpuRuntime::eventCall(event, [&](CUevent_st& queried) {
+        const gpuRuntime::MarkPointer mark = queried.latestMark();
         return mark == nullptr || mark->isReached() ? cudaSuccess : cudaErrorNotReady;
     });
 }
 
 cudaError_t cudaEventSynchronize(cudaEvent_t event) noexcept {
-    return gpuRuntime::deviceCall([&] {
-        const gpuRuntime::EventPointer awaited = gpuRuntime::findEvent(event);
-        if (awaited == nullptr) {
-            return cudaErrorInvalidResourceHandle;
-        }
-        const gpuRuntime::MarkPointer mark = awaited->latestMark();
+    return gpuRuntime::eventCall(event, [&](CUevent_st& awaited) {
+        const gpuRuntime::MarkPointer mark = awaited.latestMark();
         if (mark != nullptr) {
             mark->wait();
         }
@@ -150,9 +129,8 @@ cudaError_t cudaEventSynchronize(cudaEvent_t event) noexcept {
 // As in CUDA, a record still pending completes on its own after the event is gone.
 cudaError_t cudaEventDestroy(cudaEvent_t event) noexcept {
     return gpuRuntime::deviceCall([&] {
-        gpuRuntime::EventRegistry& events = gpuRuntime::registry();
-        std::lock_guard<std::mutex> lock(events.mutex);
-        return events.events.erase(event) == 1 ? cudaSuccess : cudaErrorInvalidResourceHandle;
+        return gpuRuntime::registry().remove(event) != nullptr ? cudaSuccess
+                                                               : cudaErrorInvalidResourceHandle;
     });
 }
 
@@ -160,11 +138,7 @@ cudaError_t cudaEventDestroy(cudaEvent_t event) noexcept {
 // now; an event never recorded lets it through.
 cudaError_t cudaStreamWaitEvent(cudaStream_t stream, cudaEvent_t event,
                                 unsigned int flags) noexcept {
-    return gpuRuntime::deviceCall([&] {
-        const gpuRuntime::EventPointer awaited = gpuRuntime::findEvent(event);
-        if (awaited == nullptr) {
-            return cudaErrorInvalidResourceHandle;
-        }
+    return gpuRuntime::eventCall(event, [&](CUevent_st& awaited) {
         if (flags != cudaEventWaitDefault) {
             return cudaErrorInvalidValue;
         }
@@ -172,7 +146,7 @@ cudaError_t cudaStreamWaitEvent(cudaStream_t stream, cudaEvent_t event,
         if (known != cudaSuccess) {
             return known;
         }
-        const gpuRuntime::MarkPointer mark = awaited->latestMark();
+        const gpuRuntime::MarkPointer mark = awaited.latestMark();
         if (mark == nullptr) {
             return cudaSuccess;
         }

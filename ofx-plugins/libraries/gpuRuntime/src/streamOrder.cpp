@@ -198,4 +198,15 @@ cudaError_t releaseWhenUnused(const std::function<cudaError_t()>& release) {
     return release();
 }
 
+cudaError_t destroyWhenUnused(const std::function<std::function<void()>()>& detach) {
+    return releaseWhenUnused([&detach] {
+        std::function<void()> free = detach();
+        if (!free) {
+            return cudaErrorInvalidValue;
+        }
+        freeWhenNothingRuns(std::move(free));
+        return cudaSuccess;
+    });
+}
+
 } // namespace gpuRuntime

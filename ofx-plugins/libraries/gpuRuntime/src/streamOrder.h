@@ -54,4 +54,9 @@ void freeWhenNothingRuns(std::function<void()> free);
 // queued work is done with it: after all of it, or with strict asynchrony at once.
 cudaError_t releaseWhenUnused(const std::function<cudaError_t()>& release);
 
+// releaseWhenUnused for an object behind a handle: `detach` makes the handle dead and returns
+// what frees the object, which runs once no launch or copy runs; it returns nothing for a handle
+// that is not live, which is cudaErrorInvalidValue.
+cudaError_t destroyWhenUnused(const std::function<std::function<void()>()>& detach);
+
 } // namespace gpuRuntime

@@ -1,15 +1,15 @@
 #include "streamRegistry.h"
 
-#include <mutex>
-#include <unordered_map>
+#include "objectRegistry.h"
+
+#include <atomic>
 
 namespace gpuRuntime {
 namespace {
 
 struct StreamRegistry {
-    std::mutex mutex;
-    std::unordered_map<cudaStream_t, StreamPointer> streams;
-    unsigned long long lastId = legacyStreamId;
+    ObjectRegistry<cudaStream_t, CUstream_st> streams;
+    std::atomic<unsigned long long> lastId{legacyStreamId};
 };
 
 // Never destroyed: other libraries' static destructors may still destroy their streams.
@@ -22,41 +22,21 @@ StreamRegistry& registry() {
 
 cudaStream_t registerStream(unsigned int flags) {
     StreamRegistry& streams = registry();
-    std::lock_guard<std::mutex> lock(streams.mutex);
-    auto stream = std::make_shared<CUstream_st>(flags, ++streams.lastId);
-    streams.streams.emplace(stream.get(), stream);
-    return stream.get();
+    return streams.streams.add(std::make_shared<CUstream_st>(flags, ++streams.lastId));
 }
 
 StreamPointer unregisterStream(cudaStream_t handle) {
-    StreamRegistry& streams = registry();
-    std::lock_guard<std::mutex> lock(streams.mutex);
-    const auto found = streams.streams.find(handle);
-    if (found == streams.streams.end()) {
-        return nullptr;
-    }
-    StreamPointer stream = std::move(found->second);
-    streams.streams.erase(found);
-    return stream;
+    return registry().streams.remove(handle);
 }
 
 StreamPointer findStream(cudaStream_t handle) {
-    StreamRegistry& streams = registry();
-    std::lock_guard<std::mutex> lock(streams.mutex);
-    const auto found = streams.streams.find(handle);
-    return found == streams.streams.end() ? nullptr : found->second;
+    return registry().streams.find(handle);
 }
 
 std::vector<StreamPointer> liveStreams(bool blockingOnly) {
-    StreamRegistry& streams = registry();
-    std::lock_guard<std::mutex> lock(streams.mutex);
-    std::vector<StreamPointer> result;
-    for (const auto& entry : streams.streams) {
-        if (!blockingOnly || (entry.second->flags & cudaStreamNonBlocking) == 0) {
-            result.push_back(entry.second);
-        }
-    }
-    return result;
+    return registry().streams.select([blockingOnly](const CUstream_st& stream) {
+        return !blockingOnly || (stream.flags & cudaStreamNonBlocking) == 0;
+    });
 }
 
 } // namespace gpuRuntime

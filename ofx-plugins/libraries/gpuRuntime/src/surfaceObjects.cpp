@@ -3,7 +3,6 @@
 #include "handleTable.h"
 #include "streamOrder.h"
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -76,14 +75,8 @@ cudaError_t cudaCreateSurfaceObject(cudaSurfaceObject_t* pSurfObject,
 // handle dies at once and launches queued after it fault.
 cudaError_t cudaDestroySurfaceObject(cudaSurfaceObject_t surfObject) noexcept {
     return gpuRuntime::deviceCall([&] {
-        return gpuRuntime::releaseWhenUnused([surfObject] {
-            std::function<void()> free = surfaces().detach(surfObject);
-            if (!free) {
-                return cudaErrorInvalidValue;
-            }
-            gpuRuntime::freeWhenNothingRuns(std::move(free));
-            return cudaSuccess;
-        });
+        return gpuRuntime::destroyWhenUnused(
+            [surfObject] { return surfaces().detach(surfObject); });
     });
 }
 

@@ -3,7 +3,6 @@
 #include "handleTable.h"
 #include "streamOrder.h"
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -139,14 +138,7 @@ cudaError_t cudaCreateTextureObject(cudaTextureObject_t* pTexObject,
 // the handle dies at once and launches queued after it fault.
 cudaError_t cudaDestroyTextureObject(cudaTextureObject_t texObject) noexcept {
     return gpuRuntime::deviceCall([&] {
-        return gpuRuntime::releaseWhenUnused([texObject] {
-            std::function<void()> free = textures().detach(texObject);
-            if (!free) {
-                return cudaErrorInvalidValue;
-            }
-            gpuRuntime::freeWhenNothingRuns(std::move(free));
-            return cudaSuccess;
-        });
+        return gpuRuntime::destroyWhenUnused([texObject] { return textures().detach(texObject); });
     });
 }
 

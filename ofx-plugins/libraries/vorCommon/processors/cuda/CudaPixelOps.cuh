@@ -55,3 +55,8 @@ __device__ __forceinline__ float2 withUnitAlpha(float2 a) {
 __device__ __forceinline__ float4 withUnitAlpha(float4 a) {
     return make_float4(a.x, a.y, a.z, 1.0f);
 }
+
+// The colour channels of a four-channel pixel.
+__device__ __forceinline__ float3 rgbOf(float4 pixel) {
+    return make_float3(pixel.x, pixel.y, pixel.z);
+}

@@ -66,7 +66,7 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
         for (int i = -1; i <= 1; ++i) {
             const float4 sample =
                 tex2D<float4>(source, pixelCentre(x + i, w), pixelCentre(y + j, h));
-            luma[j + 1][i + 1] = lumaRec709(make_float3(sample.x, sample.y, sample.z));
+            luma[j + 1][i + 1] = lumaRec709(rgbOf(sample));
         }
     }
     // Both kernels change sign under a point reflection: summing the taps in reflected pairs

@@ -5,6 +5,7 @@
 #include "gpuRuntime/cudaRuntime.h"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
+#include "vorCommon/processors/cuda/CudaPixelOps.cuh"
 
 #include <cstddef>
 
@@ -92,10 +93,6 @@ namespace {
 
 __device__ __forceinline__ std::size_t pixelIndex(int x, int y, int w) {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
-}
-
-__device__ __forceinline__ float3 rgbOf(float4 pixel) {
-    return make_float3(pixel.x, pixel.y, pixel.z);
 }
 
 // A source pixel as the transforms take it: NaN as 0, infinities and huge values at the bound of

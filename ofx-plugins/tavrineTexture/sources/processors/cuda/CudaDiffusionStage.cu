@@ -5,6 +5,7 @@
 #include "vorCommon/processors/cuda/CudaImageCopy.h"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
+#include "vorCommon/processors/cuda/CudaPixelOps.cuh"
 #include "vorCommon/processors/cuda/CudaSource_SpatialFilters.h"
 
 #include <cmath>
@@ -15,10 +16,6 @@ namespace {
 // the result is b itself, so that an infinite b stays what it is instead of becoming inf - inf.
 __device__ __forceinline__ float mergeBrighter(float a, float b, float f) {
     return a > b ? b + f * (a - b) : b;
-}
-
-__device__ __forceinline__ float3 rgbOf(float4 pixel) {
-    return make_float3(pixel.x, pixel.y, pixel.z);
 }
 
 constexpr float kFirstLevelWeight = 0.142f;

@@ -4,6 +4,7 @@
 #include "vorCommon/processors/cuda/CudaLuma.cuh"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
+#include "vorCommon/processors/cuda/CudaPixelOps.cuh"
 #include "vorCommon/processors/cuda/CudaSource_SpatialFilters.h"
 
 #include <algorithm>
@@ -63,8 +64,7 @@ __device__ __forceinline__ float signedPow(float v, float e) {
 }
 
 __device__ __forceinline__ float3 readRgb(cudaSurfaceObject_t surface, int x, int y) {
-    const float4 pixel = readPixel<float4>(surface, x, y);
-    return make_float3(pixel.x, pixel.y, pixel.z);
+    return rgbOf(readPixel<float4>(surface, x, y));
 }
 
 __device__ __forceinline__ void writeRgb(float3 rgb, cudaSurfaceObject_t surface, int x, int y) {

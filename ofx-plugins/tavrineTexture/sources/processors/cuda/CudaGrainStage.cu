@@ -6,15 +6,8 @@
 #include "RenderContextSizes.h"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
+#include "vorCommon/processors/cuda/CudaPixelOps.cuh"
 #include "vorCommon/processors/cuda/CudaSource_SpatialFilters.h"
-
-namespace {
-
-__device__ __forceinline__ float3 rgbOf(float4 pixel) {
-    return make_float3(pixel.x, pixel.y, pixel.z);
-}
-
-} // namespace
 
 // The grain kernels; one thread per pixel. The noise kernels work at the grain images' size,
 // the final one at the frame size.
