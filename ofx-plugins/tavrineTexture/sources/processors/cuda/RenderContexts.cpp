@@ -9,10 +9,10 @@
 #include <tuple>
 #include <utility>
 
-// Never destroyed: at process exit the GPU runtime may be gone before the cache would be, so the
-// contexts are released by releaseRenderContexts while the library is still in use.
-std::unordered_map<cudaStream_t, CudaRenderContext>& renderContexts =
-    *new std::unordered_map<cudaStream_t, CudaRenderContext>;
+// Emptied by releaseRenderContexts when the host unloads the plug-in, while the GPU runtime is
+// still in use, so that destroying it with the library frees nothing; a cache that was never
+// destroyed would be lost memory whenever a host unloads the library.
+std::unordered_map<cudaStream_t, CudaRenderContext> renderContexts;
 std::mutex renderContextsMutex;
 
 namespace {

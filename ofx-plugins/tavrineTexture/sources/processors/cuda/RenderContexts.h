@@ -10,7 +10,7 @@
 // The process-wide cache of render contexts, one per CUDA stream. The map is node-based, so a
 // context stays where it is while entries come and go; a context is removed only while no frame
 // holds it, after its stream has finished with it.
-extern std::unordered_map<cudaStream_t, CudaRenderContext>& renderContexts;
+extern std::unordered_map<cudaStream_t, CudaRenderContext> renderContexts;
 // Held while the cache is looked up or changed, never while a frame works in a context.
 extern std::mutex renderContextsMutex;
 
