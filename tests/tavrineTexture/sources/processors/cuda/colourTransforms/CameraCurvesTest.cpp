@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ struct CurveReference {
     double linearOfHalf;
     double linearOfOne;
 };
+
+// Names the case in test listings; the default would print the bytes, pointer included.
+void PrintTo(const CurveReference& reference, std::ostream* out) {
+    *out << reference.name;
+}
 
 const CurveReference kCurveReferences[] = {
     {1, "DaVinci Intermediate", 0.3360432724, 0.0, 0.8764166758, 100.0000123},

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -21,6 +22,10 @@ struct GreyAndBlack {
     double grey;
     double black;
 };
+
+void PrintTo(const GreyAndBlack& camera, std::ostream* out) {
+    *out << "code " << camera.code;
+}
 
 const GreyAndBlack kCameraGreyAndBlack[] = {
     {1, 0.3360432724, 0.0},           {2, 0.3910068320, 0.092809},

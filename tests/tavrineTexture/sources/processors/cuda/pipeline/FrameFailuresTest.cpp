@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,10 @@ struct LaunchCase {
     unsigned skipped;
     const char* file;
 };
+
+void PrintTo(const LaunchCase& launch, std::ostream* out) {
+    *out << "launch " << launch.skipped + 1 << " in " << launch.file;
+}
 
 class FailedLaunch : public ::testing::TestWithParam<LaunchCase> {};
 
