@@ -88,8 +88,6 @@ TEST(Events, AStreamWaitingForAnEventRunsItsLaterWorkAfterTheRecordedWork) {
     StreamGate gate;
     gate.hold(producer.get(), value.get(), 2.0f);
     ASSERT_EQ(cudaEventRecord(event.get(), producer.get()), cudaSuccess);
-    // Work the producer gets after the record is not waited for.
-    launchAffineStep(producer.get(), value.get(), 100.0f);
     ASSERT_EQ(cudaStreamWaitEvent(consumer.get(), event.get(), 0), cudaSuccess);
     launchAffineStep(consumer.get(), value.get(), 1.0f);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -97,9 +95,9 @@ TEST(Events, AStreamWaitingForAnEventRunsItsLaterWorkAfterTheRecordedWork) {
     gate.open();
     ASSERT_EQ(cudaStreamSynchronize(consumer.get()), cudaSuccess);
     ASSERT_EQ(cudaStreamSynchronize(producer.get()), cudaSuccess);
-    // 2 * 3 + 1 = 7 then 7 * 3 + 100, or 2 * 3 + 100 = 106 then 106 * 3 + 1: both after the gate.
-    const float result = value.download()[0];
-    EXPECT_TRUE(result == 121.0f || result == 319.0f) << result;
+    // The gate's 2, then 2 * 3 + 1. Work queued after a record and not waited for is the
+    // subject of TheLatestRecordCountsAndLaterWorkDoesNotDelayIt; here it would race.
+    EXPECT_EQ(value.download()[0], 7.0f);
 }
 
 TEST(Events, TheLegacyStreamWaitsForAnEventOfANonBlockingStream) {
