@@ -88,9 +88,9 @@ def embedded_architectures(cuobjdump, binary):
     return sass, ptx
 
 
-def configured_architectures(spec):
+def configured_architectures(architecture_list):
     sass, ptx = set(), set()
-    for entry in spec.replace(",", ";").split(";"):
+    for entry in architecture_list.replace(",", ";").split(";"):
         entry = entry.strip()
         if not entry:
             continue

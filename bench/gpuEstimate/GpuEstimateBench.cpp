@@ -32,12 +32,12 @@ struct Card {
     const char* source;
 };
 
-// Peak DRAM bandwidth from NVIDIA's product specification pages (memory speed x bus width).
+// Peak DRAM bandwidth as NVIDIA publishes it for each card (memory speed x bus width).
 constexpr Card kCards[] = {
     {"rtx4060ti", "GeForce RTX 4060 Ti", 288e9,
-     "NVIDIA specifications: 18 Gbps GDDR6, 128-bit bus, 288 GB/s"},
+     "NVIDIA product page: 18 Gbps GDDR6, 128-bit bus, 288 GB/s"},
     {"rtx3060ti", "GeForce RTX 3060 Ti", 448e9,
-     "NVIDIA specifications: 14 Gbps GDDR6, 256-bit bus, 448 GB/s"},
+     "NVIDIA product page: 14 Gbps GDDR6, 256-bit bus, 448 GB/s"},
 };
 
 // The least a launch occupies the GPU, however little it moves: launch and tail of a kernel,

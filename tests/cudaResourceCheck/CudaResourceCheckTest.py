@@ -33,9 +33,9 @@ class CudaResourceCheckTest(unittest.TestCase):
         version = subprocess.run([ARGS.nvcc, "--version"], capture_output=True, text=True,
                                  check=True).stdout
         cls.cuda_version = re.search(r"release [\d.]+, V([\d.]+)", version).group(1)
-        spec = importlib.util.spec_from_file_location("check", ARGS.script)
-        check = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(check)
+        loader = importlib.util.spec_from_file_location("check", ARGS.script)
+        check = importlib.util.module_from_spec(loader)
+        loader.loader.exec_module(check)
         driver = check.MIN_DRIVER_BY_CUDA_MAJOR[int(cls.cuda_version.split(".")[0])]
         cls.readme = work / "README.md"
         cls.readme.write_text(f"The bundle needs NVIDIA driver {driver} or newer.\n")

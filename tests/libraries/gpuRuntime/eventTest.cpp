@@ -10,20 +10,6 @@
 
 namespace {
 
-class Stream {
-public:
-    explicit Stream(unsigned int flags = cudaStreamNonBlocking) {
-        EXPECT_EQ(cudaStreamCreateWithFlags(&handle_, flags), cudaSuccess);
-    }
-    ~Stream() { cudaStreamDestroy(handle_); }
-    Stream(const Stream&) = delete;
-    Stream& operator=(const Stream&) = delete;
-    cudaStream_t get() const { return handle_; }
-
-private:
-    cudaStream_t handle_ = nullptr;
-};
-
 class Event {
 public:
     Event() { EXPECT_EQ(cudaEventCreate(&handle_), cudaSuccess); }
@@ -38,7 +24,7 @@ private:
 
 TEST(Events, ANeverRecordedEventIsCompleteAndHoldsNothingUp) {
     Event event;
-    Stream stream;
+    Stream stream(cudaStreamNonBlocking);
     EXPECT_EQ(cudaEventQuery(event.get()), cudaSuccess);
     EXPECT_EQ(cudaEventSynchronize(event.get()), cudaSuccess);
     EXPECT_EQ(cudaStreamWaitEvent(stream.get(), event.get(), 0), cudaSuccess);
@@ -65,7 +51,7 @@ TEST(Events, ARecordCompletesWhenTheWorkBeforeItHasRun) {
 
 // A later record replaces the earlier one; work queued after a record does not delay it.
 TEST(Events, TheLatestRecordCountsAndLaterWorkDoesNotDelayIt) {
-    Stream stream;
+    Stream stream(cudaStreamNonBlocking);
     Event event;
     DeviceBuffer<float> value(1);
     ASSERT_EQ(cudaEventRecord(event.get(), stream.get()), cudaSuccess);
@@ -80,8 +66,8 @@ TEST(Events, TheLatestRecordCountsAndLaterWorkDoesNotDelayIt) {
 }
 
 TEST(Events, AStreamWaitingForAnEventRunsItsLaterWorkAfterTheRecordedWork) {
-    Stream producer;
-    Stream consumer;
+    Stream producer(cudaStreamNonBlocking);
+    Stream consumer(cudaStreamNonBlocking);
     Event event;
     DeviceBuffer<float> value(1);
     value.upload({0.0f});
@@ -101,7 +87,7 @@ TEST(Events, AStreamWaitingForAnEventRunsItsLaterWorkAfterTheRecordedWork) {
 }
 
 TEST(Events, TheLegacyStreamWaitsForAnEventOfANonBlockingStream) {
-    Stream stream;
+    Stream stream(cudaStreamNonBlocking);
     Event event;
     DeviceBuffer<float> value(1);
     StreamGate gate;
@@ -118,7 +104,7 @@ TEST(Events, TheLegacyStreamWaitsForAnEventOfANonBlockingStream) {
 }
 
 TEST(Events, DestroyingAnEventWithARecordPendingLeavesTheStreamSound) {
-    Stream stream;
+    Stream stream(cudaStreamNonBlocking);
     cudaEvent_t event = nullptr;
     ASSERT_EQ(cudaEventCreateWithFlags(&event, cudaEventDisableTiming), cudaSuccess);
     DeviceBuffer<float> value(1);

@@ -13,6 +13,21 @@
 #include <cstdio>
 #include <vector>
 
+// A stream made with the given flags, destroyed with the owner.
+class Stream {
+public:
+    explicit Stream(unsigned int flags) {
+        EXPECT_EQ(cudaStreamCreateWithFlags(&handle_, flags), cudaSuccess);
+    }
+    ~Stream() { cudaStreamDestroy(handle_); }
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+    cudaStream_t get() const { return handle_; }
+
+private:
+    cudaStream_t handle_ = nullptr;
+};
+
 // Device memory of `count` elements of T, freed with the owner.
 template <class T> class DeviceBuffer {
 public:

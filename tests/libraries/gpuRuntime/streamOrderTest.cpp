@@ -10,20 +10,6 @@
 
 namespace {
 
-class Stream {
-public:
-    explicit Stream(unsigned int flags = cudaStreamDefault) {
-        EXPECT_EQ(cudaStreamCreateWithFlags(&handle_, flags), cudaSuccess);
-    }
-    ~Stream() { cudaStreamDestroy(handle_); }
-    Stream(const Stream&) = delete;
-    Stream& operator=(const Stream&) = delete;
-    cudaStream_t get() const { return handle_; }
-
-private:
-    cudaStream_t handle_ = nullptr;
-};
-
 float readBack(const DeviceBuffer<float>& buffer) {
     return buffer.download()[0];
 }
@@ -38,7 +24,7 @@ std::thread openLater(StreamGate& gate) {
 }
 
 TEST(StreamOrder, WorkRunsInQueueOrder) {
-    Stream stream;
+    Stream stream(cudaStreamDefault);
     DeviceBuffer<float> value(1);
     value.upload({0.0f});
     float expected = 0.0f;
@@ -59,7 +45,7 @@ TEST(StreamOrder, WorkRunsInQueueOrder) {
 }
 
 TEST(StreamOrder, LaunchReturnsBeforeTheWorkEnds) {
-    Stream stream;
+    Stream stream(cudaStreamDefault);
     DeviceBuffer<float> value(1);
     value.upload({0.0f});
     StreamGate gate;
@@ -75,8 +61,8 @@ TEST(StreamOrder, LaunchReturnsBeforeTheWorkEnds) {
 }
 
 TEST(StreamOrder, StreamsRunIndependently) {
-    Stream held;
-    Stream free;
+    Stream held(cudaStreamDefault);
+    Stream free(cudaStreamDefault);
     DeviceBuffer<float> heldValue(1);
     DeviceBuffer<float> freeValue(1);
     freeValue.upload({1.0f});
@@ -93,7 +79,7 @@ TEST(StreamOrder, StreamsRunIndependently) {
 }
 
 TEST(StreamOrder, LegacyStreamWaitsForEarlierWorkOnBlockingStreams) {
-    Stream stream;
+    Stream stream(cudaStreamDefault);
     DeviceBuffer<float> value(1);
     value.upload({0.0f});
     StreamGate gate;
@@ -120,7 +106,7 @@ TEST(StreamOrder, LegacyStreamDoesNotWaitForNonBlockingStreams) {
 }
 
 TEST(StreamOrder, DeviceSynchronizeWaitsForEveryStream) {
-    Stream first;
+    Stream first(cudaStreamDefault);
     Stream second(cudaStreamNonBlocking);
     DeviceBuffer<float> firstValue(1);
     DeviceBuffer<float> secondValue(1);

@@ -13,20 +13,6 @@
 
 namespace {
 
-class Stream {
-public:
-    explicit Stream(unsigned int flags) {
-        EXPECT_EQ(cudaStreamCreateWithFlags(&handle_, flags), cudaSuccess);
-    }
-    ~Stream() { cudaStreamDestroy(handle_); }
-    Stream(const Stream&) = delete;
-    Stream& operator=(const Stream&) = delete;
-    cudaStream_t get() const { return handle_; }
-
-private:
-    cudaStream_t handle_ = nullptr;
-};
-
 // Page-locked memory, which a stream reads or writes without the call waiting.
 template <class T> class PinnedBuffer {
 public:

@@ -130,20 +130,6 @@ TEST(HalationHighlights, LeaveNoSpeckBrighterThanTheSkyAroundIt) {
     }
 }
 
-HostImage runHalationKernel(const HostImage& linearFrame, const HostImage& blurred,
-                            const VOR::MorvelaneModulesSettings& settings) {
-    CudaHelperStruct_TexSurf imageA(linearFrame.width, linearFrame.height, nullptr, 4);
-    CudaHelperStruct_TexSurf imageB(linearFrame.width, linearFrame.height, nullptr, 4);
-    uploadImage(imageA, linearFrame);
-    uploadImage(imageB, blurred);
-    launchHalation(linearFrame.width, linearFrame.height, imageA, imageB, settings, nullptr);
-    EXPECT_EQ(finishGpuWork(), cudaSuccess);
-    HostImage result = downloadImage(imageB);
-    imageA.release();
-    imageB.release();
-    return result;
-}
-
 // Frames and blurs within 1.0 (out-of-gamut negatives included) at the defaults, the preset and
 // the strongest tints of every hue: the bound never touches their glow.
 TEST(HalationHighlights, LeaveTheGlowOfLightWithinOneBitForBit) {

@@ -13,20 +13,6 @@
 
 namespace {
 
-HostImage runHalationKernel(const HostImage& linearFrame, const HostImage& blurred,
-                            const VOR::MorvelaneModulesSettings& settings) {
-    CudaHelperStruct_TexSurf imageA(linearFrame.width, linearFrame.height, nullptr, 4);
-    CudaHelperStruct_TexSurf imageB(linearFrame.width, linearFrame.height, nullptr, 4);
-    uploadImage(imageA, linearFrame);
-    uploadImage(imageB, blurred);
-    launchHalation(linearFrame.width, linearFrame.height, imageA, imageB, settings, nullptr);
-    EXPECT_EQ(finishGpuWork(), cudaSuccess);
-    HostImage result = downloadImage(imageB);
-    imageA.release();
-    imageB.release();
-    return result;
-}
-
 struct KernelCase {
     const char* what;
     std::function<void(VOR::HalationModuleSettings&)> change;

@@ -28,3 +28,7 @@ private:
 
 // Settings with halation on at its parameters' defaults.
 VOR::MorvelaneModulesSettings halationSettings();
+
+// The halation kernel alone on a linear frame and its blur; returns the frame it writes.
+HostImage runHalationKernel(const HostImage& linearFrame, const HostImage& blurred,
+                            const VOR::MorvelaneModulesSettings& settings);
