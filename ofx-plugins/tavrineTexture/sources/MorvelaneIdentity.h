@@ -34,7 +34,7 @@ struct ParamListVersion {
     std::uint64_t fingerprint;
 };
 inline constexpr ParamListVersion kParamListHistory[] = {
-    {1, 0, 4, 0x0000000000000000},
+    {1, 0, 4, 0x7379f92744350e59},
 };
 
 inline constexpr char kPluginLabel[] = "Morvelane 1.0.4 [beta-250730]";
