@@ -24,104 +24,25 @@ struct RecordField {
     FieldKind kind;
 };
 
-// Nested member designators in offsetof are supported by every compiler the project builds with.
-#define RECORD_FIELD(path, kind)                                                                   \
-    RecordField {                                                                                  \
-#path, offsetof(VOR::MorvelaneModulesSettings, path), FieldKind::kind                      \
-    }
+template <class Field> constexpr FieldKind kindOf();
+template <> constexpr FieldKind kindOf<bool>() {
+    return FieldKind::Flag;
+}
+template <> constexpr FieldKind kindOf<int>() {
+    return FieldKind::Int;
+}
+template <> constexpr FieldKind kindOf<float>() {
+    return FieldKind::Float;
+}
 
-// Every field of the record, padding left out.
+// Every field of the record, padding left out, read from the record's definition. Nested member
+// designators in offsetof are supported by every compiler the project builds with.
 const RecordField kRecordFields[] = {
-    RECORD_FIELD(globalSettings.cmsEnabled, Flag),
-    RECORD_FIELD(globalSettings.cmsColorSpace, Int),
-    RECORD_FIELD(globalSettings.rgcEnabled, Flag),
-    RECORD_FIELD(globalSettings.resolutionFactor, Float),
-    RECORD_FIELD(globalSettings.roiActive, Flag),
-    RECORD_FIELD(globalSettings.roiRatio, Float),
-    RECORD_FIELD(globalSettings.roiZoom, Float),
-    RECORD_FIELD(globalSettings.roiOffsetWidth, Float),
-    RECORD_FIELD(globalSettings.roiOffsetHeight, Float),
-    RECORD_FIELD(globalSettings.roiShow, Flag),
-    RECORD_FIELD(freqSep.enabled, Flag),
-    RECORD_FIELD(freqSep.gain1_1, Float),
-    RECORD_FIELD(freqSep.gain1_2, Float),
-    RECORD_FIELD(freqSep.gain1_4, Float),
-    RECORD_FIELD(freqSep.gain1_8, Float),
-    RECORD_FIELD(freqSep.gain1_16, Float),
-    RECORD_FIELD(freqSep.gain1_32, Float),
-    RECORD_FIELD(freqSep.threshold, Float),
-    RECORD_FIELD(freqSep.showZone, Flag),
-    RECORD_FIELD(freqSep.showZoneInt, Int),
-    RECORD_FIELD(freqSep.blur1_1, Float),
-    RECORD_FIELD(freqSep.blur1_2, Float),
-    RECORD_FIELD(freqSep.blur1_4, Float),
-    RECORD_FIELD(freqSep.blur1_8, Float),
-    RECORD_FIELD(freqSep.blur1_16, Float),
-    RECORD_FIELD(freqSep.blur1_32, Float),
-    RECORD_FIELD(freqSep.toneSelectBool, Flag),
-    RECORD_FIELD(freqSep.toneSelectVal, Float),
-    RECORD_FIELD(freqSep.toneSelectGamma, Float),
-    RECORD_FIELD(freqSep.lumaBlend, Float),
-    RECORD_FIELD(halation.enabled, Flag),
-    RECORD_FIELD(halation.spatialStrength, Float),
-    RECORD_FIELD(halation.blend, Float),
-    RECORD_FIELD(halation.deltaSat, Float),
-    RECORD_FIELD(halation.deltaHue, Float),
-    RECORD_FIELD(halation.deltaBrightness, Float),
-    RECORD_FIELD(halation.showSelection, Flag),
-    RECORD_FIELD(halation.highlightSeparation, Float),
-    RECORD_FIELD(diffusion.enabled, Flag),
-    RECORD_FIELD(diffusion.radius, Float),
-    RECORD_FIELD(diffusion.strength, Float),
-    RECORD_FIELD(diffusion.sigmaRatio, Float),
-    RECORD_FIELD(diffusion.weightRatio, Float),
-    RECORD_FIELD(diffusion.haloVsFlare, Float),
-    RECORD_FIELD(diffusion.enhanceEnabled, Flag),
-    RECORD_FIELD(diffusion.highlightSeparation, Float),
-    RECORD_FIELD(diffusion.saturationBoost, Float),
-    RECORD_FIELD(diffusion.colorTemp, Float),
-    RECORD_FIELD(grain.enabled, Flag),
-    RECORD_FIELD(grain.renderTime, Float),
-    RECORD_FIELD(grain.layerBlur1, Float),
-    RECORD_FIELD(grain.layerBlur2, Float),
-    RECORD_FIELD(grain.layerBlur3, Float),
-    RECORD_FIELD(grain.spatialGlobalOffset, Float),
-    RECORD_FIELD(grain.channelMix, Float),
-    RECORD_FIELD(grain.size, Float),
-    RECORD_FIELD(grain.seed, Int),
-    RECORD_FIELD(grain.luma0, Float),
-    RECORD_FIELD(grain.luma1, Float),
-    RECORD_FIELD(grain.luma2, Float),
-    RECORD_FIELD(grain.luma3, Float),
-    RECORD_FIELD(grain.luma4, Float),
-    RECORD_FIELD(grain.edgeBlend, Float),
-    RECORD_FIELD(grain.edgeBlur, Float),
-    RECORD_FIELD(grain.blend, Float),
-    RECORD_FIELD(grain.globalSat, Float),
-    RECORD_FIELD(grain.curatedBlend, Float),
-    RECORD_FIELD(grain.tetraHueR, Float),
-    RECORD_FIELD(grain.tetraHueG, Float),
-    RECORD_FIELD(grain.tetraHueB, Float),
-    RECORD_FIELD(grain.tetraHueC, Float),
-    RECORD_FIELD(grain.tetraHueM, Float),
-    RECORD_FIELD(grain.tetraHueY, Float),
-    RECORD_FIELD(grain.tetraSatR, Float),
-    RECORD_FIELD(grain.tetraSatG, Float),
-    RECORD_FIELD(grain.tetraSatB, Float),
-    RECORD_FIELD(grain.tetraSatC, Float),
-    RECORD_FIELD(grain.tetraSatM, Float),
-    RECORD_FIELD(grain.tetraSatY, Float),
-    RECORD_FIELD(grain.separationStrength, Float),
-    RECORD_FIELD(grain.separationPivot, Float),
-    RECORD_FIELD(grain.visuEnabled, Flag),
-    RECORD_FIELD(grain.visualizeOptions, Int),
-    RECORD_FIELD(grain.visuSolid, Float),
-    RECORD_FIELD(grain.timeStep, Int),
-    RECORD_FIELD(grain.timeOffset, Int),
-    RECORD_FIELD(renderScaleBelowOne, Flag),
+#define RECORD_LEAF(path, type)                                                                    \
+    {#path, offsetof(VOR::MorvelaneModulesSettings, path), kindOf<type>()},
+#include "recordLeaves.inc"
+#undef RECORD_LEAF
 };
-
-#undef RECORD_FIELD
 
 double fieldValue(const VOR::MorvelaneModulesSettings& settings, const RecordField& field) {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&settings) + field.offset;
