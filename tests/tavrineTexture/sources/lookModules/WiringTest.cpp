@@ -3,6 +3,7 @@
 // from what each parameter means, apart from the modules' declarations, so that a parameter
 // fetched, declared or stored in the wrong place fails here.
 
+#include "LookModuleParams.h"
 #include "ProbeHost.h"
 
 #include <algorithm>
@@ -202,16 +203,6 @@ const std::vector<WiringCase>& wiringCases() {
         {"grain_grainTimeOffset", 3, {{"grain.timeOffset", 3}}},
     };
     return cases;
-}
-
-bool isLookValue(const ofxhost::Param& param) {
-    const std::string& name = param.name();
-    const bool ofLookModule = name.rfind("freqSep_", 0) == 0 || name.rfind("halation_", 0) == 0 ||
-                              name.rfind("diffusion_", 0) == 0 || name.rfind("grain_", 0) == 0;
-    const ofxhost::ParamType type = param.type();
-    return ofLookModule &&
-           (type == ofxhost::ParamType::Double || type == ofxhost::ParamType::Integer ||
-            type == ofxhost::ParamType::Boolean || type == ofxhost::ParamType::Choice);
 }
 
 class Wiring : public ProbeHost {};
