@@ -1,4 +1,5 @@
 #include "DeviceFrame.h"
+#include "HostileSizes.h"
 #include "ReferenceColour.h"
 #include "TransformRuns.h"
 
@@ -84,13 +85,6 @@ INSTANTIATE_TEST_SUITE_P(EveryCamera, CameraInput, ::testing::ValuesIn(kCameraGr
                              return "code" + std::to_string(info.param.code);
                          });
 
-struct FrameSize {
-    int width;
-    int height;
-};
-
-const FrameSize kHostileSizes[] = {{1, 1}, {1, 37}, {37, 1}, {3, 7}, {127, 129}};
-
 // The source as the working image takes it: a NaN as 0, anything beyond the half-float range
 // (infinities included) at its edge, every other value with its bits.
 float boundedSourceValue(float v) {
@@ -114,7 +108,7 @@ HostImage boundedSource(const HostImage& source) {
 // an unknown curve.
 TEST(UnmanagedInput, CopiesTheSourceBitForBitWithinTheHalfFloatRange) {
     for (const FrameSize& size : kHostileSizes) {
-        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        SCOPED_TRACE(sizeText(size));
         const HostImage source = patternImage(size.width, size.height, 4, 3, true);
         const HostImage expected = boundedSource(source);
         EXPECT_TRUE(
