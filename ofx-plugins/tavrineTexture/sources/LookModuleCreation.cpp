@@ -6,6 +6,7 @@
 #include "GrainModule.h"
 #include "HalationModule.h"
 
+#include <cstddef>
 #include <string>
 
 namespace {
