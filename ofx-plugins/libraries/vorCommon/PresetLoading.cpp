@@ -66,13 +66,21 @@ bool BasePlugin::loadPreset(PresetWrapper* wrapper, const std::string& owner,
         return false;
     }
     // Every value is checked before the first one is set, so a broken file changes nothing.
+    // Values that the file leaves out take their defaults, but a file that sets none at all
+    // would only reset the look.
     const std::vector<Module*> targets = presetTargets(owner);
+    bool setsAnyValue = false;
     for (Module* module : targets) {
         const ModulePreset* modulePreset = preset->findModulePreset(module->getName());
         if (modulePreset != nullptr && !modulePreset->isApplicableTo(module->getParams())) {
             refuseInvalidPreset(unusableValueMessage(wrapper->path, module->getName()));
             return false;
         }
+        setsAnyValue = setsAnyValue || (modulePreset != nullptr && modulePreset->isSetByFile());
+    }
+    if (!setsAnyValue) {
+        refuseInvalidPreset(noValueSetMessage(wrapper->path, owner));
+        return false;
     }
     warnOfOlderPreset(*preset, args);
     applyPluginPreset(*wrapper, owner, targets);

@@ -1,5 +1,7 @@
 #include "vorCommon/PresetMessages.h"
 
+#include "vorCommon/PresetNames.h"
+
 #include <algorithm>
 
 namespace VOR {
@@ -90,6 +92,12 @@ std::string unreadablePresetMessage(const std::string& file, const std::string& 
 std::string unusableValueMessage(const std::string& file, const std::string& moduleName) {
     return "The preset file " + file + " holds a value that " + moduleName +
            " cannot take; it was not loaded";
+}
+
+std::string noValueSetMessage(const std::string& file, const std::string& owner) {
+    return "The preset file " + file + " sets no value of " +
+           (owner == kGlobalPresetOwner ? std::string("any look module") : owner) +
+           "; it was not loaded";
 }
 
 std::string stripQuotes(const std::string& text) {

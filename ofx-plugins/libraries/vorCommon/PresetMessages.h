@@ -36,6 +36,8 @@ std::string noUserFolderMessage(const std::string& reason);
 std::string skippedPresetMessage(const std::string& file, const std::string& reason);
 std::string unreadablePresetMessage(const std::string& file, const std::string& reason);
 std::string unusableValueMessage(const std::string& file, const std::string& moduleName);
+// The owner is a module name or "global" for the whole look.
+std::string noValueSetMessage(const std::string& file, const std::string& owner);
 
 // The text without any single or double quote.
 std::string stripQuotes(const std::string& text);

@@ -68,6 +68,25 @@ TEST_F(PresetLoad, AModulePresetChangesOnlyThatModuleEvenFromAWholeLook) {
     EXPECT_EQ(text(instance, "preset_global"), "custom");
 }
 
+// Loading it would only return the module to its defaults.
+TEST_F(PresetLoad, AFileWithoutTheModulesValuesIsRefusedForThatModule) {
+    instance.setValue("grain_grainSeed", 11);
+    const auto before = values(instance);
+    zenity.chooseFile(fixturePath("malformed/missingMembers.xml"));
+    zenity.pressOk();
+    instance.pressButton("grain_preset_load_external");
+
+    const std::vector<DialogCall> calls = zenity.calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].option("title"), "Morvelane - preset not loaded");
+    EXPECT_NE(logText().find("[error] The preset file " +
+                             fixturePath("malformed/missingMembers.xml") +
+                             " sets no value of grain; it was not loaded\n"),
+              std::string::npos);
+    EXPECT_EQ(changedNames(before, values(instance)),
+              std::vector<std::string>{"preset_memoryExternalPath"});
+}
+
 TEST_F(PresetLoad, AModuleChoiceLoadsThatModule) {
     const std::string path = factoryLook();
     instance.setValue("grain_preset", path);
