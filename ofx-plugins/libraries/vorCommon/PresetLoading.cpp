@@ -4,6 +4,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/PathSeparator.h"
+#include "vorCommon/DialogFallback.h"
 #include "vorCommon/PresetFiles.h"
 #include "vorCommon/PresetMessages.h"
 #include "vorCommon/PresetNames.h"
@@ -20,11 +21,11 @@ constexpr int kDefaultOk = 1;
 constexpr char kNotAPresetDocument[] =
     "it is not a well-formed UTF-8 XML document with a SerializableClass root";
 
-void showPresetNotice(const std::string& title, const std::string& message) {
-    tinyfd_messageBox(title.c_str(), message.c_str(), "ok", "info", kDefaultOk);
-}
-
 } // namespace
+
+void BasePlugin::showPresetNotice(const std::string& title, const std::string& message) {
+    showMessageBox(title, message, "ok", "info", kDefaultOk);
+}
 
 void BasePlugin::refuseInvalidPreset(const std::string& logLine) {
     Logger::log(logLine, LogLevel::error, false);
@@ -40,6 +41,11 @@ std::string BasePlugin::chooseExternalPreset() {
     const char* chosen = tinyfd_openFileDialog("Preset File", startFolder.c_str(), 1,
                                                kPresetFilePatterns, kPresetFileDescription, 0);
     if (chosen == nullptr) {
+        // A cancelled dialog is the user's answer; one that never showed must be told.
+        if (platformDialogNotShown() != 0) {
+            Logger::log(openDialogNotShownMessage(), LogLevel::error, false);
+            tellHostWhenDialogNotShown(*this, openDialogNotShownMessage());
+        }
         throw std::runtime_error(noPresetFileChosenMessage());
     }
     const std::string path = chosen;

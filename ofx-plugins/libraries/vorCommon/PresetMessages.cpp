@@ -59,6 +59,11 @@ std::string noPresetFileChosenMessage() {
     return "No file selected for preset loading.";
 }
 
+std::string openDialogNotShownMessage() {
+    return "No preset was loaded: no dialog program could run to ask for the file (on Linux, "
+           "zenity is needed).";
+}
+
 std::string overwriteQuestion(const std::string& file) {
     return "A file named " + file + " already exists. Do you want to overwrite it?";
 }
@@ -74,6 +79,16 @@ std::string presetNotExportedMessage(const std::string& file, const std::string&
 std::string noUserFolderMessage(const std::string& reason) {
     return "The per-user folder could not be made (" + reason +
            "). The effect works, but without its log file and user presets.";
+}
+
+std::string noLogFolderMessage(const std::string& reason) {
+    return "The log folder could not be made (" + reason +
+           "). The effect works, but without its log file.";
+}
+
+std::string noUserPresetFolderMessage(const std::string& reason) {
+    return "The user preset folder could not be made (" + reason +
+           "). The effect works, but without user presets.";
 }
 
 std::string exportDialogNotShownMessage() {
@@ -98,6 +113,11 @@ std::string noValueSetMessage(const std::string& file, const std::string& owner)
     return "The preset file " + file + " sets no value of " +
            (owner == kGlobalPresetOwner ? std::string("any look module") : owner) +
            "; it was not loaded";
+}
+
+std::string messageNotShownText(const std::string& message) {
+    return message + "\n\n(Shown here because no dialog program could run; on Linux, zenity is "
+                     "needed.)";
 }
 
 std::string stripQuotes(const std::string& text) {

@@ -208,17 +208,16 @@ TEST_F(PresetLoad, TheOlderVersionWarningComesOnlyWithAUserEdit) {
     EXPECT_EQ(zenity.calls()[0].option("title"), "Morvelane - preset loaded with a warning");
 }
 
-TEST_F(PresetLoad, ACancelledOpenDialogSaysNoFileWasSelectedAndChangesNothing) {
+// Cancelling is the user's answer: no message, no error line.
+TEST_F(PresetLoad, ACancelledOpenDialogChangesNothingAndSaysNothing) {
     const auto before = values(instance);
-    zenity.cancel();
-    instance.pressButton("grain_preset_load_external");
-
-    const std::vector<DialogCall> calls = zenity.calls();
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[1].mode(), "--warning");
-    EXPECT_EQ(calls[1].option("title"), "Morvelane");
-    EXPECT_EQ(calls[1].option("text"), "No file selected for preset loading.");
-    EXPECT_NE(logText().find("[error] No file selected for preset loading.\n"), std::string::npos);
+    for (const char* button : {"grain_preset_load_external", "global_preset_load_external"}) {
+        zenity.cancel();
+        instance.pressButton(button);
+    }
+    EXPECT_EQ(zenity.calls().size(), 2u) << "the two open dialogs alone";
+    EXPECT_EQ(logText().find("[error]"), std::string::npos);
+    EXPECT_TRUE(host.journal().messages().empty());
     EXPECT_TRUE(changedNames(before, values(instance)).empty());
 }
 
