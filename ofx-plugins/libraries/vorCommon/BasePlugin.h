@@ -128,6 +128,9 @@ private:
     void showPresetNotice(const std::string& title, const std::string& message);
     // Logs the reason as an error and shows that the file is not a valid preset file.
     void refuseInvalidPreset(const std::string& logLine);
+    // The same for a file that could not be read; a missing file is named as missing, in the
+    // log and in the box.
+    void refuseUnreadablePreset(const std::string& path, const std::string& reason);
     // The name and version checks, each refusal with its message.
     bool acceptsPresetOrigin(const PluginPreset& preset);
     // Shown for a preset of an older minor version that the user chose.

@@ -4,6 +4,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/PathSeparator.h"
+#include "platform/RegularFile.h"
 #include "vorCommon/DialogFallback.h"
 #include "vorCommon/PresetFiles.h"
 #include "vorCommon/PresetMessages.h"
@@ -30,6 +31,16 @@ void BasePlugin::showPresetNotice(const std::string& title, const std::string& m
 void BasePlugin::refuseInvalidPreset(const std::string& logLine) {
     Logger::log(logLine, LogLevel::error, false);
     showPresetNotice(presetNotLoadedTitle(pluginName), invalidPresetMessage());
+}
+
+void BasePlugin::refuseUnreadablePreset(const std::string& path, const std::string& reason) {
+    if (entryKind(path) != EntryKind::missing) {
+        refuseInvalidPreset(unreadablePresetMessage(path, reason));
+        return;
+    }
+    Logger::log(unreadablePresetMessage(path, kMissingPresetReason), LogLevel::error, false);
+    showPresetNotice(presetNotLoadedTitle(pluginName),
+                     invalidPresetMessage() + "\n\n" + missingPresetMessage(path));
 }
 
 std::string BasePlugin::chooseExternalPreset() {
@@ -61,7 +72,7 @@ bool BasePlugin::loadPreset(PresetWrapper* wrapper, const std::string& owner,
     const std::unique_ptr<PluginPreset> preset = buildPluginPreset(false, 0.0);
     std::string text;
     if (const std::error_code failure = readPresetFile(wrapper->path, text)) {
-        refuseInvalidPreset(unreadablePresetMessage(wrapper->path, failure.message()));
+        refuseUnreadablePreset(wrapper->path, failure.message());
         return false;
     }
     if (!xmls::Serializable::fromXmlString(text, preset.get())) {

@@ -104,6 +104,10 @@ std::string unreadablePresetMessage(const std::string& file, const std::string& 
     return "The preset file " + file + " could not be read: " + reason + "; it was not loaded";
 }
 
+std::string missingPresetMessage(const std::string& file) {
+    return "The preset file " + file + " is missing: it was deleted, moved or renamed.";
+}
+
 std::string unusableValueMessage(const std::string& file, const std::string& moduleName) {
     return "The preset file " + file + " holds a value that " + moduleName +
            " cannot take; it was not loaded";

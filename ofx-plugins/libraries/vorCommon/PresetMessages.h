@@ -38,6 +38,9 @@ std::string noUserPresetFolderMessage(const std::string& reason);
 // Log lines of preset files that were not used, with the reason.
 std::string skippedPresetMessage(const std::string& file, const std::string& reason);
 std::string unreadablePresetMessage(const std::string& file, const std::string& reason);
+// Why a file is unreadable when it is gone, and the sentence that says so to the user.
+inline constexpr char kMissingPresetReason[] = "it is missing";
+std::string missingPresetMessage(const std::string& file);
 std::string unusableValueMessage(const std::string& file, const std::string& moduleName);
 // The owner is a module name or "global" for the whole look.
 std::string noValueSetMessage(const std::string& file, const std::string& owner);

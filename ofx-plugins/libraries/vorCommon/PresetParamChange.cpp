@@ -107,7 +107,7 @@ bool BasePlugin::loadChosenPreset(const OFX::InstanceChangedArgs& args,
     try {
         wrapper = getOrCreatePreset(path);
     } catch (const std::exception& failure) {
-        refuseInvalidPreset(unreadablePresetMessage(path, failure.what()));
+        refuseUnreadablePreset(path, failure.what());
     }
     if (global) {
         loadGlobalPreset(wrapper, args);

@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kInvalidPreset[] =
+const std::string kInvalidPreset =
     "This file is not a valid preset file.\n\nPlease contact the support if you need assistance.";
 
 class HostilePresetEntry : public PresetHostTest,
@@ -69,7 +69,11 @@ TEST_P(HostilePresetEntry, PickedAsAnExternalPresetItIsRefusedAtOnceWithTheMessa
     const std::vector<DialogCall> calls = zenity.calls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].option("title"), "Morvelane - preset not loaded");
-    EXPECT_EQ(calls[1].option("text"), kInvalidPreset);
+    // A link to nothing names a file that is missing, and the box says so after its text.
+    const std::string missing =
+        "\n\nThe preset file " + path + " is missing: it was deleted, moved or renamed.";
+    EXPECT_EQ(calls[1].option("text"),
+              kInvalidPreset + (GetParam().kind == HostileKind::danglingLink ? missing : ""));
     EXPECT_NE(logText().find("[error] The preset file " + path + " could not be read: "),
               std::string::npos);
     EXPECT_EQ(changedNames(before, values(instance)),
