@@ -8,10 +8,10 @@
 #include "vorCommon/UserFolderProblems.h"
 
 #include <cstdio>
-#include <optional>
-#include <set>
 #include <exception>
 #include <mutex>
+#include <optional>
+#include <set>
 
 namespace VOR {
 
