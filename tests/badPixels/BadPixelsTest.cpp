@@ -297,7 +297,7 @@ HostImage withBadPixel(const HostImage& background, float value) {
 
 // Each module as a new instance has it, switched on: a diffusion glow spreads a bright pixel over
 // the whole frame by design, while nothing may spread a dark one farther than the pixels next
-// to it. Before the working floor, -inf made all four modules together darken the frame by more
+// to it. Without the working floor, -inf made all four modules together darken the frame by more
 // than 0.01 up to 57 pixels away.
 TEST(BadPixelsAtLookSizes, ExtremeNegativesReachNoFartherThanExtremePositives) {
     constexpr int kNeighbours = 2;
