@@ -91,8 +91,7 @@ struct FrameSize {
 
 const FrameSize kHostileSizes[] = {{1, 1}, {1, 37}, {37, 1}, {3, 7}, {127, 129}};
 
-// The lowest working code value: ACEScct's top code value (linear 65504) below 0.
-const float kCodeFloor = static_cast<float>(-(std::log2(65504.0) + 9.72) / 17.52);
+const float kCodeFloor = workingCodeFloor();
 
 // A source value as the working image takes it: a NaN as 0, anything beyond the half-float
 // range (infinities included) at its edge, a colour below the floor at the floor, every other

@@ -69,15 +69,7 @@ INSTANTIATE_TEST_SUITE_P(EveryCamera, CameraRoundTrip, ::testing::Range(1, 8),
 // range, except that -inf takes the working floor where the alpha lets the working colour in.
 TEST(UnmanagedRoundTrip, GivesBackTheSourceExactly) {
     const VOR::MorvelaneModulesSettings unmanaged;
-    const float floor = static_cast<float>(-(std::log2(65504.0) + 9.72) / 17.52);
-    HostImage source = patternImage(37, 11, 4, 5, false);
-    for (int y = 0; y < source.height; ++y) {
-        for (int x = 0; x < source.width; ++x) {
-            for (int c = 0; c < 3; ++c) {
-                source.at(x, y, c) = std::fmax(source.at(x, y, c), floor);
-            }
-        }
-    }
+    HostImage source = raisedToWorkingFloor(patternImage(37, 11, 4, 5, false));
     const float specials[] = {std::numeric_limits<float>::quiet_NaN(),
                               std::numeric_limits<float>::infinity(),
                               -std::numeric_limits<float>::infinity(), -0.0f, 1.0e-40f};
@@ -91,7 +83,7 @@ TEST(UnmanagedRoundTrip, GivesBackTheSourceExactly) {
     }
     HostImage expected = source;
     const float transparent[] = {0.0f, 65504.0f, -65504.0f, -0.0f, 1.0e-40f};
-    const float opaque[] = {0.0f, 65504.0f, floor, -0.0f, 1.0e-40f};
+    const float opaque[] = {0.0f, 65504.0f, workingCodeFloor(), -0.0f, 1.0e-40f};
     for (int x = 0; x < 5; ++x) {
         for (int c = 0; c < 3; ++c) {
             expected.at(x, 0, c) = transparent[x];
