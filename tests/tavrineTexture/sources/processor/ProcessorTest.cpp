@@ -85,7 +85,7 @@ protected:
 
     static bool hasContext(cudaStream_t stream) {
         std::lock_guard<std::mutex> lock(renderContextsMutex);
-        return renderContexts.count(stream) != 0;
+        return renderContexts.count(renderContextKey(0, stream)) != 0;
     }
 
     OfxStatus statusOf(const OFX::RenderArguments& args, const ofxhost::FrameFaults& faults = {}) {
@@ -120,9 +120,9 @@ TEST_F(ProcessorTest, RendersTheWholeSourceFrameOnTheHostsStream) {
     EXPECT_TRUE(identicalBits(pixelsOf(kOfxImageEffectOutputClipName),
                               pixelsOf(kOfxImageEffectSimpleSourceClipName)));
     std::lock_guard<std::mutex> lock(renderContextsMutex);
-    ASSERT_EQ(renderContexts.count(stream), 1u);
-    EXPECT_EQ(renderContexts.at(stream).width, 37);
-    EXPECT_EQ(renderContexts.at(stream).height, 11);
+    ASSERT_EQ(renderContexts.count(renderContextKey(0, stream)), 1u);
+    EXPECT_EQ(renderContexts.at(renderContextKey(0, stream)).width, 37);
+    EXPECT_EQ(renderContexts.at(renderContextKey(0, stream)).height, 11);
 }
 
 struct LayoutCase {
