@@ -84,8 +84,14 @@ tavrineTexturePlugin::~tavrineTexturePlugin() {
     }
 }
 
-void tavrineTexturePlugin::endSequenceRender(const OFX::EndSequenceRenderArguments&) {
-    releaseRenderContexts();
+// An interactive host may end a sequence after every frame, so only a finished batch render
+// gives back everything idle.
+void tavrineTexturePlugin::endSequenceRender(const OFX::EndSequenceRenderArguments& args) {
+    if (args.isInteractive) {
+        releaseStaleRenderContexts();
+    } else {
+        releaseRenderContexts();
+    }
 }
 
 void tavrineTexturePlugin::createModules() {

@@ -21,7 +21,8 @@ public:
     // The last instance to go releases the GPU memory of every idle render context.
     ~tavrineTexturePlugin() override;
 
-    // A finished sequence gives the GPU memory of the idle render contexts back.
+    // A finished batch render gives the GPU memory of the idle render contexts back; an
+    // interactive one that of contexts idle for long.
     void endSequenceRender(const OFX::EndSequenceRenderArguments& args) override;
 
     void changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName) override;

@@ -148,6 +148,12 @@ void releaseRenderContexts() {
     retireUnheld(retired, [](const CudaRenderContext&) { return true; });
 }
 
+void releaseStaleRenderContexts() {
+    RetiredContexts retired;
+    std::lock_guard<std::mutex> lock(renderContextsMutex);
+    retireStale(retired, Clock::now());
+}
+
 std::size_t renderContextImageBytes() {
     std::lock_guard<std::mutex> lock(renderContextsMutex);
     std::size_t total = 0;

@@ -77,6 +77,8 @@ private:
 // of a sequence render, when the last instance goes, at unload, and between tests so that none
 // inherits a context.
 void releaseRenderContexts();
+// The same for contexts unused for long and those whose stream is gone.
+void releaseStaleRenderContexts();
 
 // Bytes of device memory the images of every context hold; only while no frame renders.
 std::size_t renderContextImageBytes();

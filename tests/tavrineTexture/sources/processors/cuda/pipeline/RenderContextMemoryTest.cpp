@@ -1,13 +1,16 @@
 #include "DeviceFrame.h"
 #include "LogCapture.h"
 #include "PipelineRuns.h"
+#include "StreamGate.h"
 #include "gpuRuntime/cpu/runtimeControl.h"
 #include "processors/cuda/CudaKernel.h"
 #include "processors/cuda/RenderContexts.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -189,6 +192,23 @@ TEST(RenderContextCache, IdleContextsStayWithinTheirShareOfTheDevice) {
     gpuRuntime::setDeviceMemorySize(std::size_t{8} << 30);
     EXPECT_NE(renderContextFor(streams.back()->get()), nullptr);
     EXPECT_NE(renderContextFor(streams[4]->get()), nullptr);
+}
+
+// Releasing a context waits for its own stream's work only: another stream held at a gate does
+// not hold the release up.
+TEST(RenderContextCache, ReleasingAContextWaitsForItsStreamOnly) {
+    OwnedStream stream;
+    renderFrame(stream.get(), HostImage(16, 8, 4, 0.4f), everyStageOn());
+    OwnedStream held;
+    DeviceFrame target(1, 1);
+    StreamGate gate;
+    gate.hold(held.get(), &target.pixels()->x, 1.0f);
+    auto released = std::async(std::launch::async, [] { releaseRenderContexts(); });
+    const bool returned = released.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    gate.open();
+    released.wait();
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(renderContextFor(stream.get()), nullptr);
 }
 
 // Emptied between tests, the cache makes a new context, with its device list, for a stream it
