@@ -16,6 +16,9 @@
 //   mark is reached. Stream ids (cudaStreamGetId) are never reused; the legacy stream's is 0.
 // - One device unless a test asks for more (runtimeControl.h); each has its own memory, and a
 //   created stream belongs to the device current on the thread that made it.
+// - Torn down at exit by a handler registered when first used, as CUDA's runtime is: a call
+//   after that, from a static destructor made before it, fails with cudaErrorCudartUnloading and
+//   a line on standard error.
 // - Fresh device memory and arrays hold 0xFF bytes (NaN as floats), so unwritten data shows.
 // - gpuRuntime/cpu/runtimeControl.h sizes the device memory, makes asynchrony strict, injects
 //   failures and counts traffic.

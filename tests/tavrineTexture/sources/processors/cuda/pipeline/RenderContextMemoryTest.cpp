@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -209,6 +210,21 @@ TEST(RenderContextCache, ReleasingAContextWaitsForItsStreamOnly) {
     released.wait();
     EXPECT_TRUE(returned);
     EXPECT_EQ(renderContextFor(stream.get()), nullptr);
+}
+
+// A process that exits with contexts in the cache, without the unload action, leaves them to the
+// process's end: nothing calls the GPU runtime after its teardown, which it would report on
+// standard error.
+TEST(RenderContextCache, AtExitWithoutUnloadNothingCallsTheTornDownRuntime) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            cudaStream_t stream = nullptr;
+            cudaStreamCreateWithFlags(&stream, cudaStreamNonBlocking);
+            renderFrame(stream, HostImage(16, 8, 4, 0.4f), everyStageOn());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^$");
 }
 
 // Emptied between tests, the cache makes a new context, with its device list, for a stream it
