@@ -17,29 +17,12 @@
 
 namespace {
 
-VOR::MorvelaneModulesSettings everyStageOn() {
-    VOR::MorvelaneModulesSettings settings = filledSettings();
-    settings.diffusion.enabled = true;
-    settings.freqSep.enabled = true;
-    settings.halation.enabled = true;
-    settings.grain.enabled = true;
-    return settings;
-}
-
 HostImage gradient(int width, int height) {
     HostImage image(width, height, 4);
     for (std::size_t i = 0; i < image.values.size(); ++i) {
         image.values[i] = i % 4 == 3 ? 1.0f : -0.2f + 0.011f * static_cast<float>(i % 157);
     }
     return image;
-}
-
-std::size_t occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
 }
 
 // A machine of two devices for the test, and one device of the defaults after it.

@@ -20,15 +20,6 @@
 
 namespace {
 
-VOR::MorvelaneModulesSettings everyStageOn() {
-    VOR::MorvelaneModulesSettings settings = filledSettings();
-    settings.diffusion.enabled = true;
-    settings.freqSep.enabled = true;
-    settings.halation.enabled = true;
-    settings.grain.enabled = true;
-    return settings;
-}
-
 std::size_t contextImageBytes(cudaStream_t stream) {
     std::lock_guard<std::mutex> lock(renderContextsMutex);
     const auto found = renderContexts.find(renderContextKey(0, stream));
@@ -163,13 +154,7 @@ TEST(RenderContextCache, KeepsEveryStreamsContextWhileTheMemoryLasts) {
             renderFrame(stream->get(), frame, everyStageOn());
         }
     }
-    const std::string text = log.newText();
-    std::size_t built = 0;
-    for (std::size_t at = text.find("Timeline resolution called"); at != std::string::npos;
-         at = text.find("Timeline resolution called", at + 1)) {
-        ++built;
-    }
-    EXPECT_EQ(built, streams.size());
+    EXPECT_EQ(occurrences(log.newText(), "Timeline resolution called"), streams.size());
 }
 
 // Idle contexts beyond their share of the device's memory go, the least recently used first.
@@ -208,6 +193,7 @@ TEST(RenderContextCache, ReleasingAContextWaitsForItsStreamOnly) {
     const bool returned = released.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
     gate.open();
     released.wait();
+    EXPECT_EQ(cudaStreamSynchronize(held.get()), cudaSuccess);
     EXPECT_TRUE(returned);
     EXPECT_EQ(renderContextFor(stream.get()), nullptr);
 }
