@@ -1,5 +1,7 @@
 #include "GpuProblemMessage.h"
 
+#include "MorvelaneIdentity.h"
+
 namespace {
 
 constexpr char kMessageId[] = "gpu";
@@ -8,7 +10,8 @@ constexpr char kMessageId[] = "gpu";
 
 void GpuProblemMessage::show(OFX::ImageEffect& effect, const std::string& reason) {
     effect.setPersistentMessage(OFX::Message::eMessageError, kMessageId,
-                                "Morvelane cannot render on the GPU: " + reason + ".");
+                                std::string(morvelane::kPluginName) +
+                                    " cannot render on the GPU: " + reason + ".");
     shown_.store(true);
 }
 

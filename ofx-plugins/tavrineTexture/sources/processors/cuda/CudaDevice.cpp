@@ -117,21 +117,23 @@ bool architecturesRun(const std::string& architectures, int major, int minor) {
 }
 
 std::string cudaDeviceProblem(int device) {
-    int driver = 0;
     int runtime = 0;
-    if (cudaDriverGetVersion(&driver) != cudaSuccess ||
-        cudaRuntimeGetVersion(&runtime) != cudaSuccess) {
+    int driver = 0;
+    if (cudaRuntimeGetVersion(&runtime) != cudaSuccess ||
+        cudaDriverGetVersion(&driver) != cudaSuccess) {
         cudaGetLastError();
-        return "the NVIDIA driver cannot be asked for its version; Morvelane needs an NVIDIA "
-               "driver "
-               "with CUDA " +
-               versionText(runtime) + " or newer";
+        driver = 0;
     }
-    // A driver runs every runtime of its own major version and older ones.
+    const std::string needed = "; the kernels are built with CUDA " + versionText(runtime) +
+                               " and need a driver for CUDA " + versionText(runtime / 1000 * 1000) +
+                               " or newer";
+    // CUDA reports version 0 without a driver. A driver runs every runtime of its own major
+    // version and older ones.
+    if (driver == 0) {
+        return "no NVIDIA driver answers" + needed;
+    }
     if (driver / 1000 < runtime / 1000) {
-        return "the NVIDIA driver supports CUDA " + versionText(driver) +
-               "; Morvelane is built with CUDA " + versionText(runtime) +
-               " and needs a driver for CUDA " + versionText(runtime / 1000 * 1000) + " or newer";
+        return "the NVIDIA driver supports CUDA " + versionText(driver) + needed;
     }
     int major = 0;
     int minor = 0;
@@ -143,7 +145,7 @@ std::string cudaDeviceProblem(int device) {
     if (!architecturesRun(MORVELANE_BUNDLE_ARCHITECTURES, major, minor)) {
         return "the GPU \"" + deviceName(device) + "\" (device " + std::to_string(device) +
                ") has compute capability " + std::to_string(major) + "." + std::to_string(minor) +
-               "; Morvelane needs a GPU of compute capability " +
+               "; the kernels need a GPU of compute capability " +
                architecturesText(MORVELANE_BUNDLE_ARCHITECTURES);
     }
     return {};

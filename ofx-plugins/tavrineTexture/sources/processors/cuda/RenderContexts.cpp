@@ -5,6 +5,7 @@
 #include "vorCommon/processors/cuda/CudaErrorLog.h"
 #include "vorCommon/processors/cuda/GpuDeviceLog.h"
 
+#include <iterator>
 #include <tuple>
 #include <utility>
 #include <vector>

@@ -176,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         SupportCase{"pascal", 13000, 6, 1, {"compute capability 6.1", "7.5"}},
         // Machine code of 10.0 does not run on 11.0, and PTX of 12.0 is newer than it.
         SupportCase{"thor", 13000, 11, 0, {"compute capability 11.0", "12.0 or newer"}},
-        SupportCase{"oldDriver", 12040, 8, 6, {"CUDA 12.4", "CUDA 13.0"}}));
+        SupportCase{"oldDriver", 12040, 8, 6, {"CUDA 12.4", "CUDA 13.0"}},
+        SupportCase{"noDriver", 0, 8, 6, {"no NVIDIA driver", "CUDA 13.0"}}));
 
 struct ArchitectureCase {
     const char* architectures;
