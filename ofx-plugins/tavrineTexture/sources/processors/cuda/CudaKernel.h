@@ -10,8 +10,9 @@ enum class CudaFrameStatus {
     rendered,
     // A launch or another runtime call failed.
     renderFailed,
-    // An image or table could not be allocated: nothing was launched, and the stream's context
-    // was released so that the next frame starts afresh.
+    // An image or table could not be allocated, also at a second try with the device's idle
+    // contexts released: nothing was launched, and the stream's context was released so that the
+    // next frame starts afresh.
     outOfMemory,
     // Larger than the device's textures and surfaces can hold: nothing was launched.
     tooLarge,
