@@ -32,7 +32,7 @@ HostImage renderFrame(cudaStream_t stream, const HostImage& source,
 
 const CudaRenderContext* renderContextFor(cudaStream_t stream) {
     std::lock_guard<std::mutex> lock(renderContextsMutex);
-    const auto found = renderContexts.find(stream);
+    const auto found = renderContexts.find(renderContextKey(0, stream));
     return found == renderContexts.end() ? nullptr : &found->second;
 }
 

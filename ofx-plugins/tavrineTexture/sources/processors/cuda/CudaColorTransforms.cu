@@ -8,6 +8,7 @@
 #include "vorCommon/processors/cuda/CudaPixelOps.cuh"
 
 #include <cstddef>
+#include <cstdint>
 
 // The region of interest: a centred rectangle of the output aspect ratio, shrunk by the zoom and
 // moved by the offsets. Rows and columns outside the visible ranges are bands. A direction
@@ -192,6 +193,10 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     const float4 pixel = readPixel<float4>(image, x, y);
     const float3 code = linToAcescct(rgbOf(pixel));
     writePixel(make_float4(code.x, code.y, code.z, pixel.w), image, x, y);
+}
+
+bool isFrameBufferAligned(const void* pixels) {
+    return reinterpret_cast<std::uintptr_t>(pixels) % alignof(float4) == 0;
 }
 
 void launchInitModule(int width, int height, const float4* src,
