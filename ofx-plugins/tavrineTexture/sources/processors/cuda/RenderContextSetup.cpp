@@ -114,12 +114,11 @@ bool prepareRenderContext(CudaRenderContext& context, cudaStream_t stream, int w
         context.diffusion = settings.diffusion;
     }
     if (stages.freqSep) {
-        for (int level = 0; level < kDiffusionLevels; ++level) {
+        // The coarse residual and five bands; the sixth is rebuilt from the carried detail.
+        for (int level = 0; level < kFreqSepSplits; ++level) {
             bind.image(context.levelImages[level], frame, kRgba, kRoleLevel0 + level);
         }
-        for (int i = 0; i < 2; ++i) {
-            bind.image(context.residualImages[i], frame, kRgba, kRoleResidual0 + i);
-        }
+        bind.image(context.residualImages[0], frame, kRgba, kRoleResidual0);
         for (int split = 0; split < kFreqSepSplits; ++split) {
             bind.gaussian(context.freqSepFilters[split], frame, kRgba,
                           freqSepFilterSigma(settings.freqSep, split, res));

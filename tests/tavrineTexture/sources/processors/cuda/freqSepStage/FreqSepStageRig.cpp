@@ -22,14 +22,11 @@ FreqSepStageRig::FreqSepStageRig(int width, int height,
     context_.height = height;
     context_.freqSep = settings.freqSep;
     context_.resolutionFactor = settings.globalSettings.resolutionFactor;
-    context_.imageA = newImage(width, height);
     context_.imageB = newImage(width, height);
-    for (auto& image : context_.levelImages) {
-        image = newImage(width, height);
+    for (int level = 0; level < kFreqSepSplits; ++level) {
+        context_.levelImages[level] = newImage(width, height);
     }
-    for (auto& image : context_.residualImages) {
-        image = newImage(width, height);
-    }
+    context_.residualImages[0] = newImage(width, height);
     for (int split = 0; split < kFreqSepSplits; ++split) {
         context_.freqSepFilters[split] = new CudaHelperStruct_GaussianFilter(
             nullptr, width, height, kRgba,
@@ -41,14 +38,11 @@ FreqSepStageRig::FreqSepStageRig(int width, int height,
 }
 
 FreqSepStageRig::~FreqSepStageRig() {
-    releaseOwnedImage(context_.imageA);
     releaseOwnedImage(context_.imageB);
     for (auto& image : context_.levelImages) {
         releaseOwnedImage(image);
     }
-    for (auto& image : context_.residualImages) {
-        releaseOwnedImage(image);
-    }
+    releaseOwnedImage(context_.residualImages[0]);
     for (auto& filter : context_.freqSepFilters) {
         filter->release();
         delete filter;
@@ -64,8 +58,21 @@ HostImage FreqSepStageRig::run(const HostImage& frame,
     return downloadImage(*context_.imageB);
 }
 
+// Band 6 is the carried detail less band 5, as the stage itself subtracts it.
 HostImage FreqSepStageRig::level(int index) const {
-    return downloadImage(*context_.levelImages[index]);
+    if (index < kFreqSepSplits) {
+        return downloadImage(*context_.levelImages[index]);
+    }
+    HostImage band = downloadImage(*context_.residualImages[0]);
+    const HostImage finer = downloadImage(*context_.levelImages[kFreqSepSplits - 1]);
+    for (int y = 0; y < band.height; ++y) {
+        for (int x = 0; x < band.width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                band.at(x, y, c) -= finer.at(x, y, c);
+            }
+        }
+    }
+    return band;
 }
 
 VOR::MorvelaneModulesSettings equalizerSettings() {
