@@ -31,10 +31,10 @@ __device__ __forceinline__ float3 minus(float3 a, float3 b) {
 
 // levelImages[0] the coarse residual, [1] to [5] the bands from coarse to fine: each band is
 // what one blur keeps of the detail the previous splits left. The detail is carried from split to
-// split in residualImages[0], which ends holding the detail of the last split: band 5 plus band 6.
+// split in detailImage, which ends holding the detail of the last split: band 5 plus band 6.
 void splitIntoBands(CudaRenderContext& context, int width, int height, cudaStream_t stream) {
     const auto& level = context.levelImages;
-    const CudaHelperStruct_TexSurf& detail = *context.residualImages[0];
+    const CudaHelperStruct_TexSurf& detail = *context.detailImage;
     const auto& filters = context.freqSepFilters;
     filters[0]->apply(*context.imageB, *level[0]);
     launchSubFilter(width, height, *context.imageB, *level[0], detail, stream);
@@ -50,7 +50,7 @@ void splitIntoBands(CudaRenderContext& context, int width, int height, cudaStrea
 // is made in level 0, which the display no longer needs.
 void showBand(CudaRenderContext& context, int width, int height, int zone, cudaStream_t stream) {
     const int band = kFreqSepBands + 1 - std::min(zone, kFreqSepBands);
-    const CudaHelperStruct_TexSurf& detail = *context.residualImages[0];
+    const CudaHelperStruct_TexSurf& detail = *context.detailImage;
     const CudaHelperStruct_TexSurf* shown = context.levelImages[band];
     if (band == kFreqSepBands) {
         shown = context.levelImages[0];

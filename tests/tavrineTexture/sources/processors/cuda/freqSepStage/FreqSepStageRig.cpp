@@ -26,7 +26,7 @@ FreqSepStageRig::FreqSepStageRig(int width, int height,
     for (int level = 0; level < kFreqSepSplits; ++level) {
         context_.levelImages[level] = newImage(width, height);
     }
-    context_.residualImages[0] = newImage(width, height);
+    context_.detailImage = newImage(width, height);
     for (int split = 0; split < kFreqSepSplits; ++split) {
         context_.freqSepFilters[split] = new CudaHelperStruct_GaussianFilter(
             nullptr, width, height, kRgba,
@@ -42,7 +42,7 @@ FreqSepStageRig::~FreqSepStageRig() {
     for (auto& image : context_.levelImages) {
         releaseOwnedImage(image);
     }
-    releaseOwnedImage(context_.residualImages[0]);
+    releaseOwnedImage(context_.detailImage);
     for (auto& filter : context_.freqSepFilters) {
         filter->release();
         delete filter;
@@ -63,7 +63,7 @@ HostImage FreqSepStageRig::level(int index) const {
     if (index < kFreqSepSplits) {
         return downloadImage(*context_.levelImages[index]);
     }
-    HostImage band = downloadImage(*context_.residualImages[0]);
+    HostImage band = downloadImage(*context_.detailImage);
     const HostImage finer = downloadImage(*context_.levelImages[kFreqSepSplits - 1]);
     for (int y = 0; y < band.height; ++y) {
         for (int x = 0; x < band.width; ++x) {

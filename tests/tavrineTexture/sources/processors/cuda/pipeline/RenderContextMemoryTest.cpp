@@ -88,8 +88,9 @@ TEST(RenderContextMemory, ImagesNoFrameAsksForAreReleasedAfterAWhile) {
 }
 
 // After a new frame size the images of the old size go within two frames, so that a context
-// never holds two sizes for long; an image of the old frame's that has the new size (here a
-// half-size blur image of 80x60) goes when it has been idle for a while.
+// never holds two sizes for long; images of the old frame's that have a size the new frame uses
+// (here a half-size blur image of 80x60, 40x30, and its quarter-size diffusion level, 20x15) go
+// when they have been idle for a while.
 TEST(RenderContextMemory, ANewFrameSizeReleasesTheOldSizesImages) {
     OwnedStream fresh;
     const HostImage small(40, 30, 4, 0.4f);
@@ -102,7 +103,7 @@ TEST(RenderContextMemory, ANewFrameSizeReleasesTheOldSizesImages) {
     for (int i = 0; i < 3; ++i) {
         renderFrame(stream.get(), small, everyStageOn());
     }
-    EXPECT_LE(contextImageBytes(stream.get()), smallBytes + oneImage);
+    EXPECT_LE(contextImageBytes(stream.get()), smallBytes + oneImage + oneImage / 4);
     for (int i = 0; i < 30; ++i) {
         renderFrame(stream.get(), small, everyStageOn());
     }
