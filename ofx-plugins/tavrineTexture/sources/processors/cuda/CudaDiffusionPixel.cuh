@@ -27,58 +27,71 @@ __device__ __forceinline__ float3 rgbScaled(float3 a, float s) {
     return make_float3(a.x * s, a.y * s, a.z * s);
 }
 
-// Pixel (x, y) of a w x h image made from the stored image by Steps 2x up-steps, each of which
-// puts a source pixel at (2x, 2y) and fills the rest of its 2x2 block by linear interpolation
-// towards the right and lower neighbours, the edge pixel standing in for those beyond the edge.
-// w and h divide by 2^Steps.
-template <int Steps> struct UpsampledLevel {
-    __device__ static float3 at(cudaSurfaceObject_t stored, int w, int h, int x, int y) {
-        const int sw = w / 2;
-        const int sh = h / 2;
-        const int sx = x / 2;
-        const int sy = y / 2;
-        const bool right = x % 2 == 1;
-        const bool below = y % 2 == 1;
-        const float3 a = UpsampledLevel<Steps - 1>::at(stored, sw, sh, sx, sy);
-        if (!right && !below) {
-            return a;
-        }
-        const int nextX = min(sx + 1, sw - 1);
-        const int nextY = min(sy + 1, sh - 1);
-        if (!below) {
-            return rgbScaled(rgbSum(a, UpsampledLevel<Steps - 1>::at(stored, sw, sh, nextX, sy)),
-                             0.5f);
-        }
-        const float3 c = UpsampledLevel<Steps - 1>::at(stored, sw, sh, sx, nextY);
-        if (!right) {
-            return rgbScaled(rgbSum(a, c), 0.5f);
-        }
-        const float3 b = UpsampledLevel<Steps - 1>::at(stored, sw, sh, nextX, sy);
-        const float3 d = UpsampledLevel<Steps - 1>::at(stored, sw, sh, nextX, nextY);
-        return rgbScaled(rgbSum(rgbSum(a, b), rgbSum(c, d)), 0.25f);
-    }
+__device__ __forceinline__ float3 storedPixel(cudaSurfaceObject_t stored, int x, int y) {
+    return rgbOf(readPixel<float4>(stored, x, y));
+}
+
+// Four pixels of one level, the level below a 2x up-step: (x, y), the next column and the next
+// row (each the edge pixel at the edge), and both.
+struct LevelWindow {
+    float3 first;
+    float3 nextColumn;
+    float3 nextRow;
+    float3 nextBoth;
 };
 
-template <> struct UpsampledLevel<0> {
-    __device__ static float3 at(cudaSurfaceObject_t stored, int, int, int x, int y) {
-        return rgbOf(readPixel<float4>(stored, x, y));
+// Pixel (x, y) of the level above the window's after a 2x up-step, which puts the window's pixel
+// (x / 2, y / 2) at (x, y) when both are even and fills the rest of its 2x2 block by linear
+// interpolation towards the right and lower neighbours. The window starts at (windowX, windowY);
+// x / 2 and y / 2 lie in it, and where the interpolation needs a neighbour they are its start.
+__device__ __forceinline__ float3 upStepPixel(int x, int y, int windowX, int windowY,
+                                              const LevelWindow& v) {
+    const bool right = x % 2 == 1;
+    const bool below = y % 2 == 1;
+    const bool laterColumn = x / 2 != windowX;
+    const bool laterRow = y / 2 != windowY;
+    const float3 a =
+        laterRow ? (laterColumn ? v.nextBoth : v.nextRow) : (laterColumn ? v.nextColumn : v.first);
+    if (!right && !below) {
+        return a;
     }
-};
+    if (!below) {
+        return rgbScaled(rgbSum(a, laterRow ? v.nextBoth : v.nextColumn), 0.5f);
+    }
+    if (!right) {
+        return rgbScaled(rgbSum(a, laterColumn ? v.nextBoth : v.nextRow), 0.5f);
+    }
+    return rgbScaled(rgbSum(rgbSum(v.first, v.nextColumn), rgbSum(v.nextRow, v.nextBoth)), 0.25f);
+}
 
 } // namespace diffusionDetail
 
-// Pixel (x, y) of a w x h frame from a level stored `steps` (0 to 3) 2x down-steps below it.
+// Pixel (x, y) of a w x h frame from a level stored `steps` 2x up-steps below it; w and h divide
+// by 2^steps. The up-steps are recomputed from the stored level upwards on the 2x2 window each
+// one needs, with the arithmetic of the steps themselves.
 __device__ __forceinline__ float3 diffusionLevelAt(cudaSurfaceObject_t stored, int steps, int w,
                                                    int h, int x, int y) {
-    using diffusionDetail::UpsampledLevel;
-    switch (steps) {
-    case 0:
-        return UpsampledLevel<0>::at(stored, w, h, x, y);
-    case 1:
-        return UpsampledLevel<1>::at(stored, w, h, x, y);
-    case 2:
-        return UpsampledLevel<2>::at(stored, w, h, x, y);
-    default:
-        return UpsampledLevel<3>::at(stored, w, h, x, y);
+    using namespace diffusionDetail;
+    if (steps == 0) {
+        return storedPixel(stored, x, y);
     }
+    int windowX = x >> steps;
+    int windowY = y >> steps;
+    int nextX = min(windowX + 1, (w >> steps) - 1);
+    int nextY = min(windowY + 1, (h >> steps) - 1);
+    LevelWindow window{storedPixel(stored, windowX, windowY), storedPixel(stored, nextX, windowY),
+                       storedPixel(stored, windowX, nextY), storedPixel(stored, nextX, nextY)};
+    for (int level = steps - 1; level > 0; --level) {
+        const int levelX = x >> level;
+        const int levelY = y >> level;
+        nextX = min(levelX + 1, (w >> level) - 1);
+        nextY = min(levelY + 1, (h >> level) - 1);
+        window = LevelWindow{upStepPixel(levelX, levelY, windowX, windowY, window),
+                             upStepPixel(nextX, levelY, windowX, windowY, window),
+                             upStepPixel(levelX, nextY, windowX, windowY, window),
+                             upStepPixel(nextX, nextY, windowX, windowY, window)};
+        windowX = levelX;
+        windowY = levelY;
+    }
+    return upStepPixel(x, y, windowX, windowY, window);
 }
