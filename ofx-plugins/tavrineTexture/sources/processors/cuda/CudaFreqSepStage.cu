@@ -15,8 +15,7 @@ constexpr int kFreqSepBands = 6;
 // Bands are small around 0: shown tenfold, their limits can be judged.
 constexpr float kBandDisplayGain = 10.0f;
 
-// The stored levels: the coarse residual and the five blurred bands; band 6 is what the last
-// split leaves.
+// The stored levels: the coarse residual and bands 1 to 5; band 6 is what the last split leaves.
 struct FreqSepLevelSurfaces {
     cudaSurfaceObject_t level[kFreqSepBands];
 };
@@ -29,33 +28,35 @@ __device__ __forceinline__ float3 minus(float3 a, float3 b) {
     return make_float3(a.x - b.x, a.y - b.y, a.z - b.z);
 }
 
-// levelImages[0] the coarse residual, [1] to [5] the bands from coarse to fine: each band is
-// what one blur keeps of the detail the previous splits left. The detail is carried from split to
-// split in detailImage, which ends holding the detail of the last split: band 5 plus band 6.
-void splitIntoBands(CudaRenderContext& context, int width, int height, cudaStream_t stream) {
+// levelImages[0] the coarse residual, [1] to [4] bands 1 to 4, coarse to fine, and band 5 into
+// `band5`: each band is what one blur keeps of the detail the previous splits left. The detail is
+// carried from split to split in detailImage, which holds the detail of the last split, band 5
+// plus band 6, unless band 5 is made in its place.
+void splitIntoBands(CudaRenderContext& context, int width, int height,
+                    const CudaHelperStruct_TexSurf& band5, cudaStream_t stream) {
     const auto& level = context.levelImages;
     const CudaHelperStruct_TexSurf& detail = *context.detailImage;
     const auto& filters = context.freqSepFilters;
     filters[0]->apply(*context.imageB, *level[0]);
     launchSubFilter(width, height, *context.imageB, *level[0], detail, stream);
-    for (int split = 1; split < kFreqSepSplits; ++split) {
+    for (int split = 1; split < kFreqSepSplits - 1; ++split) {
         filters[split]->apply(detail, *level[split]);
-        if (split < kFreqSepSplits - 1) {
-            launchSubFilter(width, height, detail, *level[split], detail, stream);
-        }
+        launchSubFilter(width, height, detail, *level[split], detail, stream);
     }
+    filters[kFreqSepSplits - 1]->apply(detail, band5);
 }
 
-// Zone #n (1 the finest) is band 7 - n; zones past the coarsest show the coarsest band. Band 6
-// is made in level 0, which the display no longer needs.
+// Zone #n (1 the finest) is band 7 - n; zones past the coarsest show the coarsest band. Bands 5
+// and 6 are made in level 0, which the display no longer needs.
 void showBand(CudaRenderContext& context, int width, int height, int zone, cudaStream_t stream) {
     const int band = kFreqSepBands + 1 - std::min(zone, kFreqSepBands);
     const CudaHelperStruct_TexSurf& detail = *context.detailImage;
-    const CudaHelperStruct_TexSurf* shown = context.levelImages[band];
+    const CudaHelperStruct_TexSurf& spare = *context.levelImages[0];
+    splitIntoBands(context, width, height, spare, stream);
+    const CudaHelperStruct_TexSurf* shown =
+        band < kFreqSepBands - 1 ? context.levelImages[band] : &spare;
     if (band == kFreqSepBands) {
-        shown = context.levelImages[0];
-        launchSubFilter(width, height, detail, *context.levelImages[kFreqSepBands - 1], *shown,
-                        stream);
+        launchSubFilter(width, height, detail, spare, spare, stream);
     }
     launchAddMulFilter(width, height, kBandDisplayGain, 0.0f, *shown, detail, *context.imageB,
                        stream);
@@ -64,8 +65,9 @@ void showBand(CudaRenderContext& context, int width, int height, int zone, cudaS
 } // namespace
 
 // Rebuilds the frame in place from its stored levels: the residual, then each band with its gain
-// from coarse to fine, band 6 recomputed from the frame by the splits' own subtractions, then
-// the tone selection. One thread per pixel; only the colour channels are read, alpha is 1.
+// from coarse to fine, band 6 being the detail of the last split, recomputed from the frame by
+// the splits' own subtractions, less band 5; then the tone selection. One thread per pixel; only
+// the colour channels are read, alpha is 1.
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_freqSepModule_Combine(int w, int h, cudaSurfaceObject_t frame, FreqSepLevelSurfaces levels,
                             VOR::MorvelaneModulesSettings settings) {
@@ -92,15 +94,16 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
 void runFreqSepStage(CudaRenderContext& context, int width, int height,
                      const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
     const VOR::FreqSepModuleSettings& freqSep = settings.freqSep;
-    splitIntoBands(context, width, height, stream);
     if (freqSep.showZone && freqSep.showZoneInt > 0) {
         showBand(context, width, height, freqSep.showZoneInt, stream);
         return;
     }
+    splitIntoBands(context, width, height, *context.detailImage, stream);
     FreqSepLevelSurfaces levels{};
-    for (int index = 0; index < kFreqSepBands; ++index) {
+    for (int index = 0; index < kFreqSepBands - 1; ++index) {
         levels.level[index] = context.levelImages[index]->surfObj;
     }
+    levels.level[kFreqSepBands - 1] = context.detailImage->surfObj;
     MORVELANE_LAUNCH_PER_PIXEL(k_freqSepModule_Combine, stream, width, height,
                                context.imageB->surfObj, levels, settings);
 }

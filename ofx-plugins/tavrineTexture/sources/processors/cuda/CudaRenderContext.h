@@ -25,7 +25,8 @@ struct CudaRenderContextFrameImages {
     // Frame size, four channels.
     CudaHelperStruct_TexSurf* imageA = nullptr;
     CudaHelperStruct_TexSurf* imageB = nullptr;
-    std::array<CudaHelperStruct_TexSurf*, kFreqSepSplits> levelImages{};
+    // The spatial equalizer's coarse residual and bands 1 to 4.
+    std::array<CudaHelperStruct_TexSurf*, kFreqSepSplits - 1> levelImages{};
     CudaHelperStruct_TexSurf* detailImage = nullptr;
 
     // The diffusion's blur levels, each at the frame's size or at the reduced size its blur

@@ -110,8 +110,9 @@ bool prepareRenderContext(CudaRenderContext& context, cudaStream_t stream, int w
         context.diffusion = settings.diffusion;
     }
     if (stages.freqSep) {
-        // The coarse residual and five bands; the sixth is rebuilt from the carried detail.
-        for (int level = 0; level < kFreqSepSplits; ++level) {
+        // The coarse residual and four bands; band 5 takes the place of the carried detail, from
+        // which band 6 is rebuilt.
+        for (int level = 0; level < kFreqSepSplits - 1; ++level) {
             bind.image(context.levelImages[level], frame, kRgba, kRoleLevel0 + level);
         }
         bind.image(context.detailImage, frame, kRgba, kRoleDetail);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 namespace {
 
 constexpr int kRgba = 4;
@@ -23,8 +25,8 @@ FreqSepStageRig::FreqSepStageRig(int width, int height,
     context_.freqSep = settings.freqSep;
     context_.resolutionFactor = settings.globalSettings.resolutionFactor;
     context_.imageB = newImage(width, height);
-    for (int level = 0; level < kFreqSepSplits; ++level) {
-        context_.levelImages[level] = newImage(width, height);
+    for (auto& image : context_.levelImages) {
+        image = newImage(width, height);
     }
     context_.detailImage = newImage(width, height);
     for (int split = 0; split < kFreqSepSplits; ++split) {
@@ -52,27 +54,35 @@ FreqSepStageRig::~FreqSepStageRig() {
 
 HostImage FreqSepStageRig::run(const HostImage& frame,
                                const VOR::MorvelaneModulesSettings& settings) {
+    input_ = frame;
     uploadImage(*context_.imageB, frame);
     runFreqSepStage(context_, frame.width, frame.height, settings, nullptr);
     EXPECT_EQ(finishGpuWork(), cudaSuccess);
     return downloadImage(*context_.imageB);
 }
 
-// Band 6 is the carried detail less band 5, as the stage itself subtracts it.
+// Band 5 takes the place of the carried detail; band 6 is that detail, recomputed from the input
+// by the same subtractions as the stage's, less band 5.
 HostImage FreqSepStageRig::level(int index) const {
-    if (index < kFreqSepSplits) {
+    const int stored = static_cast<int>(context_.levelImages.size());
+    if (index < stored) {
         return downloadImage(*context_.levelImages[index]);
     }
-    HostImage band = downloadImage(*context_.detailImage);
-    const HostImage finer = downloadImage(*context_.levelImages[kFreqSepSplits - 1]);
-    for (int y = 0; y < band.height; ++y) {
-        for (int x = 0; x < band.width; ++x) {
-            for (int c = 0; c < 3; ++c) {
-                band.at(x, y, c) -= finer.at(x, y, c);
-            }
+    const HostImage band5 = downloadImage(*context_.detailImage);
+    if (index == stored) {
+        return band5;
+    }
+    HostImage band6 = input_;
+    for (int level = 0; level < stored; ++level) {
+        const HostImage split = downloadImage(*context_.levelImages[level]);
+        for (std::size_t i = 0; i < band6.values.size(); ++i) {
+            band6.values[i] -= split.values[i];
         }
     }
-    return band;
+    for (std::size_t i = 0; i < band6.values.size(); ++i) {
+        band6.values[i] -= band5.values[i];
+    }
+    return band6;
 }
 
 VOR::MorvelaneModulesSettings equalizerSettings() {
