@@ -1,10 +1,9 @@
 #include "CudaHalationStage.h"
 
 #include "CudaColorHelpers.cuh"
-#include "CudaInputOutputTransforms.cuh"
+#include "CudaColorTransforms.h"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
-#include "vorCommon/processors/cuda/CudaPixelOps.cuh"
 
 namespace {
 
@@ -85,19 +84,6 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
                surfaceB, x, y);
 }
 
-// The linear frame, for the blur to read, from the ACEScct working image; alpha unchanged.
-__global__ void __launch_bounds__(kPixelBlockThreads)
-    k_halationModule_Linear(int w, int h, cudaSurfaceObject_t frame, cudaSurfaceObject_t linear) {
-    const int x = pixelX();
-    const int y = pixelY();
-    if (x >= w || y >= h) {
-        return;
-    }
-    const float4 pixel = readPixel<float4>(frame, x, y);
-    const float3 value = acescctToLin(rgbOf(pixel));
-    writePixel(make_float4(value.x, value.y, value.z, pixel.w), linear, x, y);
-}
-
 void launchHalation(int width, int height, const CudaHelperStruct_TexSurf& linearFrame,
                     const CudaHelperStruct_TexSurf& blurred,
                     const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
@@ -109,8 +95,7 @@ void launchHalation(int width, int height, const CudaHelperStruct_TexSurf& linea
 // then the kernel turns both into the result in ACEScct.
 void runHalationStage(CudaRenderContext& context, int width, int height,
                       const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
-    MORVELANE_LAUNCH_PER_PIXEL(k_halationModule_Linear, stream, width, height,
-                               context.imageB->surfObj, context.imageA->surfObj);
+    launchLinearizationInto(width, height, *context.imageB, *context.imageA, stream);
     context.halationFilter->apply(*context.imageA, *context.imageB);
     launchHalation(width, height, *context.imageA, *context.imageB, settings, stream);
 }
