@@ -1,9 +1,9 @@
 #include "CudaDiffusionStage.h"
 
-#include "CudaColorHelpers.cuh"
 #include "CudaColorTransforms.h"
 #include "CudaDiffusionEnhance.cuh"
 #include "CudaDiffusionPixel.cuh"
+#include "CudaInputOutputTransforms.cuh"
 #include "gpuRuntime/launch.h"
 #include "vorCommon/processors/cuda/CudaErrorLog.h"
 #include "vorCommon/processors/cuda/CudaGaussianKernels.cuh"
@@ -34,6 +34,7 @@ struct DiffusionLevelSurfaces {
     float kept[kDiffusionLevels];
 };
 
+// The 2x down-steps between the frame's width and a kept level's.
 int stepsBelow(const CudaHelperStruct_TexSurf& image, int width) {
     int steps = 0;
     while ((image.width << steps) < width) {
