@@ -89,17 +89,12 @@ std::string describeContext(const CudaRenderContext& context) {
         << " " << grain.separationStrength << " " << grain.seed << "\n";
     describeImage(out, "imageA", context.imageA);
     describeImage(out, "imageB", context.imageB);
-    for (const CudaHelperStruct_TexSurf* image : context.blurImages) {
-        describeImage(out, "blurImage", image);
-    }
-    for (const CudaHelperStruct_TexSurf* image : context.mixImages) {
-        describeImage(out, "mixImage", image);
-    }
     for (const CudaHelperStruct_TexSurf* image : context.levelImages) {
         describeImage(out, "levelImage", image);
     }
-    for (const CudaHelperStruct_TexSurf* image : context.residualImages) {
-        describeImage(out, "residualImage", image);
+    describeImage(out, "detailImage", context.detailImage);
+    for (const CudaHelperStruct_TexSurf* image : context.diffusionLevels) {
+        describeImage(out, "diffusionLevel", image);
     }
     describeImage(out, "grainLayer1", context.grainLayer1);
     describeImage(out, "grainLayer2", context.grainLayer2);

@@ -169,17 +169,18 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
                     mixBySourceAlpha(s.z, encoded.z, s.w), s.w);
 }
 
-// In place, ACEScct to linear on R, G and B; alpha unchanged.
+// ACEScct to linear on R, G and B, from source into target, which may be the same image; alpha
+// unchanged.
 __global__ void __launch_bounds__(kPixelBlockThreads)
-    k_linearization(int w, int h, cudaSurfaceObject_t image) {
+    k_linearization(int w, int h, cudaSurfaceObject_t source, cudaSurfaceObject_t target) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {
         return;
     }
-    const float4 pixel = readPixel<float4>(image, x, y);
+    const float4 pixel = readPixel<float4>(source, x, y);
     const float3 linear = acescctToLin(rgbOf(pixel));
-    writePixel(make_float4(linear.x, linear.y, linear.z, pixel.w), image, x, y);
+    writePixel(make_float4(linear.x, linear.y, linear.z, pixel.w), target, x, y);
 }
 
 // In place, linear to ACEScct on R, G and B; alpha unchanged.
@@ -214,7 +215,13 @@ void launchOutModule(int width, int height, const CudaHelperStruct_TexSurf& imag
 
 void launchLinearization(int width, int height, const CudaHelperStruct_TexSurf& image,
                          cudaStream_t stream) {
-    MORVELANE_LAUNCH_PER_PIXEL(k_linearization, stream, width, height, image.surfObj);
+    launchLinearizationInto(width, height, image, image, stream);
+}
+
+void launchLinearizationInto(int width, int height, const CudaHelperStruct_TexSurf& source,
+                             const CudaHelperStruct_TexSurf& target, cudaStream_t stream) {
+    MORVELANE_LAUNCH_PER_PIXEL(k_linearization, stream, width, height, source.surfObj,
+                               target.surfObj);
 }
 
 void launchLogarization(int width, int height, const CudaHelperStruct_TexSurf& image,

@@ -22,6 +22,9 @@ void launchOutModule(int width, int height, const CudaHelperStruct_TexSurf& imag
 
 void launchLinearization(int width, int height, const CudaHelperStruct_TexSurf& image,
                          cudaStream_t stream);
+// From source into target; alpha unchanged.
+void launchLinearizationInto(int width, int height, const CudaHelperStruct_TexSurf& source,
+                             const CudaHelperStruct_TexSurf& target, cudaStream_t stream);
 
 void launchLogarization(int width, int height, const CudaHelperStruct_TexSurf& image,
                         cudaStream_t stream);

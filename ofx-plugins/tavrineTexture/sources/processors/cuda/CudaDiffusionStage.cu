@@ -2,21 +2,20 @@
 
 #include "CudaColorTransforms.h"
 #include "CudaDiffusionEnhance.cuh"
-#include "vorCommon/processors/cuda/CudaImageCopy.h"
+#include "CudaDiffusionPixel.cuh"
+#include "CudaInputOutputTransforms.cuh"
+#include "gpuRuntime/launch.h"
+#include "vorCommon/processors/cuda/CudaErrorLog.h"
+#include "vorCommon/processors/cuda/CudaGaussianKernels.cuh"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
 #include "vorCommon/processors/cuda/CudaPixelOps.cuh"
-#include "vorCommon/processors/cuda/CudaSource_SpatialFilters.h"
+#include "vorCommon/processors/cuda/LaunchGeometry.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace {
-
-// b + f (max(a, b) - b), written without the max: where a does not exceed b (or either is NaN)
-// the result is b itself, so that an infinite b stays what it is instead of becoming inf - inf.
-__device__ __forceinline__ float mergeBrighter(float a, float b, float f) {
-    return a > b ? b + f * (a - b) : b;
-}
 
 constexpr float kFirstLevelWeight = 0.142f;
 
@@ -26,101 +25,163 @@ float levelWeight(float weightRatio, int level) {
     return kFirstLevelWeight / std::pow(weightRatio, static_cast<float>(level));
 }
 
-// Each merged level is read only by the next one, so two images carry them in turn, the last
-// level ending in the last image.
-const CudaHelperStruct_TexSurf& mergedLevel(const CudaRenderContext& context, int level) {
-    return *context.levelImages[level % 2 == 0 ? kDiffusionLevels - 1 : kDiffusionLevels - 2];
+// The kept levels as the final pass reads them, with each level's share of its running mix and
+// the share the mix before it keeps.
+struct DiffusionLevelSurfaces {
+    cudaSurfaceObject_t level[kDiffusionLevels];
+    int steps[kDiffusionLevels];
+    float weight[kDiffusionLevels];
+    float kept[kDiffusionLevels];
+};
+
+// The 2x down-steps between the frame's width and a kept level's.
+int stepsBelow(const CudaHelperStruct_TexSurf& image, int width) {
+    int steps = 0;
+    while ((image.width << steps) < width) {
+        ++steps;
+    }
+    return steps;
 }
 
 } // namespace
 
-// The diffusion kernels; one thread per pixel of a w x h frame of four-channel images. They read
-// only the colour channels and write alpha 1.
+// The diffusion kernels; one thread per pixel of the target image. They read only the colour
+// channels and write alpha 1.
 
-// out = B + f (max(A, B) - B) per channel: with f = 1 the brighter of A and B. A channel that A
-// does not exceed (or a NaN in A) keeps B exactly.
+// Every 2x2 block's top-left pixel of a source of exactly twice the target's size.
 __global__ void __launch_bounds__(kPixelBlockThreads)
-    k_diffusionModule_Merge(int w, int h, float f, cudaSurfaceObject_t surfaceA,
-                            cudaSurfaceObject_t surfaceB, cudaSurfaceObject_t out) {
+    k_diffusionModule_Down(int w, int h, cudaSurfaceObject_t source, cudaSurfaceObject_t target) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {
         return;
     }
-    const float4 a = readPixelClamped<float4>(surfaceA, x, y);
-    const float4 b = readPixelClamped<float4>(surfaceB, x, y);
-    writePixel(make_float4(mergeBrighter(a.x, b.x, f), mergeBrighter(a.y, b.y, f),
-                           mergeBrighter(a.z, b.z, f), 1.0f),
-               out, x, y);
+    writePixel(withUnitAlpha(readPixel<float4>(source, 2 * x, 2 * y)), target, x, y);
 }
 
-// A is the linear, unprocessed input and B the linear diffused image: B becomes A plus the added
-// light B - A reshaped by the enhancement settings.
+// A kept level brought up to the frame's size.
 __global__ void __launch_bounds__(kPixelBlockThreads)
-    k_diffusionModule_Enhance(int w, int h, cudaSurfaceObject_t surfaceA,
-                              cudaSurfaceObject_t surfaceB,
+    k_diffusionModule_Expand(int w, int h, cudaSurfaceObject_t stored, int steps,
+                             cudaSurfaceObject_t target) {
+    const int x = pixelX();
+    const int y = pixelY();
+    if (x >= w || y >= h) {
+        return;
+    }
+    const float3 value = diffusionLevelAt(stored, steps, w, h, x, y);
+    writePixel(make_float4(value.x, value.y, value.z, 1.0f), target, x, y);
+}
+
+// The frame holds the linear input and gets the result in ACEScct. Each level mixes into the
+// running mix of the levels before it, starting from the input, and the brightest of the mixes
+// from level 1 on is kept per channel; that brighter light is blended over the input by the
+// strength, reshaped by the enhancements when they are on.
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_diffusionModule_Combine(int w, int h, cudaSurfaceObject_t frame,
+                              DiffusionLevelSurfaces levels,
                               VOR::MorvelaneModulesSettings settings) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {
         return;
     }
-    const float4 a = readPixelClamped<float4>(surfaceA, x, y);
-    const float4 b = readPixelClamped<float4>(surfaceB, x, y);
-    const float3 enhanced = enhanceDiffusedLight(rgbOf(a), rgbOf(b), settings.diffusion);
-    writePixel(make_float4(enhanced.x, enhanced.y, enhanced.z, 1.0f), surfaceB, x, y);
+    const float3 input = rgbOf(readPixel<float4>(frame, x, y));
+    float3 mix = input;
+    float3 brightest = input;
+    for (int level = 0; level < kDiffusionLevels; ++level) {
+        const float3 blurred =
+            diffusionLevelAt(levels.level[level], levels.steps[level], w, h, x, y);
+        const float weight = levels.weight[level];
+        const float kept = levels.kept[level];
+        const float3 previousMix = mix;
+        mix = make_float3(blurred.x * weight + kept * previousMix.x,
+                          blurred.y * weight + kept * previousMix.y,
+                          blurred.z * weight + kept * previousMix.z);
+        if (level == 1) {
+            brightest = mergeBrighter(previousMix, mix, 1.0f);
+        } else if (level >= 2) {
+            brightest = mergeBrighter(brightest, mix, 1.0f);
+        }
+    }
+    float3 result = mergeBrighter(brightest, input, settings.diffusion.strength);
+    if (settings.diffusion.enhanceEnabled) {
+        result = enhanceDiffusedLight(input, result, settings.diffusion);
+    }
+    result = linToAcescct(result);
+    writePixel(make_float4(result.x, result.y, result.z, 1.0f), frame, x, y);
 }
 
-void launchDiffusionMerge(int width, int height, float f, const CudaHelperStruct_TexSurf& A,
-                          const CudaHelperStruct_TexSurf& B, const CudaHelperStruct_TexSurf& out,
-                          cudaStream_t stream) {
-    MORVELANE_LAUNCH_PER_PIXEL(k_diffusionModule_Merge, stream, width, height, f, A.surfObj,
-                               B.surfObj, out.surfObj);
+namespace {
+
+// Blurs a level at its reduced size with the filter's own work images: down-steps from the level
+// before, the filter's two analytic passes, the result into the level's kept image.
+void blurReduced(const CudaHelperStruct_GaussianFilter& filter,
+                 const CudaHelperStruct_TexSurf& previous, int previousSteps,
+                 const CudaHelperStruct_TexSurf& kept, int steps, cudaStream_t stream) {
+    CudaHelperStruct_TexSurf* const downTargets[] = {filter.halfA, filter.quarterA, filter.eighthA};
+    CudaHelperStruct_TexSurf* const workImages[] = {filter.halfB, filter.quarterB, filter.eighthB};
+    const CudaHelperStruct_TexSurf* source = &previous;
+    for (int step = previousSteps + 1; step <= steps; ++step) {
+        const CudaHelperStruct_TexSurf& target = *downTargets[step - 1];
+        MORVELANE_LAUNCH_PER_PIXEL(k_diffusionModule_Down, stream, target.width, target.height,
+                                   source->surfObj, target.surfObj);
+        source = &target;
+    }
+    const CudaHelperStruct_TexSurf& work = *workImages[steps - 1];
+    const int w = kept.width;
+    const int h = kept.height;
+    const std::size_t sharedBytes = kSegmentTileElements * sizeof(float4);
+    gpuLaunch(k_gaussianFilterH<float4>, rowSegmentGrid(w, h), segmentBlock(), sharedBytes, stream,
+              w, h, source->texObj, work.surfObj, filter.radius, filter.sigmaEff, filter.passes);
+    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    gpuLaunch(k_gaussianFilterV<float4>, columnSegmentGrid(w, h), segmentBlock(), sharedBytes,
+              stream, w, h, work.texObj, kept.surfObj, filter.radius, filter.sigmaEff,
+              static_cast<unsigned int>(filter.passes));
+    MORVELANE_CHECK_CUDA(cudaGetLastError());
 }
 
-void launchDiffusionEnhance(int width, int height, const CudaHelperStruct_TexSurf& A,
-                            const CudaHelperStruct_TexSurf& B,
-                            const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
-    MORVELANE_LAUNCH_PER_PIXEL(k_diffusionModule_Enhance, stream, width, height, A.surfObj,
-                               B.surfObj, settings);
+} // namespace
+
+int diffusionLevelSteps(const CudaHelperStruct_GaussianFilter& filter, int width, int height,
+                        int previousSteps) {
+    const int factor = filter.reductionFactor;
+    if (factor == 0 || width % factor != 0 || height % factor != 0) {
+        return 0;
+    }
+    const int steps = factor == 2 ? 1 : (factor == 4 ? 2 : 3);
+    return steps >= previousSteps ? steps : 0;
 }
 
 void runDiffusionStage(CudaRenderContext& context, int width, int height,
                        const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
-    const VOR::DiffusionModuleSettings& diffusion = settings.diffusion;
-    const CudaHelperStruct_TexSurf& input = *context.imageA;
     const CudaHelperStruct_TexSurf& frame = *context.imageB;
+    launchLinearization(width, height, frame, stream);
 
-    copyImage(width, height, frame, input, stream);
-    launchLinearization(width, height, input, stream);
-
-    // Level i blurs level i - 1 (not the input), mixes into the running mix of the levels before
-    // it, and the brightest of the mixes so far is kept per channel.
+    // Level i blurs level i - 1 (level 0 the input).
+    DiffusionLevelSurfaces levels{};
+    const CudaHelperStruct_TexSurf* previous = &frame;
+    int previousSteps = 0;
     for (int level = 0; level < kDiffusionLevels; ++level) {
-        const bool first = level == 0;
-        const CudaHelperStruct_TexSurf& blurred = *context.blurImages[level % 2];
-        const CudaHelperStruct_TexSurf& mix = *context.mixImages[level % 2];
-        const CudaHelperStruct_TexSurf& previousBlur =
-            first ? input : *context.blurImages[(level - 1) % 2];
-        const CudaHelperStruct_TexSurf& previousMix =
-            first ? input : *context.mixImages[(level - 1) % 2];
-
-        context.diffusionFilters[level]->apply(previousBlur, blurred);
-        const float weight = levelWeight(diffusion.weightRatio, level);
-        launchAddMulFilter(width, height, weight, 1.0f - weight, blurred, previousMix, mix, stream);
-        if (level == 1) {
-            launchDiffusionMerge(width, height, 1.0f, previousMix, mix, mergedLevel(context, 1),
-                                 stream);
-        } else if (level >= 2) {
-            launchDiffusionMerge(width, height, 1.0f, mergedLevel(context, level - 1), mix,
-                                 mergedLevel(context, level), stream);
+        const CudaHelperStruct_GaussianFilter& filter = *context.diffusionFilters[level];
+        const CudaHelperStruct_TexSurf& kept = *context.diffusionLevels[level];
+        const int steps = stepsBelow(kept, width);
+        if (steps > 0) {
+            blurReduced(filter, *previous, previousSteps, kept, steps, stream);
+        } else if (previousSteps > 0) {
+            MORVELANE_LAUNCH_PER_PIXEL(k_diffusionModule_Expand, stream, width, height,
+                                       previous->surfObj, previousSteps, kept.surfObj);
+            context.diffusionFilters[level]->apply(kept);
+        } else {
+            context.diffusionFilters[level]->apply(*previous, kept);
         }
+        const float weight = levelWeight(settings.diffusion.weightRatio, level);
+        levels.level[level] = kept.surfObj;
+        levels.steps[level] = steps;
+        levels.weight[level] = weight;
+        levels.kept[level] = 1.0f - weight;
+        previous = &kept;
+        previousSteps = steps;
     }
-
-    launchDiffusionMerge(width, height, diffusion.strength,
-                         mergedLevel(context, kDiffusionLevels - 1), input, frame, stream);
-    if (diffusion.enhanceEnabled) {
-        launchDiffusionEnhance(width, height, input, frame, settings, stream);
-    }
-    launchLogarization(width, height, frame, stream);
+    MORVELANE_LAUNCH_PER_PIXEL(k_diffusionModule_Combine, stream, width, height, frame.surfObj,
+                               levels, settings);
 }

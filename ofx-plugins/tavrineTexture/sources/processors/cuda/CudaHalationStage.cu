@@ -2,7 +2,6 @@
 
 #include "CudaColorHelpers.cuh"
 #include "CudaColorTransforms.h"
-#include "vorCommon/processors/cuda/CudaImageCopy.h"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
 
@@ -92,12 +91,11 @@ void launchHalation(int width, int height, const CudaHelperStruct_TexSurf& linea
                                blurred.surfObj, settings);
 }
 
-// The glow is light spread in linear values: imageA keeps the linear frame while imageB is
-// blurred in place, then the kernel turns both into the result in ACEScct.
+// The glow is light spread in linear values: imageA gets the linear frame and imageB its blur,
+// then the kernel turns both into the result in ACEScct.
 void runHalationStage(CudaRenderContext& context, int width, int height,
                       const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
-    launchLinearization(width, height, *context.imageB, stream);
-    copyImage(width, height, *context.imageB, *context.imageA, stream);
-    context.halationFilter->apply(*context.imageB);
+    launchLinearizationInto(width, height, *context.imageB, *context.imageA, stream);
+    context.halationFilter->apply(*context.imageA, *context.imageB);
     launchHalation(width, height, *context.imageA, *context.imageB, settings, stream);
 }

@@ -26,10 +26,13 @@ struct CudaRenderContextFrameImages {
     // Frame size, four channels.
     CudaHelperStruct_TexSurf* imageA = nullptr;
     CudaHelperStruct_TexSurf* imageB = nullptr;
-    std::array<CudaHelperStruct_TexSurf*, 2> blurImages{};
-    std::array<CudaHelperStruct_TexSurf*, 2> mixImages{};
-    std::array<CudaHelperStruct_TexSurf*, kDiffusionLevels> levelImages{};
-    std::array<CudaHelperStruct_TexSurf*, 2> residualImages{};
+    // The spatial equalizer's coarse residual and bands 1 to 4.
+    std::array<CudaHelperStruct_TexSurf*, kFreqSepSplits - 1> levelImages{};
+    CudaHelperStruct_TexSurf* detailImage = nullptr;
+
+    // The diffusion's blur levels, each at the frame's size or at the reduced size its blur
+    // works at.
+    std::array<CudaHelperStruct_TexSurf*, kDiffusionLevels> diffusionLevels{};
 
     // At the grain images' size: two-channel noise layers and four-channel colour images.
     CudaHelperStruct_TexSurf* grainLayer1 = nullptr;

@@ -1,5 +1,6 @@
 #include "RenderContextSetup.h"
 
+#include "CudaDiffusionStage.h"
 #include "RenderContextSizes.h"
 #include "vorCommon/Logger.h"
 
@@ -93,33 +94,28 @@ bool prepareRenderContext(CudaRenderContext& context, cudaStream_t stream, int w
     const ImageSize frame{width, height};
     static_cast<CudaRenderContextFrameImages&>(context) = CudaRenderContextFrameImages{};
     Binder bind(context, stream);
-    bind.image(context.imageA, frame, kRgba, kRoleImageA);
     bind.image(context.imageB, frame, kRgba, kRoleImageB);
 
     if (stages.diffusion) {
-        // Levels 5 and 6 carry the running merge, the first two levels the running mixes and the
-        // residuals the blurs.
-        bind.image(context.levelImages[kDiffusionLevels - 2], frame, kRgba,
-                   kRoleLevel0 + kDiffusionLevels - 2);
-        bind.image(context.levelImages[kDiffusionLevels - 1], frame, kRgba,
-                   kRoleLevel0 + kDiffusionLevels - 1);
-        for (int i = 0; i < 2; ++i) {
-            bind.image(context.mixImages[i], frame, kRgba, kRoleLevel0 + i);
-            bind.image(context.blurImages[i], frame, kRgba, kRoleResidual0 + i);
-        }
+        int previousSteps = 0;
         for (int level = 0; level < kDiffusionLevels; ++level) {
             bind.gaussian(context.diffusionFilters[level], frame, kRgba,
                           diffusionFilterSigma(settings.diffusion, level, res));
+            const int steps =
+                diffusionLevelSteps(*context.diffusionFilters[level], width, height, previousSteps);
+            bind.image(context.diffusionLevels[level], {width >> steps, height >> steps}, kRgba,
+                       kRoleLevel0 + level);
+            previousSteps = steps;
         }
         context.diffusion = settings.diffusion;
     }
     if (stages.freqSep) {
-        for (int level = 0; level < kDiffusionLevels; ++level) {
+        // The coarse residual and four bands; band 5 takes the place of the carried detail, from
+        // which band 6 is rebuilt.
+        for (int level = 0; level < kFreqSepSplits - 1; ++level) {
             bind.image(context.levelImages[level], frame, kRgba, kRoleLevel0 + level);
         }
-        for (int i = 0; i < 2; ++i) {
-            bind.image(context.residualImages[i], frame, kRgba, kRoleResidual0 + i);
-        }
+        bind.image(context.detailImage, frame, kRgba, kRoleDetail);
         for (int split = 0; split < kFreqSepSplits; ++split) {
             bind.gaussian(context.freqSepFilters[split], frame, kRgba,
                           freqSepFilterSigma(settings.freqSep, split, res));
@@ -127,6 +123,7 @@ bool prepareRenderContext(CudaRenderContext& context, cudaStream_t stream, int w
         context.freqSep = settings.freqSep;
     }
     if (stages.halation) {
+        bind.image(context.imageA, frame, kRgba, kRoleImageA);
         bind.gaussian(context.halationFilter, frame, kRgba,
                       halationFilterSigma(settings.halation, res));
         context.halation = settings.halation;

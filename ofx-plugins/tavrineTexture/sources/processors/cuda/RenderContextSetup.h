@@ -5,14 +5,15 @@
 #include "MorvelaneModulesSettings.h"
 #include "gpuRuntime/cudaRuntime.h"
 
-// Roles of the context's own images among its scratch images. The diffusion and the spatial
-// equalizer run one after the other, so the diffusion works in the equalizer's images, and the
-// grain colour images are the first two levels when the grain images are the frame's size.
+// Roles of the context's own images among its scratch images. The stages run one after the
+// other, so the diffusion levels of the frame's size are the equalizer's levels, the equalizer
+// carries its detail in the image that halation later takes as imageA, and the grain colour
+// images are the first two levels when the grain images are the frame's size.
 enum ContextImageRole : int {
     kRoleImageA = 0,
     kRoleImageB = 1,
     kRoleLevel0 = 2,
-    kRoleResidual0 = kRoleLevel0 + kDiffusionLevels,
+    kRoleDetail = kRoleImageA,
     kRoleGrainImage1 = kRoleLevel0,
     kRoleEdgeMask = 0,
     kRoleGrainLayer1 = 0,

@@ -1,7 +1,6 @@
+#include "DiffusionProbes.h"
 #include "DiffusionReference.h"
 #include "GpuTestImages.h"
-
-#include "processors/cuda/CudaDiffusionStage.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +21,7 @@ HostImage merge(const HostImage& a, const HostImage& b, float f) {
     CudaHelperStruct_TexSurf out(a.width, a.height, nullptr, 4);
     uploadImage(imageA, a);
     uploadImage(imageB, b);
-    launchDiffusionMerge(a.width, a.height, f, imageA, imageB, out, nullptr);
+    probeDiffusionMerge(a.width, a.height, f, imageA, imageB, out);
     const HostImage result = downloadImage(out);
     EXPECT_EQ(finishGpuWork(), cudaSuccess);
     imageA.release();
@@ -37,7 +36,7 @@ HostImage enhance(const HostImage& a, const HostImage& b,
     CudaHelperStruct_TexSurf imageB(a.width, a.height, nullptr, 4);
     uploadImage(imageA, a);
     uploadImage(imageB, b);
-    launchDiffusionEnhance(a.width, a.height, imageA, imageB, settings, nullptr);
+    probeDiffusionEnhance(a.width, a.height, imageA, imageB, settings);
     const HostImage result = downloadImage(imageB);
     EXPECT_EQ(finishGpuWork(), cudaSuccess);
     imageA.release();

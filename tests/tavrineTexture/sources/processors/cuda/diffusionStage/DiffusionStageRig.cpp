@@ -20,35 +20,24 @@ DiffusionStageRig::DiffusionStageRig(int width, int height,
     context_.height = height;
     context_.diffusion = settings.diffusion;
     context_.resolutionFactor = settings.globalSettings.resolutionFactor;
-    context_.imageA = newImage(width, height);
     context_.imageB = newImage(width, height);
-    for (auto* images : {&context_.blurImages, &context_.mixImages}) {
-        for (auto& image : *images) {
-            image = newImage(width, height);
-        }
-    }
-    for (auto& image : context_.levelImages) {
-        image = newImage(width, height);
-    }
+    int previousSteps = 0;
     for (int level = 0; level < kDiffusionLevels; ++level) {
         auto* filter = new CudaHelperStruct_GaussianFilter(
             nullptr, width, height, kRgba,
             diffusionFilterSigma(settings.diffusion, level, context_.resolutionFactor));
         filter->init();
         context_.diffusionFilters[level] = filter;
+        const int steps = diffusionLevelSteps(*filter, width, height, previousSteps);
+        context_.diffusionLevels[level] = newImage(width >> steps, height >> steps);
+        previousSteps = steps;
     }
 }
 
 DiffusionStageRig::~DiffusionStageRig() {
     cudaDeviceSynchronize();
-    releaseOwnedImage(context_.imageA);
     releaseOwnedImage(context_.imageB);
-    for (auto* images : {&context_.blurImages, &context_.mixImages}) {
-        for (auto& image : *images) {
-            releaseOwnedImage(image);
-        }
-    }
-    for (auto& image : context_.levelImages) {
+    for (auto& image : context_.diffusionLevels) {
         releaseOwnedImage(image);
     }
     for (CudaHelperStruct_GaussianFilter*& filter : context_.diffusionFilters) {
@@ -68,10 +57,6 @@ HostImage DiffusionStageRig::run(const HostImage& frame,
         *launchError = status;
     }
     return downloadImage(*context_.imageB);
-}
-
-HostImage DiffusionStageRig::brightestLevel() const {
-    return downloadImage(*context_.levelImages[kDiffusionLevels - 1]);
 }
 
 VOR::MorvelaneModulesSettings diffusionSettings(float radius, float sigmaRatio, float weightRatio,

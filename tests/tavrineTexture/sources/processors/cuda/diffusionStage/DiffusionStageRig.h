@@ -19,9 +19,6 @@ public:
     HostImage run(const HostImage& frame, const VOR::MorvelaneModulesSettings& settings,
                   cudaError_t* launchError = nullptr);
 
-    // The merged level that the final blend reads, linear.
-    HostImage brightestLevel() const;
-
 private:
     int width_;
     int height_;

@@ -183,13 +183,9 @@ LinearFrame linearOf(const HostImage& frame) {
     return linear;
 }
 
-// Largest differences allowed, linear: of the merged level relative to its value, and of the
-// result relative to the pixel's largest channel (the enhancements can mix a channel of tens of
-// thousands into a small one).
-struct Tolerance {
-    double level;
-    double result;
-};
+// Largest difference allowed, linear, of the result relative to the pixel's largest channel (the
+// enhancements can mix a channel of tens of thousands into a small one).
+using Tolerance = double;
 
 // Full-size blurs (the discrete table below sigma 1, the analytic passes above) match to float
 // precision. Sigmas from 20 on work at 1/2, 1/4 or 1/8 of the size: their input is the level
@@ -197,10 +193,10 @@ struct Tolerance {
 // loses little inside the frame; at the right and bottom edges the blur clamps at the last pixel
 // kept, up to 7 pixels early, which on a frame 64 pixels wide moves the widest levels by a few
 // percent there.
-constexpr Tolerance kFullSize{2e-6, 5e-6};
-constexpr Tolerance kReducedSizes{1e-2, 1e-2};
-constexpr Tolerance kFarBeyondTheFrame{5e-2, 5e-2};
-constexpr Tolerance kEnhanced{2e-6, 3e-5};
+constexpr Tolerance kFullSize = 5e-6;
+constexpr Tolerance kReducedSizes = 1e-2;
+constexpr Tolerance kFarBeyondTheFrame = 5e-2;
+constexpr Tolerance kEnhanced = 3e-5;
 
 const EnhanceSettings kStrongEnhancements{4.0, 1.6, -70.0};
 const EnhanceSettings kSaturatedAndWarm{2.5, 2.0, 30.0};
@@ -268,13 +264,11 @@ TEST_P(DiffusionCascade, MatchesTheFormulasWithPlainGaussians) {
     DiffusionStageRig rig(c.size.width, c.size.height, settings);
     cudaError_t launchError = cudaSuccess;
     const HostImage out = rig.run(frame, settings, &launchError);
-    const HostImage brightest = rig.brightestLevel();
     EXPECT_EQ(launchError, cudaSuccess);
     EXPECT_EQ(log.newText(), "");
 
     const LinearFrame input = linearOf(frame);
     const CascadeResult expected = referenceCascade(input, s, truncationRadii(s));
-    double worstLevel = 0.0;
     double worstResult = 0.0;
     for (int y = 0; y < c.size.height; ++y) {
         for (int x = 0; x < c.size.width; ++x) {
@@ -287,17 +281,13 @@ TEST_P(DiffusionCascade, MatchesTheFormulasWithPlainGaussians) {
                 1e-3 +
                 std::max({std::fabs(diffused[0]), std::fabs(diffused[1]), std::fabs(diffused[2])});
             for (int ch = 0; ch < 3; ++ch) {
-                const double level = expected.brightestMix.at(x, y)[ch];
-                worstLevel = std::max(worstLevel, std::fabs(brightest.at(x, y, ch) - level) /
-                                                      (1e-3 + std::fabs(level)));
                 worstResult =
                     std::max(worstResult,
                              std::fabs(decodeResult(out.at(x, y, ch)) - diffused[ch]) / pixelScale);
             }
         }
     }
-    EXPECT_LE(worstLevel, c.tolerance.level);
-    EXPECT_LE(worstResult, c.tolerance.result);
+    EXPECT_LE(worstResult, c.tolerance);
     expectUnitAlpha(out);
 }
 

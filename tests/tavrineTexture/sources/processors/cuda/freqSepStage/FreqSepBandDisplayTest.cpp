@@ -53,8 +53,11 @@ TEST(FreqSepBandDisplay, ShowsTenTimesTheBandOfTheZone) {
         SCOPED_TRACE("zone " + std::to_string(testCase.zone));
         const VOR::MorvelaneModulesSettings settings = displaySettings(testCase.zone);
         FreqSepStageRig rig(input.width, input.height, settings);
-        const HostImage shown = rig.run(input, settings);
-        EXPECT_TRUE(sameImages(shown, tenTimes(rig.level(testCase.band))));
+        VOR::MorvelaneModulesSettings rebuilt = settings;
+        rebuilt.freqSep.showZone = false;
+        rig.run(input, rebuilt);
+        const HostImage band = rig.level(testCase.band);
+        EXPECT_TRUE(sameImages(rig.run(input, settings), tenTimes(band)));
     }
 }
 

@@ -3,7 +3,7 @@
 #include "FreqSepStageRig.h"
 #include "GpuTestImages.h"
 
-#include "processors/cuda/CudaFreqSepStage.h"
+#include "FreqSepProbes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,7 @@ HostImage addBand(const HostImage& band, const HostImage& accumulator, int bandI
     CudaHelperStruct_TexSurf accumulatorImage(band.width, band.height, nullptr, 4);
     uploadImage(bandImage, band);
     uploadImage(accumulatorImage, accumulator);
-    launchFreqSepGains(band.width, band.height, bandIndex, bandImage, accumulatorImage, settings,
-                       nullptr);
+    probeAddBand(band.width, band.height, bandIndex, bandImage, accumulatorImage, settings);
     EXPECT_EQ(finishGpuWork(), cudaSuccess);
     HostImage result = downloadImage(accumulatorImage);
     bandImage.release();

@@ -3,7 +3,7 @@
 #include "FreqSepStageRig.h"
 #include "GpuTestImages.h"
 
-#include "processors/cuda/CudaFreqSepStage.h"
+#include "FreqSepProbes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ HostImage keepMidtones(const HostImage& input, const HostImage& result, float na
     CudaHelperStruct_TexSurf resultImage(input.width, input.height, nullptr, 4);
     uploadImage(inputImage, input);
     uploadImage(resultImage, result);
-    launchFreqSepMidtone(input.width, input.height, inputImage, resultImage, settings, nullptr);
+    probeKeepMidtones(input.width, input.height, inputImage, resultImage, settings);
     EXPECT_EQ(finishGpuWork(), cudaSuccess);
     HostImage kept = downloadImage(resultImage);
     inputImage.release();

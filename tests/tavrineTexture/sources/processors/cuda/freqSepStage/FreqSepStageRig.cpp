@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 namespace {
 
 constexpr int kRgba = 4;
@@ -22,14 +24,11 @@ FreqSepStageRig::FreqSepStageRig(int width, int height,
     context_.height = height;
     context_.freqSep = settings.freqSep;
     context_.resolutionFactor = settings.globalSettings.resolutionFactor;
-    context_.imageA = newImage(width, height);
     context_.imageB = newImage(width, height);
     for (auto& image : context_.levelImages) {
         image = newImage(width, height);
     }
-    for (auto& image : context_.residualImages) {
-        image = newImage(width, height);
-    }
+    context_.detailImage = newImage(width, height);
     for (int split = 0; split < kFreqSepSplits; ++split) {
         context_.freqSepFilters[split] = new CudaHelperStruct_GaussianFilter(
             nullptr, width, height, kRgba,
@@ -41,14 +40,11 @@ FreqSepStageRig::FreqSepStageRig(int width, int height,
 }
 
 FreqSepStageRig::~FreqSepStageRig() {
-    releaseOwnedImage(context_.imageA);
     releaseOwnedImage(context_.imageB);
     for (auto& image : context_.levelImages) {
         releaseOwnedImage(image);
     }
-    for (auto& image : context_.residualImages) {
-        releaseOwnedImage(image);
-    }
+    releaseOwnedImage(context_.detailImage);
     for (auto& filter : context_.freqSepFilters) {
         filter->release();
         delete filter;
@@ -58,14 +54,35 @@ FreqSepStageRig::~FreqSepStageRig() {
 
 HostImage FreqSepStageRig::run(const HostImage& frame,
                                const VOR::MorvelaneModulesSettings& settings) {
+    input_ = frame;
     uploadImage(*context_.imageB, frame);
     runFreqSepStage(context_, frame.width, frame.height, settings, nullptr);
     EXPECT_EQ(finishGpuWork(), cudaSuccess);
     return downloadImage(*context_.imageB);
 }
 
+// Band 5 takes the place of the carried detail; band 6 is that detail, recomputed from the input
+// by the same subtractions as the stage's, less band 5.
 HostImage FreqSepStageRig::level(int index) const {
-    return downloadImage(*context_.levelImages[index]);
+    const int stored = static_cast<int>(context_.levelImages.size());
+    if (index < stored) {
+        return downloadImage(*context_.levelImages[index]);
+    }
+    const HostImage band5 = downloadImage(*context_.detailImage);
+    if (index == stored) {
+        return band5;
+    }
+    HostImage band6 = input_;
+    for (int level = 0; level < stored; ++level) {
+        const HostImage split = downloadImage(*context_.levelImages[level]);
+        for (std::size_t i = 0; i < band6.values.size(); ++i) {
+            band6.values[i] -= split.values[i];
+        }
+    }
+    for (std::size_t i = 0; i < band6.values.size(); ++i) {
+        band6.values[i] -= band5.values[i];
+    }
+    return band6;
 }
 
 VOR::MorvelaneModulesSettings equalizerSettings() {

@@ -18,11 +18,12 @@ public:
     // after it; the stage must leave no launch error behind.
     HostImage run(const HostImage& frame, const VOR::MorvelaneModulesSettings& settings);
 
-    // Level 0, the residual, or band 1 to 6, as the last run left it.
+    // Level 0, the residual, or band 1 to 6, as the last run left them when it rebuilt the frame.
     HostImage level(int index) const;
 
 private:
     CudaRenderContext context_;
+    HostImage input_;
 };
 
 // Settings with the spatial equalizer on at its parameters' defaults, every gain 0, no band on

@@ -139,13 +139,12 @@ TEST_P(FailedLaunch, FailsTheFrameWithOneLineAtItsLaunch) {
     EXPECT_TRUE(identicalBits(frame.dst.download(), expected));
 }
 
-// The first launch is the input transform; the second the copy at the start of the diffusion; the
-// third and fourth the diffusion's linearisation and its first blur's first pass.
+// The first launch is the input transform; the second the diffusion's linearisation, the third
+// its first blur's first pass.
 INSTANTIATE_TEST_SUITE_P(Launches, FailedLaunch,
                          ::testing::Values(LaunchCase{0, "CudaColorTransforms.cu"},
-                                           LaunchCase{1, "CudaImageCopy.cu"},
-                                           LaunchCase{2, "CudaColorTransforms.cu"},
-                                           LaunchCase{3, "CudaHelperStruct_GaussianFilter.cu"}));
+                                           LaunchCase{1, "CudaColorTransforms.cu"},
+                                           LaunchCase{2, "CudaHelperStruct_GaussianFilter.cu"}));
 
 // Frames queued one after another while sizes, sigmas (down to the weight-table blurs) and grain
 // sizes change under them: nothing a queued frame uses is freed before it has run, and a new
