@@ -1,0 +1,80 @@
+#pragma once
+
+// Texture samples for the native CPU forms of kernels (gpuRuntime/cpuForm.h): a grid of
+// coordinates, columns by rows, fetched exactly as tex2D fetches each of them, with each run of
+// pixel centres that reads one texel apiece copied as a whole span of the texture's row.
+
+#include "gpuRuntime/cpu/textureFetch.h"
+
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace gpuRuntime {
+
+// Where a list of coordinates along one axis of a texture falls.
+class TexelAxis {
+public:
+    void clear() { positions_.clear(); }
+    void add(const TextureView& view, int axis, float coordinate) {
+        positions_.push_back(detail::axisPosition(view, coordinate, axis));
+    }
+    // The centres of pixels first ... first + count - 1 of an axis of `size` pixels.
+    void addPixelCentres(const TextureView& view, int axis, int size, int first, int count) {
+        for (int i = 0; i < count; ++i) {
+            add(view, axis, detail::pixelCentreCoordinate(first + i, size));
+        }
+    }
+    int count() const { return static_cast<int>(positions_.size()); }
+    const detail::AxisPosition* data() const { return positions_.data(); }
+
+private:
+    std::vector<detail::AxisPosition> positions_;
+};
+
+// out[r * rowStride + c] = tex2D<T> at (columns[c], rows[r]); rowStride in elements.
+template <class T>
+void fetchTexels(const TextureView& view, const detail::AxisPosition* columns, int columnCount,
+                 const detail::AxisPosition* rows, int rowCount, T* out, std::size_t rowStride) {
+    const std::size_t texelBytes = static_cast<std::size_t>(view.channels) * sizeof(float);
+    for (int r = 0; r < rowCount; ++r) {
+        const detail::AxisPosition row = rows[r];
+        T* line = out + static_cast<std::size_t>(r) * rowStride;
+        const int texelRowIndex = detail::clampIndex(row.index, view.height);
+        const unsigned char* texelRow =
+            view.texels + static_cast<std::size_t>(texelRowIndex) * view.rowBytes;
+        int c = 0;
+        while (c < columnCount) {
+            const detail::AxisPosition column = columns[c];
+            const bool single = row.nextSteps == 0 && column.nextSteps == 0 && column.index >= 0 &&
+                                column.index < view.width;
+            if (!single) {
+                line[c] = detail::toElement<T>(detail::filterTexels(view, column, row));
+                ++c;
+                continue;
+            }
+            // A run of neighbouring texels, each read alone.
+            int end = c + 1;
+            while (end < columnCount && columns[end].nextSteps == 0 &&
+                   columns[end].index == columns[end - 1].index + 1 &&
+                   columns[end].index < view.width) {
+                ++end;
+            }
+            const unsigned char* first =
+                texelRow + static_cast<std::size_t>(column.index) * texelBytes;
+            if (texelBytes == sizeof(T)) {
+                std::memcpy(line + c, first, static_cast<std::size_t>(end - c) * sizeof(T));
+            } else {
+                for (int i = c; i < end; ++i) {
+                    line[i] = detail::toElement<T>(
+                        detail::loadTexel(view, column.index + (i - c), texelRowIndex));
+                }
+            }
+            c = end;
+        }
+    }
+    detail::countTraffic(&detail::WorkerTraffic::textureBytesFetched,
+                         static_cast<std::size_t>(columnCount) * rowCount * sizeof(T));
+}
+
+} // namespace gpuRuntime
