@@ -62,8 +62,7 @@ struct GpuFrame {
 // The helper with the kernels' native CPU forms (the default), or every kernel emulated thread by
 // thread as before the forms.
 void runGaussianHelper(benchmark::State& state, bool cpuForms) {
-    const bool saved = gpuRuntime::cpuFormsEnabled();
-    gpuRuntime::setCpuFormsEnabled(cpuForms);
+    const gpuRuntime::ScopedCpuForms forms(cpuForms);
     GpuFrame frame;
     CudaHelperStruct_GaussianFilter filter(frame.stream, kWidth, kHeight, 4,
                                            static_cast<float>(state.range(0)));
@@ -77,7 +76,6 @@ void runGaussianHelper(benchmark::State& state, bool cpuForms) {
         state.SkipWithError("the blur failed");
     }
     filter.release();
-    gpuRuntime::setCpuFormsEnabled(saved);
 }
 
 void BM_GaussianHelper(benchmark::State& state) {

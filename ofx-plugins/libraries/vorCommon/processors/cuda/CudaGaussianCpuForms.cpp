@@ -6,7 +6,7 @@
 
 #include "vorCommon/processors/cuda/CudaGaussianKernels.cuh"
 
-#include "gpuRuntime/cpu/texelSpans.h"
+#include "gpuRuntime/cpu/formAccess.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -42,31 +42,6 @@ float* sized(std::vector<float>& buffer, std::size_t count) {
         buffer.resize(count);
     }
     return buffer.data();
-}
-
-// The views of a launch's objects; null when the handle is unknown, which the emulation faults on.
-const TextureView* textureOf(cudaTextureObject_t texture) {
-    return gpuRuntime::bridge::resolveTexture(texture);
-}
-
-// The surface when it holds width x height elements of T; otherwise the emulation writes (or
-// clamps, or faults) pixel by pixel.
-template <class T> const SurfaceView* targetOf(cudaSurfaceObject_t surface, int width, int height) {
-    const SurfaceView* view = gpuRuntime::bridge::resolveSurface(surface);
-    if (view == nullptr || width < 0 || height < 0 ||
-        static_cast<std::size_t>(width) * sizeof(T) > view->rowBytes || height > view->height) {
-        return nullptr;
-    }
-    return view;
-}
-
-template <class T>
-void writeSpan(const SurfaceView& target, int x, int y, const float* values, int count) {
-    unsigned char* row = target.bytes + static_cast<std::size_t>(y) * target.rowBytes;
-    std::memcpy(row + static_cast<std::size_t>(x) * sizeof(T), values,
-                static_cast<std::size_t>(count) * sizeof(T));
-    gpuRuntime::detail::countTraffic(&gpuRuntime::detail::WorkerTraffic::surfaceBytesWritten,
-                                     static_cast<std::size_t>(count) * sizeof(T));
 }
 
 // withUnitAlpha over `pixels` elements of T.
@@ -248,7 +223,7 @@ void filterRowRun(const TextureView& source, const SurfaceView& target, int h, c
     const float* centre = samples + static_cast<std::size_t>(reach) * C;
     convolveSpan([centre](int k) { return centre + k * C; }, weights, results, pixels * C);
     setUnitAlpha<T>(results, pixels);
-    writeSpan<T>(target, run.first, run.line, results, pixels);
+    gpuRuntime::writeSurfaceSpan<T>(target, run.first, run.line, results, pixels);
 }
 
 // Columns of a strip: each row of the strip is kStripFloats floats at most, so that the rows the
@@ -282,7 +257,7 @@ void filterColumnStrip(const TextureView& source, const SurfaceView& target, int
         convolveSpan([centre, stripFloats](int k) { return centre + k * stripFloats; }, weights,
                      results, stripFloats);
         setUnitAlpha<T>(results, columns);
-        writeSpan<T>(target, firstColumn, rows.first + r, results, columns);
+        gpuRuntime::writeSurfaceSpan<T>(target, firstColumn, rows.first + r, results, columns);
     }
 }
 
@@ -295,8 +270,8 @@ template <class T> bool tileFits(const CpuFormBlocks& blocks, int reach) {
 template <class T>
 bool rowPass(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t sourceObject,
              cudaSurfaceObject_t targetObject, const PassWeights& weights) {
-    const TextureView* source = textureOf(sourceObject);
-    const SurfaceView* target = targetOf<T>(targetObject, w, h);
+    const TextureView* source = gpuRuntime::bridge::resolveTexture(sourceObject);
+    const SurfaceView* target = gpuRuntime::surfaceHolding<T>(targetObject, w, h);
     if (source == nullptr || target == nullptr || !tileFits<T>(blocks, weights.reach)) {
         return false;
     }
@@ -314,8 +289,8 @@ bool rowPass(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t sour
 template <class T>
 bool columnPass(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t sourceObject,
                 cudaSurfaceObject_t targetObject, const PassWeights& weights) {
-    const TextureView* source = textureOf(sourceObject);
-    const SurfaceView* target = targetOf<T>(targetObject, w, h);
+    const TextureView* source = gpuRuntime::bridge::resolveTexture(sourceObject);
+    const SurfaceView* target = gpuRuntime::surfaceHolding<T>(targetObject, w, h);
     if (source == nullptr || target == nullptr || !tileFits<T>(blocks, weights.reach)) {
         return false;
     }
@@ -345,55 +320,15 @@ bool columnPass(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t s
     return true;
 }
 
-// The runs of pixels of a per-pixel launch: block (bx, by) covers a bx-th block width of columns
-// in a by-th block height of rows; neighbouring blocks of one block row join.
-struct PixelRect {
-    int x0;
-    int x1;
-    int y0;
-    int y1;
-};
-
-template <class Visit>
-void forEachPixelRect(const CpuFormBlocks& blocks, int w, int h, Visit&& visit) {
-    const long long blockWidth = blocks.block.x;
-    const long long blockHeight = blocks.block.y;
-    bool open = false;
-    PixelRect rect{};
-    for (std::uint64_t index = blocks.first; index < blocks.end; ++index) {
-        const uint3 block = blocks.blockIndex(index);
-        const long long x0 = block.x * blockWidth;
-        const long long y0 = block.y * blockHeight;
-        if (x0 >= w || y0 >= h) {
-            continue;
-        }
-        const PixelRect next{
-            static_cast<int>(x0), static_cast<int>(std::min(x0 + blockWidth, 0LL + w)),
-            static_cast<int>(y0), static_cast<int>(std::min(y0 + blockHeight, 0LL + h))};
-        if (open && rect.y0 == next.y0 && rect.x1 == next.x0) {
-            rect.x1 = next.x1;
-            continue;
-        }
-        if (open) {
-            visit(rect);
-        }
-        rect = next;
-        open = true;
-    }
-    if (open) {
-        visit(rect);
-    }
-}
-
 template <class T>
 bool halfResDown(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t sourceObject,
                  cudaSurfaceObject_t targetObject) {
-    const TextureView* source = textureOf(sourceObject);
-    const SurfaceView* target = targetOf<T>(targetObject, w, h);
+    const TextureView* source = gpuRuntime::bridge::resolveTexture(sourceObject);
+    const SurfaceView* target = gpuRuntime::surfaceHolding<T>(targetObject, w, h);
     if (source == nullptr || target == nullptr) {
         return false;
     }
-    forEachPixelRect(blocks, w, h, [&](const PixelRect& rect) {
+    gpuRuntime::forEachPixelRect(blocks, w, h, [&](const gpuRuntime::PixelRect& rect) {
         const int columns = rect.x1 - rect.x0;
         scratch.columns.clear();
         for (int x = rect.x0; x < rect.x1; ++x) {
@@ -409,7 +344,7 @@ bool halfResDown(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t 
                                  (2.0f * static_cast<float>(h)));
             gpuRuntime::fetchTexels(*source, scratch.columns.data(), columns, scratch.rows.data(),
                                     1, reinterpret_cast<T*>(samples), 0);
-            writeSpan<T>(*target, rect.x0, y, samples, columns);
+            gpuRuntime::writeSurfaceSpan<T>(*target, rect.x0, y, samples, columns);
         }
     });
     return true;
@@ -439,14 +374,15 @@ void interpolateRows(const float* upper, const float* lower, int columns, float*
 template <class T>
 bool halfResUp(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t sourceObject,
                cudaSurfaceObject_t targetObject) {
-    const TextureView* source = textureOf(sourceObject);
+    const TextureView* source = gpuRuntime::bridge::resolveTexture(sourceObject);
     const bool sized2x = w >= 0 && h >= 0 && w <= (1 << 29) && h <= (1 << 29);
-    const SurfaceView* target = sized2x ? targetOf<T>(targetObject, 2 * w, 2 * h) : nullptr;
+    const SurfaceView* target =
+        sized2x ? gpuRuntime::surfaceHolding<T>(targetObject, 2 * w, 2 * h) : nullptr;
     if (source == nullptr || target == nullptr) {
         return false;
     }
     constexpr int C = kChannels<T>;
-    forEachPixelRect(blocks, w, h, [&](const PixelRect& rect) {
+    gpuRuntime::forEachPixelRect(blocks, w, h, [&](const gpuRuntime::PixelRect& rect) {
         const int columns = rect.x1 - rect.x0;
         const int rows = rect.y1 - rect.y0;
         const std::size_t rowFloats = static_cast<std::size_t>(columns + 1) * C;
@@ -466,8 +402,8 @@ bool halfResUp(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t so
             interpolateRows<T>(samples + r * rowFloats, samples + (r + 1) * rowFloats, columns,
                                even, odd);
             const int y = 2 * (rect.y0 + r);
-            writeSpan<T>(*target, 2 * rect.x0, y, even, 2 * columns);
-            writeSpan<T>(*target, 2 * rect.x0, y + 1, odd, 2 * columns);
+            gpuRuntime::writeSurfaceSpan<T>(*target, 2 * rect.x0, y, even, 2 * columns);
+            gpuRuntime::writeSurfaceSpan<T>(*target, 2 * rect.x0, y + 1, odd, 2 * columns);
         }
     });
     return true;

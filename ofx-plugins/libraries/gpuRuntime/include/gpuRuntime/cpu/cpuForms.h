@@ -7,6 +7,7 @@
 #include "gpuRuntime/cpu/runtimeControl.h"
 #include "gpuRuntime/cpu/runtimeTypes.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <tuple>
@@ -38,6 +39,48 @@ struct CpuFormBlocks {
                      static_cast<unsigned>(index / grid.x / grid.y)};
     }
 };
+
+// Pixels x0 <= x < x1, y0 <= y < y1.
+struct PixelRect {
+    int x0;
+    int x1;
+    int y0;
+    int y1;
+};
+
+// The pixels of a w x h image that the blocks of a per-pixel launch cover (thread (x, y) of block
+// (bx, by) on pixel (bx * block.x + x, by * block.y + y)), visited as rectangles: neighbouring
+// blocks of one block row join into one.
+template <class Visit>
+void forEachPixelRect(const CpuFormBlocks& blocks, int w, int h, Visit&& visit) {
+    const long long blockWidth = blocks.block.x;
+    const long long blockHeight = blocks.block.y;
+    bool open = false;
+    PixelRect rect{};
+    for (std::uint64_t index = blocks.first; index < blocks.end; ++index) {
+        const uint3 block = blocks.blockIndex(index);
+        const long long x0 = block.x * blockWidth;
+        const long long y0 = block.y * blockHeight;
+        if (x0 >= w || y0 >= h) {
+            continue;
+        }
+        const PixelRect next{
+            static_cast<int>(x0), static_cast<int>(std::min<long long>(x0 + blockWidth, w)),
+            static_cast<int>(y0), static_cast<int>(std::min<long long>(y0 + blockHeight, h))};
+        if (open && rect.y0 == next.y0 && rect.y1 == next.y1 && rect.x1 == next.x0) {
+            rect.x1 = next.x1;
+            continue;
+        }
+        if (open) {
+            visit(rect);
+        }
+        rect = next;
+        open = true;
+    }
+    if (open) {
+        visit(rect);
+    }
+}
 
 // Kernels without a native form are emulated.
 template <auto Kernel> struct CpuForm { static constexpr bool exists = false; };

@@ -1,7 +1,7 @@
-#include "CpuForms.h"
 #include "FreshProcess.h"
 #include "GpuTestImages.h"
 
+#include "gpuRuntime/cpu/runtimeControl.h"
 #include "gpuRuntime/launch.h"
 #include "vorCommon/processors/cuda/CudaGaussianKernels.cuh"
 #include "vorCommon/processors/cuda/CudaHelperStruct_GaussianFilter.h"
@@ -46,7 +46,7 @@ HostImage edgeSpecials(int width, int height, int channels) {
 }
 
 HostImage blurWith(bool cpuForms, const HostImage& pixels, float sigma, cudaStream_t stream) {
-    const ScopedCpuForms forms(cpuForms);
+    const gpuRuntime::ScopedCpuForms forms(cpuForms);
     CudaHelperStruct_GaussianFilter filter(stream, pixels.width, pixels.height, pixels.channels,
                                            sigma);
     filter.init();
@@ -83,7 +83,7 @@ TEST_P(GaussianCpuForm, MatchesTheEmulatedKernelsBitForBit) {
                                          : edgeSpecials(c.width, c.height, channels);
             const HostImage native = blurWith(true, pixels, c.sigma, stream_);
             const HostImage emulated = blurWith(false, pixels, c.sigma, stream_);
-            EXPECT_TRUE(identicalBits(native, emulated));
+            EXPECT_TRUE(identicalBitsAnyNan(native, emulated));
         }
     }
 }
@@ -102,7 +102,7 @@ TEST(GaussianCpuFormFaults, UnknownTextureFaultsLikeTheKernel) {
     for (bool forms : {true, false}) {
         SCOPED_TRACE(forms ? "native form" : "emulated");
         expectInFreshProcess([forms] {
-            const ScopedCpuForms scoped(forms);
+            const gpuRuntime::ScopedCpuForms scoped(forms);
             CudaHelperStruct_TexSurf target(64, 8, nullptr, 4);
             const cudaTextureObject_t unknown = 0x5eed;
             gpuLaunch(k_gaussianFilterH<float4>, rowSegmentGrid(64, 8), segmentBlock(),

@@ -1,10 +1,13 @@
 #pragma once
 
-// Texture samples for the native CPU forms of kernels (gpuRuntime/cpuForm.h): a grid of
-// coordinates, columns by rows, fetched exactly as tex2D fetches each of them, with each run of
-// pixel centres that reads one texel apiece copied as a whole span of the texture's row.
+// How the native CPU forms of kernels (gpuRuntime/cpuForm.h) reach textures and surfaces: a grid
+// of texture coordinates, columns by rows, fetched exactly as tex2D fetches each of them, with each
+// run of pixel centres that reads one texel apiece copied as a whole span of the texture's row;
+// and spans of surface elements, read and written in place.
 
+#include "gpuRuntime/cpu/surfaceAccess.h"
 #include "gpuRuntime/cpu/textureFetch.h"
+#include "gpuRuntime/tileWindow.h"
 
 #include <cstddef>
 #include <cstring>
@@ -75,6 +78,28 @@ void fetchTexels(const TextureView& view, const detail::AxisPosition* columns, i
     }
     detail::countTraffic(&detail::WorkerTraffic::textureBytesFetched,
                          static_cast<std::size_t>(columnCount) * rowCount * sizeof(T));
+}
+
+// The surface when it holds width x height elements of T, so that no access inside that size
+// traps or clamps; null otherwise, or for an unknown handle.
+template <class T>
+const SurfaceView* surfaceHolding(cudaSurfaceObject_t surface, int width, int height) {
+    const SurfaceView* view = bridge::resolveSurface(surface);
+    if (view == nullptr || width < 0 || height < 0 ||
+        static_cast<std::size_t>(width) * sizeof(T) > view->rowBytes || height > view->height) {
+        return nullptr;
+    }
+    return view;
+}
+
+// Writes `count` elements of T from `values` at element x of row y, inside the surface.
+template <class T>
+void writeSurfaceSpan(const SurfaceView& surface, int x, int y, const void* values, int count) {
+    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(T);
+    std::memcpy(surface.bytes + static_cast<std::size_t>(y) * surface.rowBytes +
+                    static_cast<std::size_t>(x) * sizeof(T),
+                values, bytes);
+    detail::countTraffic(&detail::WorkerTraffic::surfaceBytesWritten, bytes);
 }
 
 } // namespace gpuRuntime

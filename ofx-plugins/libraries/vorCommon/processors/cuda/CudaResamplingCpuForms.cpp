@@ -1,0 +1,172 @@
+// Native CPU forms of the texture-to-surface copy (CudaCopyKernels.cuh) and the Lanczos rescaling
+// (CudaLanczosKernels.cuh): rows of pixels in one go instead of one emulated thread per pixel,
+// each pixel with the kernel's arithmetic in the kernel's order, so the results are the kernels'
+// bit for bit.
+
+#include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
+#include "vorCommon/processors/cuda/CudaLanczosKernels.cuh"
+
+#include "gpuRuntime/cpu/formAccess.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using gpuRuntime::CpuFormBlocks;
+using gpuRuntime::PixelRect;
+using gpuRuntime::SurfaceView;
+using gpuRuntime::TexelAxis;
+using gpuRuntime::TextureView;
+
+// What one CPU thread reuses from launch to launch, so that a frame allocates nothing.
+struct FormScratch {
+    TexelAxis columns;
+    TexelAxis rows;
+    std::vector<float4> pixels;
+};
+
+thread_local FormScratch scratch;
+
+float4* rowOfPixels(int count) {
+    if (scratch.pixels.size() < static_cast<std::size_t>(count)) {
+        scratch.pixels.resize(static_cast<std::size_t>(count));
+    }
+    return scratch.pixels.data();
+}
+
+template <class T>
+bool textureToSurface(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t texture,
+                      cudaSurfaceObject_t surface) {
+    const TextureView* source = gpuRuntime::bridge::resolveTexture(texture);
+    const SurfaceView* target = gpuRuntime::surfaceHolding<T>(surface, w, h);
+    if (source == nullptr || target == nullptr) {
+        return false;
+    }
+    gpuRuntime::forEachPixelRect(blocks, w, h, [&](const PixelRect& rect) {
+        const int columns = rect.x1 - rect.x0;
+        scratch.columns.clear();
+        scratch.columns.addPixelCentres(*source, gpuRuntime::detail::axisX, w, rect.x0, columns);
+        scratch.rows.clear();
+        scratch.rows.addPixelCentres(*source, gpuRuntime::detail::axisY, h, rect.y0,
+                                     rect.y1 - rect.y0);
+        T* samples = reinterpret_cast<T*>(rowOfPixels(columns));
+        for (int r = 0; r < scratch.rows.count(); ++r) {
+            gpuRuntime::fetchTexels(*source, scratch.columns.data(), columns,
+                                    scratch.rows.data() + r, 1, samples, 0);
+            gpuRuntime::writeSurfaceSpan<T>(*target, rect.x0, rect.y0 + r, samples, columns);
+        }
+    });
+    return true;
+}
+
+// Four channels of a pixel as one value: GCC's generic vectors, lane by lane IEEE arithmetic.
+typedef float Channels __attribute__((vector_size(4 * sizeof(float))));
+
+// The source pixels of a clamped surface read: byte column x * 16 brought within [0, lastX] and
+// row y within [0, lastY], as surf2Dread in the clamp boundary mode does.
+struct ClampedSource {
+    const SurfaceView& view;
+    long long lastX;
+    int lastY;
+
+    const unsigned char* row(int y) const {
+        const int clamped = y < 0 ? 0 : (y > lastY ? lastY : y);
+        return view.bytes + static_cast<std::size_t>(clamped) * view.rowBytes;
+    }
+    static Channels at(const unsigned char* row, long long byteX, long long lastX) {
+        const long long clamped = byteX < 0 ? 0 : (byteX > lastX ? lastX : byteX);
+        Channels pixel;
+        std::memcpy(&pixel, row + clamped, sizeof pixel);
+        return pixel;
+    }
+};
+
+// One target pixel of k_lanczosFilter with support: the taps in the kernel's order, zero weights
+// left out, then the normalisation.
+Channels lanczosPixel(const ClampedSource& source, int x0, int y0, const float* columnTaps,
+                      const float* rowTaps, std::size_t& reads) {
+    constexpr int lobes = lanczosDetail::kLobes;
+    Channels sum = {0.0f, 0.0f, 0.0f, 0.0f};
+    float weightSum = 0.0f;
+    for (int j = -lobes; j <= lobes; ++j) {
+        const float rowWeight = rowTaps[j];
+        const unsigned char* row = source.row(y0 + j);
+        for (int i = -lobes; i <= lobes; ++i) {
+            const float weight = rowWeight * columnTaps[i];
+            if (weight == 0.0f) {
+                continue;
+            }
+            const Channels sample = ClampedSource::at(row, 16LL * (x0 + i), source.lastX);
+            sum = sum + weight * sample;
+            weightSum += weight;
+            ++reads;
+        }
+    }
+    return sum * __fdividef(1.0f, weightSum);
+}
+
+bool lanczos(const CpuFormBlocks& blocks, int w, int h, cudaSurfaceObject_t sourceObject,
+             cudaSurfaceObject_t targetObject, float s, const float* columnWeights,
+             const float* rowWeights) {
+    const SurfaceView* sourceView = gpuRuntime::bridge::resolveSurface(sourceObject);
+    const SurfaceView* target = gpuRuntime::surfaceHolding<float4>(targetObject, w, h);
+    // A source without a whole element faults its clamped reads; the emulation raises that.
+    if (sourceView == nullptr || target == nullptr || sourceView->rowBytes < sizeof(float4) ||
+        sourceView->height < 1) {
+        return false;
+    }
+    const ClampedSource source{*sourceView,
+                               static_cast<long long>(sourceView->rowBytes) -
+                                   static_cast<long long>(sizeof(float4)),
+                               sourceView->height - 1};
+    const float a = fminf(1.0f, s);
+    const bool support = a >= 1.0f;
+    gpuRuntime::forEachPixelRect(blocks, w, h, [&](const PixelRect& rect) {
+        const int columns = rect.x1 - rect.x0;
+        float4* pixels = rowOfPixels(columns);
+        for (int y = rect.y0; y < rect.y1; ++y) {
+            const int y0 = static_cast<int>(floorf(lanczosDetail::sourcePosition(y, s, h)));
+            const float* rowTaps = rowWeights + y * lanczosDetail::kTaps + lanczosDetail::kLobes;
+            std::size_t reads = 0;
+            for (int x = rect.x0; x < rect.x1; ++x) {
+                const int x0 = static_cast<int>(floorf(lanczosDetail::sourcePosition(x, s, w)));
+                Channels result;
+                if (support) {
+                    const float* columnTaps =
+                        columnWeights + x * lanczosDetail::kTaps + lanczosDetail::kLobes;
+                    result = lanczosPixel(source, x0, y0, columnTaps, rowTaps, reads);
+                } else {
+                    result = ClampedSource::at(source.row(y0), 16LL * x0, source.lastX);
+                    ++reads;
+                }
+                std::memcpy(&pixels[x - rect.x0], &result, sizeof result);
+            }
+            gpuRuntime::detail::countSurfaceRead(*sourceView, reads * sizeof(float4));
+            gpuRuntime::writeSurfaceSpan<float4>(*target, rect.x0, y, pixels, columns);
+        }
+    });
+    return true;
+}
+
+} // namespace
+
+#define MORVELANE_TEXTURE_TO_SURFACE_FORM(T)                                                       \
+    bool gpuRuntime::CpuForm<k_write_TextureToSurface<T>>::run(                                    \
+        const CpuFormBlocks& blocks,                                                               \
+        const gpuRuntime::KernelArguments<k_write_TextureToSurface<T>>& a) {                       \
+        const auto [w, h, texture, surface] = a;                                                   \
+        return textureToSurface<T>(blocks, w, h, texture, surface);                                \
+    }
+
+MORVELANE_TEXTURE_TO_SURFACE_FORM(float)
+MORVELANE_TEXTURE_TO_SURFACE_FORM(float2)
+MORVELANE_TEXTURE_TO_SURFACE_FORM(float4)
+
+bool gpuRuntime::CpuForm<k_lanczosFilter<float4>>::run(
+    const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_lanczosFilter<float4>>& a) {
+    const auto [w, h, source, target, s, columnWeights, rowWeights] = a;
+    return lanczos(blocks, w, h, source, target, s, columnWeights, rowWeights);
+}
