@@ -24,7 +24,7 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     writePixel(sample, surface, x, y);
 }
 
-// The native forms of the CPU backend (CudaResamplingCpuForms.cpp).
+// The native forms of the CPU backend (CudaPixelFilterCpuForms.cpp).
 MORVELANE_CPU_FORM(k_write_TextureToSurface<float>)
 MORVELANE_CPU_FORM(k_write_TextureToSurface<float2>)
 MORVELANE_CPU_FORM(k_write_TextureToSurface<float4>)

@@ -96,5 +96,5 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     writePixel(pixelScale(sum, __fdividef(1.0f, weightSum)), target, x, y);
 }
 
-// The native form of the CPU backend (CudaResamplingCpuForms.cpp).
+// The native form of the CPU backend (CudaPixelFilterCpuForms.cpp).
 MORVELANE_CPU_FORM(k_lanczosFilter<float4>)

@@ -4,10 +4,12 @@
 #include "gpuRuntime/launch.h"
 #include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
 #include "vorCommon/processors/cuda/CudaHelperStruct_LanczosFilter.h"
+#include "vorCommon/processors/cuda/CudaSource_SpatialFilters.h"
 #include "vorCommon/processors/cuda/LaunchGeometry.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -117,5 +119,68 @@ INSTANTIATE_TEST_SUITE_P(HostileSizes, TextureToSurfaceCpuForm,
                          ::testing::Values(CopyCase{1, 1, 1, 1}, CopyCase{1, 1, 4, 3},
                                            CopyCase{7, 5, 13, 3}, CopyCase{33, 17, 32, 16},
                                            CopyCase{1030, 3, 1025, 2}, CopyCase{3, 1030, 3, 1030}));
+
+struct SmallFilterResults {
+    HostImage addMul;
+    HostImage addMulInPlace;
+    HostImage sub;
+    HostImage sobel;
+};
+
+// The three small filters on hostile pixels, the add-multiply also into its own first input.
+SmallFilterResults smallFiltersWith(bool cpuForms, int width, int height, float a, float b) {
+    const gpuRuntime::ScopedCpuForms forms(cpuForms);
+    CudaHelperStruct_TexSurf imageA(width, height, nullptr, 4);
+    CudaHelperStruct_TexSurf imageB(width, height, nullptr, 4);
+    CudaHelperStruct_TexSurf target(width, height, nullptr, 4);
+    CudaHelperStruct_TexSurf edges(width, height, nullptr, 1);
+    uploadImage(imageA, hostilePixels(width, height, 4));
+    uploadImage(imageB, patternImage(width, height, 4, 29, true));
+    SmallFilterResults results;
+    launchAddMulFilter(width, height, a, b, imageA, imageB, target, nullptr);
+    results.addMul = downloadImage(target);
+    launchSubFilter(width, height, imageA, imageB, target, nullptr);
+    results.sub = downloadImage(target);
+    launchSobelFilter(width, height, imageA, edges, nullptr);
+    results.sobel = downloadImage(edges);
+    launchAddMulFilter(width, height, a, b, imageA, imageB, imageA, nullptr);
+    results.addMulInPlace = downloadImage(imageA);
+    EXPECT_EQ(finishGpuWork(), cudaSuccess);
+    for (CudaHelperStruct_TexSurf* image : {&imageA, &imageB, &target, &edges}) {
+        image->release();
+    }
+    return results;
+}
+
+struct SmallFilterCase {
+    int width;
+    int height;
+    float a;
+    float b;
+};
+
+void PrintTo(const SmallFilterCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << " a " << c.a << " b " << c.b;
+}
+
+class SmallFilterCpuForm : public ::testing::TestWithParam<SmallFilterCase> {};
+
+TEST_P(SmallFilterCpuForm, MatchTheEmulatedKernelsBitForBit) {
+    const SmallFilterCase& c = GetParam();
+    const SmallFilterResults native = smallFiltersWith(true, c.width, c.height, c.a, c.b);
+    const SmallFilterResults emulated = smallFiltersWith(false, c.width, c.height, c.a, c.b);
+    EXPECT_TRUE(identicalBitsAnyNan(native.addMul, emulated.addMul));
+    EXPECT_TRUE(identicalBitsAnyNan(native.addMulInPlace, emulated.addMulInPlace));
+    EXPECT_TRUE(identicalBitsAnyNan(native.sub, emulated.sub));
+    EXPECT_TRUE(identicalBitsAnyNan(native.sobel, emulated.sobel));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostileSizes, SmallFilterCpuForm,
+    ::testing::Values(SmallFilterCase{1, 1, 10.0f, 0.0f}, SmallFilterCase{1, 37, 0.3f, 0.7f},
+                      SmallFilterCase{37, 1, -2.0f, 1.0e-39f},
+                      SmallFilterCase{3, 7, std::numeric_limits<float>::infinity(), 0.5f},
+                      SmallFilterCase{127, 129, 0.142f, 0.858f},
+                      SmallFilterCase{1030, 5, 1.0e30f, -1.0e30f}));
 
 } // namespace

@@ -1,10 +1,13 @@
-// Native CPU forms of the texture-to-surface copy (CudaCopyKernels.cuh) and the Lanczos rescaling
-// (CudaLanczosKernels.cuh): rows of pixels in one go instead of one emulated thread per pixel,
-// each pixel with the kernel's arithmetic in the kernel's order, so the results are the kernels'
-// bit for bit.
+// Native CPU forms of the per-pixel image filters: the texture-to-surface copy
+// (CudaCopyKernels.cuh), the Lanczos rescaling (CudaLanczosKernels.cuh) and the small filters
+// (CudaSpatialFilterKernels.cuh). Rows of pixels in one go instead of one emulated thread per
+// pixel, each pixel with the kernel's arithmetic in the kernel's order, so the results are the
+// kernels' bit for bit.
 
 #include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
 #include "vorCommon/processors/cuda/CudaLanczosKernels.cuh"
+#include "vorCommon/processors/cuda/CudaLuma.cuh"
+#include "vorCommon/processors/cuda/CudaSpatialFilterKernels.cuh"
 
 #include "gpuRuntime/cpu/formAccess.h"
 
@@ -26,6 +29,8 @@ struct FormScratch {
     TexelAxis columns;
     TexelAxis rows;
     std::vector<float4> pixels;
+    std::vector<float4> samples;
+    std::vector<float> luma;
 };
 
 thread_local FormScratch scratch;
@@ -151,6 +156,91 @@ bool lanczos(const CpuFormBlocks& blocks, int w, int h, cudaSurfaceObject_t sour
     return true;
 }
 
+// target = combine(A, B) per pixel with alpha 1, A and B read and the target written a row at a
+// time; each pixel is read before it is written, so the target may be A or B.
+template <class Combine>
+bool combinePixels(const CpuFormBlocks& blocks, int w, int h, cudaSurfaceObject_t surfaceA,
+                   cudaSurfaceObject_t surfaceB, cudaSurfaceObject_t targetObject,
+                   const Combine& combine) {
+    const SurfaceView* a = gpuRuntime::surfaceHolding<float4>(surfaceA, w, h);
+    const SurfaceView* b = gpuRuntime::surfaceHolding<float4>(surfaceB, w, h);
+    const SurfaceView* target = gpuRuntime::surfaceHolding<float4>(targetObject, w, h);
+    if (a == nullptr || b == nullptr || target == nullptr) {
+        return false;
+    }
+    gpuRuntime::forEachPixelRect(blocks, w, h, [&](const PixelRect& rect) {
+        const int columns = rect.x1 - rect.x0;
+        float4* pixels = rowOfPixels(columns);
+        const std::size_t firstByte = static_cast<std::size_t>(rect.x0) * sizeof(float4);
+        for (int y = rect.y0; y < rect.y1; ++y) {
+            const unsigned char* rowA =
+                a->bytes + static_cast<std::size_t>(y) * a->rowBytes + firstByte;
+            const unsigned char* rowB =
+                b->bytes + static_cast<std::size_t>(y) * b->rowBytes + firstByte;
+            for (int x = 0; x < columns; ++x) {
+                Channels valueA;
+                Channels valueB;
+                std::memcpy(&valueA, rowA + x * sizeof(float4), sizeof valueA);
+                std::memcpy(&valueB, rowB + x * sizeof(float4), sizeof valueB);
+                Channels result = combine(valueA, valueB);
+                result[3] = 1.0f;
+                std::memcpy(&pixels[x], &result, sizeof result);
+            }
+            gpuRuntime::detail::countSurfaceRead(*a, columns * sizeof(float4));
+            gpuRuntime::detail::countSurfaceRead(*b, columns * sizeof(float4));
+            gpuRuntime::writeSurfaceSpan<float4>(*target, rect.x0, y, pixels, columns);
+        }
+    });
+    return true;
+}
+
+bool sobel(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t sourceObject,
+           cudaSurfaceObject_t targetObject) {
+    const TextureView* source = gpuRuntime::bridge::resolveTexture(sourceObject);
+    const SurfaceView* target = gpuRuntime::surfaceHolding<float>(targetObject, w, h);
+    if (source == nullptr || target == nullptr) {
+        return false;
+    }
+    gpuRuntime::forEachPixelRect(blocks, w, h, [&](const PixelRect& rect) {
+        // The rectangle's pixels and a ring of one around them, as luma.
+        const int columns = rect.x1 - rect.x0;
+        const int ringColumns = columns + 2;
+        const int ringRows = rect.y1 - rect.y0 + 2;
+        const std::size_t ringPixels = static_cast<std::size_t>(ringColumns) * ringRows;
+        scratch.columns.clear();
+        scratch.columns.addPixelCentres(*source, gpuRuntime::detail::axisX, w, rect.x0 - 1,
+                                        ringColumns);
+        scratch.rows.clear();
+        scratch.rows.addPixelCentres(*source, gpuRuntime::detail::axisY, h, rect.y0 - 1, ringRows);
+        if (scratch.samples.size() < ringPixels) {
+            scratch.samples.resize(ringPixels);
+            scratch.luma.resize(ringPixels);
+        }
+        gpuRuntime::fetchTexels(*source, scratch.columns.data(), ringColumns, scratch.rows.data(),
+                                ringRows, scratch.samples.data(),
+                                static_cast<std::size_t>(ringColumns));
+        for (std::size_t i = 0; i < ringPixels; ++i) {
+            scratch.luma[i] = lumaRec709(rgbOf(scratch.samples[i]));
+        }
+        float* magnitudes = reinterpret_cast<float*>(rowOfPixels(columns));
+        for (int y = rect.y0; y < rect.y1; ++y) {
+            const float* above =
+                scratch.luma.data() + static_cast<std::size_t>(y - rect.y0) * ringColumns;
+            for (int x = 0; x < columns; ++x) {
+                float luma[3][3];
+                for (int j = 0; j < 3; ++j) {
+                    for (int i = 0; i < 3; ++i) {
+                        luma[j][i] = above[j * ringColumns + x + i];
+                    }
+                }
+                magnitudes[x] = sobelMagnitude(luma);
+            }
+            gpuRuntime::writeSurfaceSpan<float>(*target, rect.x0, y, magnitudes, columns);
+        }
+    });
+    return true;
+}
+
 } // namespace
 
 #define MORVELANE_TEXTURE_TO_SURFACE_FORM(T)                                                       \
@@ -169,4 +259,25 @@ bool gpuRuntime::CpuForm<k_lanczosFilter<float4>>::run(
     const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_lanczosFilter<float4>>& a) {
     const auto [w, h, source, target, s, columnWeights, rowWeights] = a;
     return lanczos(blocks, w, h, source, target, s, columnWeights, rowWeights);
+}
+
+bool gpuRuntime::CpuForm<k_addMulFilter<float4>>::run(
+    const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_addMulFilter<float4>>& args) {
+    const auto [w, h, a, b, surfaceA, surfaceB, target] = args;
+    return combinePixels(
+        blocks, w, h, surfaceA, surfaceB, target,
+        [a = a, b = b](Channels valueA, Channels valueB) { return valueA * a + b * valueB; });
+}
+
+bool gpuRuntime::CpuForm<k_subFilter<float4>>::run(
+    const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_subFilter<float4>>& args) {
+    const auto [w, h, surfaceA, surfaceB, target] = args;
+    return combinePixels(blocks, w, h, surfaceA, surfaceB, target,
+                         [](Channels valueA, Channels valueB) { return valueA - valueB; });
+}
+
+bool gpuRuntime::CpuForm<k_sobelFilter>::run(
+    const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_sobelFilter>& args) {
+    const auto [w, h, source, target] = args;
+    return sobel(blocks, w, h, source, target);
 }
