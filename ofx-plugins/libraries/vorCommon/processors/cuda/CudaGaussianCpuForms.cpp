@@ -37,13 +37,6 @@ struct FormScratch {
 
 thread_local FormScratch scratch;
 
-float* sized(std::vector<float>& buffer, std::size_t count) {
-    if (buffer.size() < count) {
-        buffer.resize(count);
-    }
-    return buffer.data();
-}
-
 // withUnitAlpha over `pixels` elements of T.
 template <class T> void setUnitAlpha(float* values, int pixels) {
     if constexpr (kChannels<T> == 4) {
@@ -214,12 +207,12 @@ void filterRowRun(const TextureView& source, const SurfaceView& target, int h, c
     const int reach = weights.reach;
     const int pixels = run.end - run.first;
     const int spanPixels = pixels + 2 * reach;
-    float* samples = sized(scratch.samples, static_cast<std::size_t>(spanPixels) * C);
+    float* samples = gpuRuntime::atLeast(scratch.samples, static_cast<std::size_t>(spanPixels) * C);
     scratch.rows.clear();
     scratch.rows.addPixelCentres(source, gpuRuntime::detail::axisY, h, run.line, 1);
     gpuRuntime::fetchTexels(source, columns + run.first, spanPixels, scratch.rows.data(), 1,
                             reinterpret_cast<T*>(samples), 0);
-    float* results = sized(scratch.results, static_cast<std::size_t>(pixels) * C);
+    float* results = gpuRuntime::atLeast(scratch.results, static_cast<std::size_t>(pixels) * C);
     const float* centre = samples + static_cast<std::size_t>(reach) * C;
     convolveSpan([centre](int k) { return centre + k * C; }, weights, results, pixels * C);
     setUnitAlpha<T>(results, pixels);
@@ -248,10 +241,11 @@ void filterColumnStrip(const TextureView& source, const SurfaceView& target, int
     scratch.rows.clear();
     scratch.rows.addPixelCentres(source, gpuRuntime::detail::axisY, h, rows.first - reach,
                                  spanRows);
-    float* strip = sized(scratch.samples, static_cast<std::size_t>(spanRows) * stripFloats);
+    float* strip =
+        gpuRuntime::atLeast(scratch.samples, static_cast<std::size_t>(spanRows) * stripFloats);
     gpuRuntime::fetchTexels(source, scratch.columns.data(), columns, scratch.rows.data(), spanRows,
                             reinterpret_cast<T*>(strip), static_cast<std::size_t>(columns));
-    float* results = sized(scratch.results, static_cast<std::size_t>(stripFloats));
+    float* results = gpuRuntime::atLeast(scratch.results, static_cast<std::size_t>(stripFloats));
     for (int r = 0; r < outputRows; ++r) {
         const float* centre = strip + static_cast<std::size_t>(r + reach) * stripFloats;
         convolveSpan([centre, stripFloats](int k) { return centre + k * stripFloats; }, weights,
@@ -336,7 +330,8 @@ bool halfResDown(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t 
                                 (2.0f * static_cast<float>(x) + 0.5f) /
                                     (2.0f * static_cast<float>(w)));
         }
-        float* samples = sized(scratch.samples, static_cast<std::size_t>(columns) * kChannels<T>);
+        float* samples =
+            gpuRuntime::atLeast(scratch.samples, static_cast<std::size_t>(columns) * kChannels<T>);
         for (int y = rect.y0; y < rect.y1; ++y) {
             scratch.rows.clear();
             scratch.rows.add(*source, gpuRuntime::detail::axisY,
@@ -375,9 +370,10 @@ template <class T>
 bool halfResUp(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t sourceObject,
                cudaSurfaceObject_t targetObject) {
     const TextureView* source = gpuRuntime::bridge::resolveTexture(sourceObject);
-    const bool sized2x = w >= 0 && h >= 0 && w <= (1 << 29) && h <= (1 << 29);
+    // The 2w x 2h target the kernel writes, when that size is an int.
+    const bool doubledFits = w >= 0 && h >= 0 && w <= (1 << 29) && h <= (1 << 29);
     const SurfaceView* target =
-        sized2x ? gpuRuntime::surfaceHolding<T>(targetObject, 2 * w, 2 * h) : nullptr;
+        doubledFits ? gpuRuntime::surfaceHolding<T>(targetObject, 2 * w, 2 * h) : nullptr;
     if (source == nullptr || target == nullptr) {
         return false;
     }
@@ -386,7 +382,7 @@ bool halfResUp(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t so
         const int columns = rect.x1 - rect.x0;
         const int rows = rect.y1 - rect.y0;
         const std::size_t rowFloats = static_cast<std::size_t>(columns + 1) * C;
-        float* samples = sized(scratch.samples, rowFloats * (rows + 1));
+        float* samples = gpuRuntime::atLeast(scratch.samples, rowFloats * (rows + 1));
         scratch.columns.clear();
         scratch.columns.addPixelCentres(*source, gpuRuntime::detail::axisX, w, rect.x0,
                                         columns + 1);
@@ -396,8 +392,8 @@ bool halfResUp(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t so
                                 rows + 1, reinterpret_cast<T*>(samples),
                                 static_cast<std::size_t>(columns + 1));
         const std::size_t outFloats = static_cast<std::size_t>(2 * columns) * C;
-        float* even = sized(scratch.results, outFloats);
-        float* odd = sized(scratch.lower, outFloats);
+        float* even = gpuRuntime::atLeast(scratch.results, outFloats);
+        float* odd = gpuRuntime::atLeast(scratch.lower, outFloats);
         for (int r = 0; r < rows; ++r) {
             interpolateRows<T>(samples + r * rowFloats, samples + (r + 1) * rowFloats, columns,
                                even, odd);

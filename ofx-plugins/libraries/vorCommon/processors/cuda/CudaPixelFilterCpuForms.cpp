@@ -36,10 +36,7 @@ struct FormScratch {
 thread_local FormScratch scratch;
 
 float4* rowOfPixels(int count) {
-    if (scratch.pixels.size() < static_cast<std::size_t>(count)) {
-        scratch.pixels.resize(static_cast<std::size_t>(count));
-    }
-    return scratch.pixels.data();
+    return gpuRuntime::atLeast(scratch.pixels, static_cast<std::size_t>(count));
 }
 
 template <class T>
@@ -212,20 +209,16 @@ bool sobel(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t source
                                         ringColumns);
         scratch.rows.clear();
         scratch.rows.addPixelCentres(*source, gpuRuntime::detail::axisY, h, rect.y0 - 1, ringRows);
-        if (scratch.samples.size() < ringPixels) {
-            scratch.samples.resize(ringPixels);
-            scratch.luma.resize(ringPixels);
-        }
+        float4* samples = gpuRuntime::atLeast(scratch.samples, ringPixels);
+        float* ringLuma = gpuRuntime::atLeast(scratch.luma, ringPixels);
         gpuRuntime::fetchTexels(*source, scratch.columns.data(), ringColumns, scratch.rows.data(),
-                                ringRows, scratch.samples.data(),
-                                static_cast<std::size_t>(ringColumns));
+                                ringRows, samples, static_cast<std::size_t>(ringColumns));
         for (std::size_t i = 0; i < ringPixels; ++i) {
-            scratch.luma[i] = lumaRec709(rgbOf(scratch.samples[i]));
+            ringLuma[i] = lumaRec709(rgbOf(samples[i]));
         }
         float* magnitudes = reinterpret_cast<float*>(rowOfPixels(columns));
         for (int y = rect.y0; y < rect.y1; ++y) {
-            const float* above =
-                scratch.luma.data() + static_cast<std::size_t>(y - rect.y0) * ringColumns;
+            const float* above = ringLuma + static_cast<std::size_t>(y - rect.y0) * ringColumns;
             for (int x = 0; x < columns; ++x) {
                 float luma[3][3];
                 for (int j = 0; j < 3; ++j) {

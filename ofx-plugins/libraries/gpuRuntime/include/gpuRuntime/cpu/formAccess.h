@@ -15,6 +15,15 @@
 
 namespace gpuRuntime {
 
+// The buffer's storage with room for at least `count` elements: a form's working memory, kept from
+// launch to launch by the CPU thread, so that a frame allocates nothing once it has grown.
+template <class T> T* atLeast(std::vector<T>& buffer, std::size_t count) {
+    if (buffer.size() < count) {
+        buffer.resize(count);
+    }
+    return buffer.data();
+}
+
 // Where a list of coordinates along one axis of a texture falls.
 class TexelAxis {
 public:
