@@ -75,7 +75,12 @@ void fetchTexels(const TextureView& view, const detail::AxisPosition* columns, i
             const unsigned char* first =
                 texelRow + static_cast<std::size_t>(column.index) * texelBytes;
             if (texelBytes == sizeof(T)) {
-                std::memcpy(line + c, first, static_cast<std::size_t>(end - c) * sizeof(T));
+                // Element by element: runs are often a strip's few texels, where a call to the
+                // library's copy costs more than the copy.
+                for (int i = c; i < end; ++i) {
+                    std::memcpy(line + i, first + static_cast<std::size_t>(i - c) * sizeof(T),
+                                sizeof(T));
+                }
             } else {
                 for (int i = c; i < end; ++i) {
                     line[i] = detail::toElement<T>(

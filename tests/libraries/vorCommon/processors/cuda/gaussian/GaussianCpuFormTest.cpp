@@ -1,8 +1,10 @@
 #include "FreshProcess.h"
+#include "StreamGate.h"
 #include "GpuTestImages.h"
 
 #include "gpuRuntime/cpu/runtimeControl.h"
 #include "gpuRuntime/launch.h"
+#include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
 #include "vorCommon/processors/cuda/CudaGaussianKernels.cuh"
 #include "vorCommon/processors/cuda/CudaHelperStruct_GaussianFilter.h"
 
@@ -95,6 +97,56 @@ INSTANTIATE_TEST_SUITE_P(HostileSizes, GaussianCpuForm,
                                            FormCase{1025, 3, 7.0f}, FormCase{3, 1025, 0.6f},
                                            FormCase{66, 67, 20.0f}, FormCase{131, 97, 45.0f},
                                            FormCase{161, 83, 100.0f}, FormCase{1030, 9, 3000.0f}));
+
+// The forms are work on the stream: the blur waits behind a held stream and returns before it
+// runs; a copy on a second stream that waits for an event after the blur reads the blurred
+// image, and what it reads is what the emulated kernels make.
+TEST(GaussianCpuFormStreams, RunInStreamOrderAndAfterTheEventsTheyWaitFor) {
+    const int width = 67;
+    const int height = 45;
+    const float sigma = 25.0f;
+    const HostImage pixels = edgeSpecials(width, height, 4);
+    const HostImage expected = blurWith(false, pixels, sigma, nullptr);
+
+    cudaStream_t blurring = nullptr;
+    cudaStream_t copying = nullptr;
+    cudaEvent_t blurred = nullptr;
+    ASSERT_EQ(cudaStreamCreateWithFlags(&blurring, cudaStreamNonBlocking), cudaSuccess);
+    ASSERT_EQ(cudaStreamCreateWithFlags(&copying, cudaStreamNonBlocking), cudaSuccess);
+    ASSERT_EQ(cudaEventCreate(&blurred), cudaSuccess);
+    CudaHelperStruct_GaussianFilter filter(blurring, width, height, 4, sigma);
+    filter.init();
+    CudaHelperStruct_TexSurf input(width, height, nullptr, 4);
+    CudaHelperStruct_TexSurf output(width, height, blurring, 4);
+    CudaHelperStruct_TexSurf copy(width, height, copying, 4);
+    uploadImage(input, pixels);
+    // The upload is on the legacy stream, which non-blocking streams do not wait for.
+    ASSERT_EQ(cudaDeviceSynchronize(), cudaSuccess);
+    float* gateMark = nullptr;
+    ASSERT_EQ(cudaMalloc(&gateMark, sizeof(float)), cudaSuccess);
+    {
+        StreamGate gate;
+        gate.hold(blurring, gateMark, 1.0f);
+        filter.apply(input, output);
+        ASSERT_EQ(cudaEventRecord(blurred, blurring), cudaSuccess);
+        ASSERT_EQ(cudaStreamWaitEvent(copying, blurred, 0), cudaSuccess);
+        gpuLaunch(k_write_TextureToSurface<float4>, pixelGrid(width, height), pixelBlock(), 0,
+                  copying, width, height, output.texObj, copy.surfObj);
+        EXPECT_EQ(cudaStreamQuery(blurring), cudaErrorNotReady);
+        EXPECT_EQ(cudaStreamQuery(copying), cudaErrorNotReady);
+        gate.open();
+    }
+    EXPECT_TRUE(identicalBitsAnyNan(downloadImage(copy), expected));
+    EXPECT_EQ(finishGpuWork(), cudaSuccess);
+    for (CudaHelperStruct_TexSurf* image : {&input, &output, &copy}) {
+        image->release();
+    }
+    filter.release();
+    cudaFree(gateMark);
+    cudaEventDestroy(blurred);
+    cudaStreamDestroy(blurring);
+    cudaStreamDestroy(copying);
+}
 
 // A launch whose source texture is unknown faults the device as the emulated kernel does; the
 // fault is sticky, so each run has a process of its own.
