@@ -5,9 +5,7 @@
 #include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
 #include "vorCommon/processors/cuda/CudaErrorLog.h"
 #include "vorCommon/processors/cuda/CudaGaussianKernels.cuh"
-#include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
-#include "vorCommon/processors/cuda/CudaPixelOps.cuh"
 #include "vorCommon/processors/cuda/LaunchGeometry.h"
 
 #include <cmath>

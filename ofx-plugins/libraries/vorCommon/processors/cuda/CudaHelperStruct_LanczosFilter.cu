@@ -6,7 +6,6 @@
 #include "vorCommon/processors/cuda/CudaErrorLog.h"
 #include "vorCommon/processors/cuda/CudaLanczosKernels.cuh"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
-#include "vorCommon/processors/cuda/CudaPixelOps.cuh"
 #include "vorCommon/processors/cuda/LaunchGeometry.h"
 
 #include <cstddef>
