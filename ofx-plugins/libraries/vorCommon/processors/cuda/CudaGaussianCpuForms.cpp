@@ -26,8 +26,34 @@ template <class T> constexpr int kChannels = static_cast<int>(sizeof(T) / sizeof
 // Floats computed together: one strip row of a column pass, one step along a row pass.
 constexpr int kLanes = 32;
 
-// What one CPU thread reuses from launch to launch, so that a frame allocates nothing.
+// Pixels of a row pass, and output rows of a column strip, filtered in one piece: the reach of the
+// taps is fetched once per piece, and the pieces bound the working memory whatever the frame size.
+constexpr int kPieceLength = 512;
+// The reach of the taps that the working memory is first made for; wider blurs grow it once.
+constexpr int kUsualReach = 256;
+// Columns of a strip: each row of the strip is kStripFloats floats at most, so that the rows the
+// taps of one output row reach stay in the core's first-level cache.
+constexpr int kStripFloats = 64;
+// Row positions of the widest frames the working memory is first made for.
+constexpr int kUsualRowLength = 8192;
+
+// What one CPU thread reuses from launch to launch. It is made at the thread's first form at the
+// size the pieces need, so that the frames after the first allocate nothing.
 struct FormScratch {
+    FormScratch() {
+        const int pieceSpan = kPieceLength + 2 * kUsualReach;
+        // A column strip's piece, or a rectangle of a half-size step with its next row and column.
+        const std::size_t strip = static_cast<std::size_t>(pieceSpan) * kStripFloats;
+        const std::size_t rect =
+            static_cast<std::size_t>(gpuRuntime::kWidestPixelRect + 1) * (kPixelBlockEdge + 1) * 4;
+        columns.reserve(kUsualRowLength + 2 * kUsualReach);
+        rows.reserve(pieceSpan);
+        samples.reserve(std::max(strip, rect));
+        // A row piece's results, or the two target rows of a half-size step's rectangle.
+        results.reserve(static_cast<std::size_t>(2 * gpuRuntime::kWidestPixelRect) * 4);
+        lower.reserve(static_cast<std::size_t>(2 * gpuRuntime::kWidestPixelRect) * 4);
+    }
+
     TexelAxis columns;
     TexelAxis rows;
     std::vector<float> samples;
@@ -219,10 +245,6 @@ void filterRowRun(const TextureView& source, const SurfaceView& target, int h, c
     gpuRuntime::writeSurfaceSpan<T>(target, run.first, run.line, results, pixels);
 }
 
-// Columns of a strip: each row of the strip is kStripFloats floats at most, so that the rows the
-// taps of one output row reach stay in the core's first-level cache.
-constexpr int kStripFloats = 64;
-
 // A column pass over neighbouring columns with the same rows. The strip is sampled row by row into
 // a blocked layout, its rows packed one after another, so that the rows the taps reach lie close
 // together (texel rows of a frame lie a frame's width apart, where they evict each other from the
@@ -275,7 +297,11 @@ bool rowPass(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t sour
                                     w + 2 * weights.reach);
     const gpuRuntime::detail::AxisPosition* columns = scratch.columns.data();
     forEachLineRun(blocks, w, h, [&](const LineRun& run) {
-        filterRowRun<T>(*source, *target, h, run, columns, weights);
+        for (int first = run.first; first < run.end; first += kPieceLength) {
+            filterRowRun<T>(*source, *target, h,
+                            LineRun{run.line, first, std::min(first + kPieceLength, run.end)},
+                            columns, weights);
+        }
     });
     return true;
 }
@@ -295,7 +321,11 @@ bool columnPass(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t s
     LineRun rows{};
     const auto flush = [&] {
         if (open) {
-            filterColumnStrip<T>(*source, *target, w, h, firstColumn, columns, rows, weights);
+            for (int first = rows.first; first < rows.end; first += kPieceLength) {
+                filterColumnStrip<T>(
+                    *source, *target, w, h, firstColumn, columns,
+                    LineRun{rows.line, first, std::min(first + kPieceLength, rows.end)}, weights);
+            }
         }
     };
     forEachLineRun(blocks, h, w, [&](const LineRun& run) {

@@ -24,8 +24,21 @@ using gpuRuntime::SurfaceView;
 using gpuRuntime::TexelAxis;
 using gpuRuntime::TextureView;
 
-// What one CPU thread reuses from launch to launch, so that a frame allocates nothing.
+// What one CPU thread reuses from launch to launch. It is made at the thread's first form at the
+// size a rectangle needs, so that the frames after the first allocate nothing.
 struct FormScratch {
+    FormScratch() {
+        // A rectangle of the per-pixel launches with a ring of one pixel around it.
+        const int ringColumns = gpuRuntime::kWidestPixelRect + 2;
+        const int ringRows = static_cast<int>(kPixelBlockEdge) + 2;
+        const std::size_t ring = static_cast<std::size_t>(ringColumns) * ringRows;
+        columns.reserve(ringColumns);
+        rows.reserve(ringRows);
+        pixels.reserve(gpuRuntime::kWidestPixelRect);
+        samples.reserve(ring);
+        luma.reserve(ring);
+    }
+
     TexelAxis columns;
     TexelAxis rows;
     std::vector<float4> pixels;

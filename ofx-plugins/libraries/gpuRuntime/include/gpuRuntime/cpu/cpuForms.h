@@ -48,9 +48,13 @@ struct PixelRect {
     int y1;
 };
 
+// The widest rectangle forEachPixelRect joins blocks into.
+constexpr int kWidestPixelRect = 512;
+
 // The pixels of a w x h image that the blocks of a per-pixel launch cover (thread (x, y) of block
 // (bx, by) on pixel (bx * block.x + x, by * block.y + y)), visited as rectangles: neighbouring
-// blocks of one block row join into one.
+// blocks of one block row join into one of up to kWidestPixelRect pixels (or one block), which
+// bounds a form's working memory whatever the image size.
 template <class Visit>
 void forEachPixelRect(const CpuFormBlocks& blocks, int w, int h, Visit&& visit) {
     const long long blockWidth = blocks.block.x;
@@ -67,7 +71,8 @@ void forEachPixelRect(const CpuFormBlocks& blocks, int w, int h, Visit&& visit) 
         const PixelRect next{
             static_cast<int>(x0), static_cast<int>(std::min<long long>(x0 + blockWidth, w)),
             static_cast<int>(y0), static_cast<int>(std::min<long long>(y0 + blockHeight, h))};
-        if (open && rect.y0 == next.y0 && rect.y1 == next.y1 && rect.x1 == next.x0) {
+        if (open && rect.y0 == next.y0 && rect.y1 == next.y1 && rect.x1 == next.x0 &&
+            next.x1 - rect.x0 <= kWidestPixelRect) {
             rect.x1 = next.x1;
             continue;
         }

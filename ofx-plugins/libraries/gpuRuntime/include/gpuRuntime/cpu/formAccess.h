@@ -28,6 +28,7 @@ template <class T> T* atLeast(std::vector<T>& buffer, std::size_t count) {
 class TexelAxis {
 public:
     void clear() { positions_.clear(); }
+    void reserve(int count) { positions_.reserve(static_cast<std::size_t>(count)); }
     void add(const TextureView& view, int axis, float coordinate) {
         positions_.push_back(detail::axisPosition(view, coordinate, axis));
     }
