@@ -23,7 +23,7 @@ using gpuRuntime::TextureView;
 
 template <class T> constexpr int kChannels = static_cast<int>(sizeof(T) / sizeof(float));
 
-// Floats computed together: one strip row of a column pass, one step along a row pass.
+// Floats filtered together, in kLanes / 4 vectors.
 constexpr int kLanes = 32;
 
 // Pixels of a row pass, and output rows of a column strip, filtered in one piece: the reach of the
@@ -81,15 +81,10 @@ struct PassWeights {
     float scale = 1.0f;
 };
 
-// Four neighbouring floats: GCC's generic vectors, lane by lane IEEE arithmetic on any target.
-typedef float Floats4 __attribute__((vector_size(4 * sizeof(float))));
-constexpr int kVectors = kLanes / 4;
+using gpuRuntime::Floats4;
+using gpuRuntime::loadFloats4;
 
-inline Floats4 loadFloats4(const float* from) {
-    Floats4 value;
-    std::memcpy(&value, from, sizeof value);
-    return value;
-}
+constexpr int kVectors = kLanes / 4;
 
 // 4 * vectors results (vectors <= kVectors): acc = centre * w0, then acc + wk * (tap at -k + tap
 // at +k) for k = 1 ... reach, then the scale of a normalised pass; each lane in the kernel's

@@ -77,8 +77,7 @@ bool textureToSurface(const CpuFormBlocks& blocks, int w, int h, cudaTextureObje
     return true;
 }
 
-// Four channels of a pixel as one value: GCC's generic vectors, lane by lane IEEE arithmetic.
-typedef float Channels __attribute__((vector_size(4 * sizeof(float))));
+using Channels = gpuRuntime::Floats4;
 
 // The source pixels of a clamped surface read: byte column x * 16 brought within [0, lastX] and
 // row y within [0, lastY], as surf2Dread in the clamp boundary mode does.
@@ -93,9 +92,7 @@ struct ClampedSource {
     }
     static Channels at(const unsigned char* row, long long byteX, long long lastX) {
         const long long clamped = byteX < 0 ? 0 : (byteX > lastX ? lastX : byteX);
-        Channels pixel;
-        std::memcpy(&pixel, row + clamped, sizeof pixel);
-        return pixel;
+        return gpuRuntime::loadFloats4(row + clamped);
     }
 };
 
@@ -188,11 +185,8 @@ bool combinePixels(const CpuFormBlocks& blocks, int w, int h, cudaSurfaceObject_
             const unsigned char* rowB =
                 b->bytes + static_cast<std::size_t>(y) * b->rowBytes + firstByte;
             for (int x = 0; x < columns; ++x) {
-                Channels valueA;
-                Channels valueB;
-                std::memcpy(&valueA, rowA + x * sizeof(float4), sizeof valueA);
-                std::memcpy(&valueB, rowB + x * sizeof(float4), sizeof valueB);
-                Channels result = combine(valueA, valueB);
+                Channels result = combine(gpuRuntime::loadFloats4(rowA + x * sizeof(float4)),
+                                          gpuRuntime::loadFloats4(rowB + x * sizeof(float4)));
                 result[3] = 1.0f;
                 std::memcpy(&pixels[x], &result, sizeof result);
             }

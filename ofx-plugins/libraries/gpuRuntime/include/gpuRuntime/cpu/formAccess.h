@@ -15,6 +15,16 @@
 
 namespace gpuRuntime {
 
+// Four neighbouring floats, or the four channels of a pixel: GCC's generic vectors, lane by lane
+// IEEE arithmetic on any target.
+using Floats4 = detail::TexelChannels;
+
+inline Floats4 loadFloats4(const void* from) {
+    Floats4 value;
+    std::memcpy(&value, from, sizeof value);
+    return value;
+}
+
 // The buffer's storage with room for at least `count` elements: a form's working memory, kept from
 // launch to launch by the CPU thread, so that a frame allocates nothing once it has grown.
 template <class T> T* atLeast(std::vector<T>& buffer, std::size_t count) {
