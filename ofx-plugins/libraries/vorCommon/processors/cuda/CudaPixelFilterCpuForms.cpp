@@ -90,29 +90,35 @@ struct ClampedSource {
         const int clamped = y < 0 ? 0 : (y > lastY ? lastY : y);
         return view.bytes + static_cast<std::size_t>(clamped) * view.rowBytes;
     }
-    static Channels at(const unsigned char* row, long long byteX, long long lastX) {
-        const long long clamped = byteX < 0 ? 0 : (byteX > lastX ? lastX : byteX);
-        return gpuRuntime::loadFloats4(row + clamped);
+    long long column(int x) const {
+        const long long byteX = 16LL * x;
+        return byteX < 0 ? 0 : (byteX > lastX ? lastX : byteX);
     }
 };
 
 // One target pixel of k_lanczosFilter with support: the taps in the kernel's order, zero weights
-// left out, then the normalisation.
+// left out, then the normalisation. The clamped rows and columns of the taps are found once.
 Channels lanczosPixel(const ClampedSource& source, int x0, int y0, const float* columnTaps,
                       const float* rowTaps, std::size_t& reads) {
     constexpr int lobes = lanczosDetail::kLobes;
+    constexpr int taps = lanczosDetail::kTaps;
+    long long columnBytes[taps];
+    const unsigned char* rows[taps];
+    for (int t = 0; t < taps; ++t) {
+        columnBytes[t] = source.column(x0 + t - lobes);
+        rows[t] = source.row(y0 + t - lobes);
+    }
     Channels sum = {0.0f, 0.0f, 0.0f, 0.0f};
     float weightSum = 0.0f;
     for (int j = -lobes; j <= lobes; ++j) {
         const float rowWeight = rowTaps[j];
-        const unsigned char* row = source.row(y0 + j);
+        const unsigned char* row = rows[j + lobes];
         for (int i = -lobes; i <= lobes; ++i) {
             const float weight = rowWeight * columnTaps[i];
             if (weight == 0.0f) {
                 continue;
             }
-            const Channels sample = ClampedSource::at(row, 16LL * (x0 + i), source.lastX);
-            sum = sum + weight * sample;
+            sum = sum + weight * gpuRuntime::loadFloats4(row + columnBytes[i + lobes]);
             weightSum += weight;
             ++reads;
         }
@@ -151,7 +157,7 @@ bool lanczos(const CpuFormBlocks& blocks, int w, int h, cudaSurfaceObject_t sour
                         columnWeights + x * lanczosDetail::kTaps + lanczosDetail::kLobes;
                     result = lanczosPixel(source, x0, y0, columnTaps, rowTaps, reads);
                 } else {
-                    result = ClampedSource::at(source.row(y0), 16LL * x0, source.lastX);
+                    result = gpuRuntime::loadFloats4(source.row(y0) + source.column(x0));
                     ++reads;
                 }
                 std::memcpy(&pixels[x - rect.x0], &result, sizeof result);
