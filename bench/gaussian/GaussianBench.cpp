@@ -1,4 +1,5 @@
 #include "ProcessCpuTime.h"
+#include "gpuRuntime/cpu/runtimeControl.h"
 #include "gpuRuntime/launch.h"
 #include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
 #include "vorCommon/processors/cuda/CudaHelperStruct_GaussianFilter.h"
@@ -58,7 +59,10 @@ struct GpuFrame {
     }
 };
 
-void BM_GaussianHelper(benchmark::State& state) {
+// The helper with the kernels' native CPU forms (the default), or every kernel emulated thread by
+// thread as before the forms.
+void runGaussianHelper(benchmark::State& state, bool cpuForms) {
+    const gpuRuntime::ScopedCpuForms forms(cpuForms);
     GpuFrame frame;
     CudaHelperStruct_GaussianFilter filter(frame.stream, kWidth, kHeight, 4,
                                            static_cast<float>(state.range(0)));
@@ -72,6 +76,14 @@ void BM_GaussianHelper(benchmark::State& state) {
         state.SkipWithError("the blur failed");
     }
     filter.release();
+}
+
+void BM_GaussianHelper(benchmark::State& state) {
+    runGaussianHelper(state, true);
+}
+
+void BM_GaussianHelperEmulated(benchmark::State& state) {
+    runGaussianHelper(state, false);
 }
 
 // OpenCV single-threaded per band, eight bands at once, each band with the rows its kernel
@@ -163,6 +175,7 @@ void sigmaArguments(benchmark::internal::Benchmark* benchmark) {
 } // namespace
 
 BENCHMARK(BM_GaussianHelper)->Apply(sigmaArguments);
+BENCHMARK(BM_GaussianHelperEmulated)->Apply(sigmaArguments);
 BENCHMARK(BM_OpenCvGaussianBanded)->Apply(sigmaArguments);
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TextureToSurfaceKernel)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -5,6 +5,8 @@
 #include "LookSettings.h"
 #include "processors/cuda/CudaKernel.h"
 
+#include "gpuRuntime/cpu/runtimeControl.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -91,8 +93,10 @@ bool sameStages(const LookStages& a, const LookStages& b) {
 // the stream's context and is counted on its own (first_frame_ms, first_frame_allocs); over the
 // timed frames 2..N, device_allocs counts cudaMalloc, cudaMallocArray and cudaHostAlloc calls
 // and heap_growth_kB the growth of the C library heap, both 0 when the render path allocates
-// nothing.
-void BM_Look(benchmark::State& state, FrameSize size, LookStages stages) {
+// nothing. With cpuForms false every kernel is emulated thread by thread, as before the kernels
+// had native CPU forms.
+void BM_Look(benchmark::State& state, FrameSize size, LookStages stages, bool cpuForms = true) {
+    const gpuRuntime::ScopedCpuForms forms(cpuForms);
     const VOR::MorvelaneModulesSettings settings = defaultLook(stages);
     if (!sameStages(lookStagesOf(settings), stages)) {
         state.SkipWithError("the settings do not run the stages asked for");
@@ -146,3 +150,5 @@ BENCHMARK_CAPTURE(BM_Look, halation_1080p, kHd, kHalation)->Apply(frameArguments
 BENCHMARK_CAPTURE(BM_Look, grain_1080p, kHd, kGrain)->Apply(frameArguments);
 BENCHMARK_CAPTURE(BM_Look, all_four_1080p, kHd, kAllFour)->Apply(frameArguments);
 BENCHMARK_CAPTURE(BM_Look, all_four_2160p, kUhd, kAllFour)->Apply(frameArguments);
+BENCHMARK_CAPTURE(BM_Look, all_four_1080p_emulated, kHd, kAllFour, false)->Apply(frameArguments);
+BENCHMARK_CAPTURE(BM_Look, all_four_2160p_emulated, kUhd, kAllFour, false)->Apply(frameArguments);

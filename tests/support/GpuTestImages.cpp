@@ -102,6 +102,10 @@ bool sameBits(float a, float b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+bool sameBitsOrBothNan(float a, float b) {
+    return sameBits(a, b) || (std::isnan(a) && std::isnan(b));
+}
+
 ::testing::AssertionResult compareImages(const HostImage& actual, const HostImage& expected,
                                          bool (*equal)(float, float)) {
     if (actual.width != expected.width || actual.height != expected.height ||
@@ -128,4 +132,8 @@ bool sameBits(float a, float b) {
 
 ::testing::AssertionResult identicalBits(const HostImage& actual, const HostImage& expected) {
     return compareImages(actual, expected, sameBits);
+}
+
+::testing::AssertionResult identicalBitsAnyNan(const HostImage& actual, const HostImage& expected) {
+    return compareImages(actual, expected, sameBitsOrBothNan);
 }

@@ -40,6 +40,11 @@ HostImage raisedToWorkingFloor(HostImage image);
 // Every value of the two images the same bit pattern (NaN payloads and the sign of 0 included).
 ::testing::AssertionResult identicalBits(const HostImage& actual, const HostImage& expected);
 
+// The same bit pattern for every value that is not a NaN, and a NaN where the other has one: which
+// of two NaNs an operation passes on is the compiler's choice of operand order, and a GPU gives
+// one canonical NaN anyway.
+::testing::AssertionResult identicalBitsAnyNan(const HostImage& actual, const HostImage& expected);
+
 // Writes every pixel of the image; the image must have the host image's size and channels.
 void uploadImage(const CudaHelperStruct_TexSurf& image, const HostImage& pixels);
 

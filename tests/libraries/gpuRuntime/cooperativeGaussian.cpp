@@ -1,8 +1,13 @@
 #include "cooperativeGaussian.h"
 
+#include "gpuRuntime/cpuForm.h"
 #include "gpuRuntime/tileWindow.h"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelOps.cuh"
+
+// The native CPU forms belong to the kernels themselves, not to this second compilation of them.
+#undef MORVELANE_CPU_FORM
+#define MORVELANE_CPU_FORM(...)
 
 // The kernels' own source, compiled a second time in a namespace of its own, where TileWindow is
 // CUDA's form over the harness's block. Everything the source includes is included above, so

@@ -34,6 +34,17 @@ function(morvelane_add_gpu_sources target)
     target_link_libraries(${target} PUBLIC gpuRuntime)
 endfunction()
 
+# morvelane_add_cpu_forms(<target> <sources...>)
+# Adds the native CPU forms of kernels (gpuRuntime/cpuForm.h) to a target of the CPU backend. The
+# CUDA build never sees them, and the GPU-numerics build leaves them out, so that its kernels are
+# all emulated with GPU arithmetic.
+function(morvelane_add_cpu_forms target)
+    if(MORVELANE_CUDA OR MORVELANE_GPU_NUMERICS)
+        return()
+    endif()
+    target_sources(${target} PRIVATE ${ARGN})
+endfunction()
+
 # morvelane_bundle_gpu_runtime(<bundle_target>)
 # CPU backend: copies the runtime library, under its soname, next to the bundle's binary, where
 # the bundle's $ORIGIN run path finds it; the runtime finds the libraries copied beside it the

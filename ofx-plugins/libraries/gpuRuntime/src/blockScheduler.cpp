@@ -12,6 +12,9 @@
 #else
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+
+#include <algorithm>
 #endif
 
 namespace gpuRuntime {
@@ -81,7 +84,12 @@ void runBlocksInParallel(
 void runBlocksInParallel(
     std::uint64_t blockCount,
     const std::function<void(std::uint64_t begin, std::uint64_t end)>& runRange) {
-    tbb::parallel_for(tbb::blocked_range<std::uint64_t>(0, blockCount),
+    // About eight ranges per thread: enough to balance the load, and each range long enough for
+    // a kernel's native form to work on neighbouring lines together.
+    const std::uint64_t threads =
+        static_cast<std::uint64_t>(std::max(1, tbb::this_task_arena::max_concurrency()));
+    const std::uint64_t grain = std::max<std::uint64_t>(1, blockCount / (threads * 8));
+    tbb::parallel_for(tbb::blocked_range<std::uint64_t>(0, blockCount, grain),
                       [&runRange](const tbb::blocked_range<std::uint64_t>& range) {
                           runRangeInGpuMode(runRange, range.begin(), range.end());
                       });

@@ -64,6 +64,8 @@ LaunchFailure& launchFailure() {
 // Strict by default: the runtime must not be kinder than a GPU.
 std::atomic<bool> strict{true};
 
+std::atomic<bool> cpuForms{true};
+
 struct TrafficRecord {
     std::atomic<bool> counting{false};
     std::mutex mutex;
@@ -137,6 +139,14 @@ void returnDeviceMemory(int device, std::size_t bytes) noexcept {
 
 bool strictAsynchrony() noexcept {
     return strict.load(std::memory_order_acquire);
+}
+
+void setCpuFormsEnabled(bool on) noexcept {
+    cpuForms.store(on, std::memory_order_relaxed);
+}
+
+bool cpuFormsEnabled() noexcept {
+    return cpuForms.load(std::memory_order_relaxed);
 }
 
 cudaError_t takeLaunchFailure() noexcept {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gpuRuntime/cpuForm.h"
 #include "gpuRuntime/cudaRuntime.h"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/LaunchGeometry.h"
@@ -22,3 +23,8 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     const T sample = tex2D<T>(texture, pixelCentre(x, w), pixelCentre(y, h));
     writePixel(sample, surface, x, y);
 }
+
+// The native forms of the CPU backend (CudaPixelFilterCpuForms.cpp).
+MORVELANE_CPU_FORM(k_write_TextureToSurface<float>)
+MORVELANE_CPU_FORM(k_write_TextureToSurface<float2>)
+MORVELANE_CPU_FORM(k_write_TextureToSurface<float4>)

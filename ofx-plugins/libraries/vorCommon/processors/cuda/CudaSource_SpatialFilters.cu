@@ -5,55 +5,9 @@
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
 #include "vorCommon/processors/cuda/CudaPixelOps.cuh"
+#include "vorCommon/processors/cuda/CudaSpatialFilterKernels.cuh"
 #include "vorCommon/processors/cuda/LaunchGeometry.h"
 
-// 3x3 Sobel kernels, indexed [row][column] with the row running from y - 1 to y + 1.
-static __constant__ const float Sobel_Gx[3][3] = {
-    {-1.0f, 0.0f, 1.0f},
-    {-2.0f, 0.0f, 2.0f},
-    {-1.0f, 0.0f, 1.0f},
-};
-static __constant__ const float Sobel_Gy[3][3] = {
-    {-1.0f, -2.0f, -1.0f},
-    {0.0f, 0.0f, 0.0f},
-    {1.0f, 2.0f, 1.0f},
-};
-
-// Small per-pixel image filters. The add-multiply and subtract kernels read their own pixel
-// before writing it, so the target may be one of the inputs; a float4 result has alpha 1.
-
-// target = a * A + b * B
-template <class T>
-__global__ void __launch_bounds__(kPixelBlockThreads)
-    k_addMulFilter(int w, int h, float a, float b, cudaSurfaceObject_t surfaceA,
-                   cudaSurfaceObject_t surfaceB, cudaSurfaceObject_t target) {
-    const int x = pixelX();
-    const int y = pixelY();
-    if (x >= w || y >= h) {
-        return;
-    }
-    const T valueA = readPixel<T>(surfaceA, x, y);
-    const T valueB = readPixel<T>(surfaceB, x, y);
-    writePixel(withUnitAlpha(pixelMulAdd(pixelScale(valueA, a), b, valueB)), target, x, y);
-}
-
-// target = A - B
-template <class T>
-__global__ void __launch_bounds__(kPixelBlockThreads)
-    k_subFilter(int w, int h, cudaSurfaceObject_t surfaceA, cudaSurfaceObject_t surfaceB,
-                cudaSurfaceObject_t target) {
-    const int x = pixelX();
-    const int y = pixelY();
-    if (x >= w || y >= h) {
-        return;
-    }
-    const T valueA = readPixel<T>(surfaceA, x, y);
-    const T valueB = readPixel<T>(surfaceB, x, y);
-    writePixel(withUnitAlpha(pixelSub(valueA, valueB)), target, x, y);
-}
-
-// Gradient magnitude of the Rec.709 luma of a four-channel image into a one-channel target;
-// neighbours off the image read the clamped edge.
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_sobelFilter(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target) {
     const int x = pixelX();
@@ -69,19 +23,7 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
             luma[j + 1][i + 1] = lumaRec709(rgbOf(sample));
         }
     }
-    // Both kernels change sign under a point reflection: summing the taps in reflected pairs
-    // makes every pair, and so the gradient of a constant image, exactly 0.
-    float gx = Sobel_Gx[1][1] * luma[1][1];
-    float gy = Sobel_Gy[1][1] * luma[1][1];
-    for (int tap = 0; tap < 4; ++tap) {
-        const int row = tap / 3;
-        const int column = tap % 3;
-        const float tapLuma = luma[row][column];
-        const float mirroredLuma = luma[2 - row][2 - column];
-        gx += Sobel_Gx[row][column] * tapLuma + Sobel_Gx[2 - row][2 - column] * mirroredLuma;
-        gy += Sobel_Gy[row][column] * tapLuma + Sobel_Gy[2 - row][2 - column] * mirroredLuma;
-    }
-    writePixel(sqrtf(gx * gx + gy * gy), target, x, y);
+    writePixel(sobelMagnitude(luma), target, x, y);
 }
 
 void launchSobelFilter(int width, int height, const CudaHelperStruct_TexSurf& source,

@@ -7,6 +7,7 @@
 // or the kernel's body inlined into the loop, rather than a call through a pointer; that is why
 // gpuLaunch is a macro here.
 
+#include "gpuRuntime/cpu/cpuForms.h"
 #include "gpuRuntime/cpu/exportMacro.h"
 #include "gpuRuntime/cpu/kernelContext.h"
 #include "gpuRuntime/cpu/runtimeTypes.h"
@@ -68,6 +69,8 @@ public:
 
     // A text that names the kernel among its template arguments, for traffic counts.
     static const char* name() noexcept { return __PRETTY_FUNCTION__; }
+
+    const Arguments& arguments() const noexcept { return arguments_; }
 
     static constexpr std::size_t pointerCount =
         (std::size_t{0} + ... + (std::is_pointer_v<std::decay_t<Params>> ? 1 : 0));
@@ -156,10 +159,40 @@ private:
     Arguments arguments_;
 };
 
-template <auto Kernel, class... Args>
-inline void launch(dim3 grid, dim3 block, std::size_t sharedBytes, cudaStream_t stream,
-                   Args&&... args) noexcept {
-    using Call = KernelCall<Kernel>;
+// A launch of a kernel through its native CPU form; blocks the form does not take are emulated.
+template <auto Kernel> class CpuFormCall : public KernelCall<Kernel> {
+public:
+    using KernelCall<Kernel>::KernelCall;
+
+    static void runBlocks(void* self, KernelLaunchState* launch, std::uint64_t firstBlock,
+                          std::uint64_t endBlock) noexcept {
+        const CpuFormCall& call = *static_cast<CpuFormCall*>(self);
+        const CpuFormBlocks blocks{launch->grid, launch->block, launch->sharedBytes, firstBlock,
+                                   endBlock};
+        bool done = false;
+        {
+            LaunchWorker worker(*launch, stagedTiles);
+            currentWorker = &worker;
+            try {
+                done = CpuForm<Kernel>::run(blocks, call.arguments());
+            } catch (...) {
+                // Only the form's working memory can fail; the emulation, which needs none,
+                // does the blocks over.
+                done = false;
+            }
+            currentWorker = nullptr;
+        }
+        if (!done) {
+            KernelCall<Kernel>::runBlocks(self, launch, firstBlock, endBlock);
+        }
+    }
+
+    static void destroy(void* self) noexcept { delete static_cast<CpuFormCall*>(self); }
+};
+
+template <class Call, class... Args>
+inline void queueCall(dim3 grid, dim3 block, std::size_t sharedBytes, cudaStream_t stream,
+                      Args&&... args) noexcept {
     Call* call = new (std::nothrow) Call(std::forward<Args>(args)...);
     if (call == nullptr) {
         bridge::recordLaunchError(cudaErrorMemoryAllocation);
@@ -168,6 +201,19 @@ inline void launch(dim3 grid, dim3 block, std::size_t sharedBytes, cudaStream_t 
     const auto pointers = call->pointerArguments();
     bridge::launchKernel(grid, block, sharedBytes, stream, call, &Call::runBlocks, &Call::destroy,
                          pointers.data(), pointers.size(), Call::name());
+}
+
+template <auto Kernel, class... Args>
+inline void launch(dim3 grid, dim3 block, std::size_t sharedBytes, cudaStream_t stream,
+                   Args&&... args) noexcept {
+    if constexpr (CpuForm<Kernel>::exists) {
+        if (cpuFormsEnabled()) {
+            queueCall<CpuFormCall<Kernel>>(grid, block, sharedBytes, stream,
+                                           std::forward<Args>(args)...);
+            return;
+        }
+    }
+    queueCall<KernelCall<Kernel>>(grid, block, sharedBytes, stream, std::forward<Args>(args)...);
 }
 
 } // namespace detail

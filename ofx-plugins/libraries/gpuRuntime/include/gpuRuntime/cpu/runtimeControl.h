@@ -67,6 +67,23 @@ MORVELANE_CUDART_API void injectLaunchFailure(unsigned launchesToSkip, cudaError
 // the next one fails with cudaErrorMemoryAllocation.
 MORVELANE_CUDART_API void injectAllocationFailure(unsigned allocationsToSkip) noexcept;
 
+// Kernels with a native CPU form (gpuRuntime/cpuForm.h) run it: on by default. Off, every kernel
+// is emulated thread by thread, as the reference the forms are compared with. Read at each launch.
+MORVELANE_CUDART_API void setCpuFormsEnabled(bool on) noexcept;
+MORVELANE_CUDART_API bool cpuFormsEnabled() noexcept;
+
+// For one scope, the native CPU forms on or off; the setting before comes back afterwards.
+class ScopedCpuForms {
+public:
+    explicit ScopedCpuForms(bool on) : saved_(cpuFormsEnabled()) { setCpuFormsEnabled(on); }
+    ~ScopedCpuForms() { setCpuFormsEnabled(saved_); }
+    ScopedCpuForms(const ScopedCpuForms&) = delete;
+    ScopedCpuForms& operator=(const ScopedCpuForms&) = delete;
+
+private:
+    bool saved_;
+};
+
 // What one kernel launch moved, counted while traffic counting is on. Texture bytes are the
 // bytes of the elements fetched (TileWindow: of the elements staged), each fetch once, and
 // surface bytes those of each access; the footprints are the sizes of every texture the launch

@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReferenceCase{30.0f, false, 1e-3}, ReferenceCase{30.0f, true, 4e-2},
                       ReferenceCase{100.0f, false, 5e-5}, ReferenceCase{100.0f, true, 4e-2}));
 
-// One- and two-channel images blur in place exactly as the matching channels of a four-channel
+// One- and two-channel images blur in place as the matching channels of a four-channel
 // image.
 TEST(GaussianBlur, EveryChannelCountGivesTheSameBlur) {
     for (float sigma : {0.6f, 4.0f, 33.0f}) {
@@ -164,11 +164,16 @@ TEST(GaussianBlur, EveryChannelCountGivesTheSameBlur) {
         const HostImage blurredRgba = blur(rgba, sigma);
         const HostImage blurredOne = blur(one, sigma, true);
         const HostImage blurredTwo = blur(two, sigma, true);
+        // Within float rounding of a tap sum: GPU arithmetic may fuse the multiply-adds of each
+        // instance differently.
+        const auto near = [](float actual, float expected) {
+            return std::fabs(actual - expected) <= 2e-6f * std::max(1.0f, std::fabs(expected));
+        };
         for (int y = 0; y < 45; ++y) {
             for (int x = 0; x < 61; ++x) {
-                ASSERT_FLOAT_EQ(blurredOne.at(x, y, 0), blurredRgba.at(x, y, 0));
-                ASSERT_FLOAT_EQ(blurredTwo.at(x, y, 0), blurredRgba.at(x, y, 1));
-                ASSERT_FLOAT_EQ(blurredTwo.at(x, y, 1), blurredRgba.at(x, y, 2));
+                ASSERT_TRUE(near(blurredOne.at(x, y, 0), blurredRgba.at(x, y, 0)));
+                ASSERT_TRUE(near(blurredTwo.at(x, y, 0), blurredRgba.at(x, y, 1)));
+                ASSERT_TRUE(near(blurredTwo.at(x, y, 1), blurredRgba.at(x, y, 2)));
             }
         }
     }

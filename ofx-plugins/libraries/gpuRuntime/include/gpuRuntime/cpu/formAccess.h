@@ -1,0 +1,130 @@
+#pragma once
+
+// How the native CPU forms of kernels (gpuRuntime/cpuForm.h) reach textures and surfaces: a grid
+// of texture coordinates, columns by rows, fetched exactly as tex2D fetches each of them, with each
+// run of pixel centres that reads one texel apiece copied as a whole span of the texture's row;
+// and spans of surface elements, read and written in place.
+
+#include "gpuRuntime/cpu/surfaceAccess.h"
+#include "gpuRuntime/cpu/textureFetch.h"
+#include "gpuRuntime/tileWindow.h"
+
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace gpuRuntime {
+
+// Four neighbouring floats, or the four channels of a pixel: GCC's generic vectors, lane by lane
+// IEEE arithmetic on any target.
+using Floats4 = detail::TexelChannels;
+
+inline Floats4 loadFloats4(const void* from) {
+    Floats4 value;
+    std::memcpy(&value, from, sizeof value);
+    return value;
+}
+
+// The buffer's storage with room for at least `count` elements: a form's working memory, kept from
+// launch to launch by the CPU thread, so that a frame allocates nothing once it has grown.
+template <class T> T* atLeast(std::vector<T>& buffer, std::size_t count) {
+    if (buffer.size() < count) {
+        buffer.resize(count);
+    }
+    return buffer.data();
+}
+
+// Where a list of coordinates along one axis of a texture falls.
+class TexelAxis {
+public:
+    void clear() { positions_.clear(); }
+    void reserve(int count) { positions_.reserve(static_cast<std::size_t>(count)); }
+    void add(const TextureView& view, int axis, float coordinate) {
+        positions_.push_back(detail::axisPosition(view, coordinate, axis));
+    }
+    // The centres of pixels first ... first + count - 1 of an axis of `size` pixels.
+    void addPixelCentres(const TextureView& view, int axis, int size, int first, int count) {
+        for (int i = 0; i < count; ++i) {
+            add(view, axis, detail::pixelCentreCoordinate(first + i, size));
+        }
+    }
+    int count() const { return static_cast<int>(positions_.size()); }
+    const detail::AxisPosition* data() const { return positions_.data(); }
+
+private:
+    std::vector<detail::AxisPosition> positions_;
+};
+
+// out[r * rowStride + c] = tex2D<T> at (columns[c], rows[r]); rowStride in elements.
+template <class T>
+void fetchTexels(const TextureView& view, const detail::AxisPosition* columns, int columnCount,
+                 const detail::AxisPosition* rows, int rowCount, T* out, std::size_t rowStride) {
+    const std::size_t texelBytes = static_cast<std::size_t>(view.channels) * sizeof(float);
+    for (int r = 0; r < rowCount; ++r) {
+        const detail::AxisPosition row = rows[r];
+        T* line = out + static_cast<std::size_t>(r) * rowStride;
+        const int texelRowIndex = detail::clampIndex(row.index, view.height);
+        const unsigned char* texelRow =
+            view.texels + static_cast<std::size_t>(texelRowIndex) * view.rowBytes;
+        int c = 0;
+        while (c < columnCount) {
+            const detail::AxisPosition column = columns[c];
+            const bool single = row.nextSteps == 0 && column.nextSteps == 0 && column.index >= 0 &&
+                                column.index < view.width;
+            if (!single) {
+                line[c] = detail::toElement<T>(detail::filterTexels(view, column, row));
+                ++c;
+                continue;
+            }
+            // A run of neighbouring texels, each read alone.
+            int end = c + 1;
+            while (end < columnCount && columns[end].nextSteps == 0 &&
+                   columns[end].index == columns[end - 1].index + 1 &&
+                   columns[end].index < view.width) {
+                ++end;
+            }
+            const unsigned char* first =
+                texelRow + static_cast<std::size_t>(column.index) * texelBytes;
+            if (texelBytes == sizeof(T)) {
+                // Element by element: runs are often a strip's few texels, where a call to the
+                // library's copy costs more than the copy.
+                for (int i = c; i < end; ++i) {
+                    std::memcpy(line + i, first + static_cast<std::size_t>(i - c) * sizeof(T),
+                                sizeof(T));
+                }
+            } else {
+                for (int i = c; i < end; ++i) {
+                    line[i] = detail::toElement<T>(
+                        detail::loadTexel(view, column.index + (i - c), texelRowIndex));
+                }
+            }
+            c = end;
+        }
+    }
+    detail::countTraffic(&detail::WorkerTraffic::textureBytesFetched,
+                         static_cast<std::size_t>(columnCount) * rowCount * sizeof(T));
+}
+
+// The surface when it holds width x height elements of T, so that no access inside that size
+// traps or clamps; null otherwise, or for an unknown handle.
+template <class T>
+const SurfaceView* surfaceHolding(cudaSurfaceObject_t surface, int width, int height) {
+    const SurfaceView* view = bridge::resolveSurface(surface);
+    if (view == nullptr || width < 0 || height < 0 ||
+        static_cast<std::size_t>(width) * sizeof(T) > view->rowBytes || height > view->height) {
+        return nullptr;
+    }
+    return view;
+}
+
+// Writes `count` elements of T from `values` at element x of row y, inside the surface.
+template <class T>
+void writeSurfaceSpan(const SurfaceView& surface, int x, int y, const void* values, int count) {
+    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(T);
+    std::memcpy(surface.bytes + static_cast<std::size_t>(y) * surface.rowBytes +
+                    static_cast<std::size_t>(x) * sizeof(T),
+                values, bytes);
+    detail::countTraffic(&detail::WorkerTraffic::surfaceBytesWritten, bytes);
+}
+
+} // namespace gpuRuntime
