@@ -5,7 +5,9 @@
 #include "platform/PathSeparator.h"
 #include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
+#include "vorCommon/HostMessages.h"
 #include "vorCommon/PresetMessages.h"
+#include "vorCommon/PresetNames.h"
 #include "vorCommon/PresetPaths.h"
 
 #include <cstdio>
@@ -27,11 +29,11 @@ BasePlugin::BasePlugin(OfxImageEffectHandle handle, const std::string& pluginNam
     sourceClip = fetchClip(kOfxImageEffectSimpleSourceClipName);
     outputClip = fetchClip(kOfxImageEffectOutputClipName);
 
-    presetGlobalParam = fetchStrChoiceParam("preset_global");
+    presetGlobalParam = fetchStrChoiceParam(kGlobalPresetName);
     registerParam({presetGlobalParam, false, false, true, true});
-    lastPresetGlobalParam = fetchStringParam("last_preset_global");
+    lastPresetGlobalParam = fetchStringParam(lastPresetName(kGlobalPresetName));
     registerParam({lastPresetGlobalParam, false, false, false, true});
-    recallPresetGlobalParam = fetchStrChoiceParam("recall_preset_global");
+    recallPresetGlobalParam = fetchStrChoiceParam(recallPresetName(kGlobalPresetName));
     registerParam({recallPresetGlobalParam, false, false, false, true});
     presetMemoryPathParam = fetchStringParam("preset_memoryPath");
     registerParam({presetMemoryPathParam, false, false, false, true});
@@ -84,8 +86,7 @@ void BasePlugin::reportMissingUserFolder(const std::string& reason) {
     const std::string message = noUserFolderMessage(reason);
     Logger::trace(message);
     // Said once per process, not at every instance a project creates.
-    static std::atomic<bool> shown{false};
-    if (!shown.exchange(true)) {
+    if (firstTimeFor("no per-user folder")) {
         tinyfd_messageBox(pluginName.c_str(), message.c_str(), "ok", "warning", 1);
     }
 }
@@ -93,6 +94,7 @@ void BasePlugin::reportMissingUserFolder(const std::string& reason) {
 void BasePlugin::render(const OFX::RenderArguments& args) {
     if (outputClip->getPixelDepth() != OFX::eBitDepthFloat ||
         outputClip->getPixelComponents() != OFX::ePixelComponentRGBA) {
+        reportRefusal(getHandle(), "Render refused: the output clip is not 32-bit float RGBA");
         throw OFX::Exception::Suite(kOfxStatErrUnsupported);
     }
     renderImpl(args);

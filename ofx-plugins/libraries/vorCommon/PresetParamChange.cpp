@@ -28,7 +28,7 @@ bool startsWith(const std::string& text, const char* start) {
 
 // The texts and memories that the preset feature writes itself; their changes load nothing.
 bool isPresetRecord(const std::string& paramName) {
-    return startsWith(paramName, "last_") || startsWith(paramName, "recall_") ||
+    return startsWith(paramName, kLastPresetPrefix) || startsWith(paramName, kRecallPresetPrefix) ||
            paramName == "preset_memoryPath" || paramName == "preset_memoryExternalPath";
 }
 
@@ -69,7 +69,7 @@ void BasePlugin::refreshPresetChoices() {
     updatePresetChoice(presetGlobalParam);
     for (const auto& [moduleName, module] : moduleMap) {
         if (module->getSupportsPresets()) {
-            updatePresetChoice(fetchStrChoiceParam(moduleName + "_preset"));
+            updatePresetChoice(fetchStrChoiceParam(modulePresetName(moduleName)));
         }
     }
 }
@@ -118,14 +118,14 @@ bool BasePlugin::loadModulePreset(Module& module, PresetWrapper* wrapper,
     }
     // Back to the preset of the latest load that succeeded. "custom" names no file, so the
     // choice alone goes back and the text keeps the latest preset loaded.
-    const std::string recallName = "recall_" + module.getName() + "_preset";
+    const std::string recallName = recallPresetName(modulePresetName(module.getName()));
     if (!paramExists(recallName)) {
         return false;
     }
     std::string recalled;
     fetchStrChoiceParam(recallName)->getValue(recalled);
     if (recalled == kCustomPreset) {
-        fetchStrChoiceParam(module.getName() + "_preset")->setValue(kCustomPreset);
+        fetchStrChoiceParam(modulePresetName(module.getName()))->setValue(kCustomPreset);
     } else {
         module.selectPreset(recalled);
     }

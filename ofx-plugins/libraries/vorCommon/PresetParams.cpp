@@ -30,18 +30,18 @@ addModulePresetParams(OFX::ParamSetDescriptor& desc, OFX::GroupParamDescriptor* 
     OFX::StrChoiceParamDescriptor* choice =
         addStrChoiceParam(desc, parent, name, choiceLabel, hint, false, true, VOR::kCustomPreset);
     OFX::GroupParamDescriptor* labelGroup = childGroup != nullptr ? childGroup : parent;
-    addStringParam(desc, labelGroup, "last_" + name, label, label + ": latest preset loaded",
-                   VOR::kNoPresetLoaded, label.empty());
+    addStringParam(desc, labelGroup, VOR::lastPresetName(name), label,
+                   label + ": latest preset loaded", VOR::kNoPresetLoaded, label.empty());
     const std::string recallText = label + ": recall preset loaded";
-    addStrChoiceParam(desc, labelGroup, "recall_" + name, recallText, recallText, true, false,
-                      VOR::kCustomPreset);
+    addStrChoiceParam(desc, labelGroup, VOR::recallPresetName(name), recallText, recallText, true,
+                      false, VOR::kCustomPreset);
     return choice;
 }
 
 OFX::PushButtonParamDescriptor* addLoadExternalPresetButton(OFX::ParamSetDescriptor& desc,
                                                             OFX::GroupParamDescriptor* parent,
                                                             const std::string& owner) {
-    return addPushButtonParam(desc, parent, owner + "_" + VOR::kLoadExternalPresetName,
+    return addPushButtonParam(desc, parent, VOR::loadExternalPresetName(owner),
                               "Load External Preset",
                               "Loads the look values from a XML preset file.");
 }
@@ -49,7 +49,7 @@ OFX::PushButtonParamDescriptor* addLoadExternalPresetButton(OFX::ParamSetDescrip
 OFX::GroupParamDescriptor* addGlobalPresetGroup(OFX::ParamSetDescriptor& desc) {
     OFX::GroupParamDescriptor* presets =
         defineGroup(desc, "group_globalPresets", "LOOK PRESETS", false);
-    addModulePresetParams(desc, presets, nullptr, "", "preset_global", "look preset",
+    addModulePresetParams(desc, presets, nullptr, "", VOR::kGlobalPresetName, "look preset",
                           "look preset");
     addLoadExternalPresetButton(desc, presets, VOR::kGlobalPresetOwner);
     addPushButtonParam(desc, presets, "preset_save", "Export Preset",

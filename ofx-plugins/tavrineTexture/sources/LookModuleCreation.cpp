@@ -6,6 +6,8 @@
 #include "GrainModule.h"
 #include "HalationModule.h"
 
+#include "vorCommon/PresetNames.h"
+
 #include <string>
 
 namespace {
@@ -36,13 +38,13 @@ public:
 
     OFX::BooleanParam* enabled() const { return plugin.fetchBooleanParam(moduleName + "_enabled"); }
     OFX::StrChoiceParam* preset() const {
-        return plugin.fetchStrChoiceParam(moduleName + "_preset");
+        return plugin.fetchStrChoiceParam(VOR::modulePresetName(moduleName));
     }
     OFX::StringParam* lastPreset() const {
-        return plugin.fetchStringParam("last_" + moduleName + "_preset");
+        return plugin.fetchStringParam(VOR::lastPresetName(VOR::modulePresetName(moduleName)));
     }
     OFX::StrChoiceParam* recallPreset() const {
-        return plugin.fetchStrChoiceParam("recall_" + moduleName + "_preset");
+        return plugin.fetchStrChoiceParam(VOR::recallPresetName(VOR::modulePresetName(moduleName)));
     }
 
 private:

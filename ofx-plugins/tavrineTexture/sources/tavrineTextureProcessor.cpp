@@ -4,7 +4,7 @@
 #include "ofxsLog.h"
 #include "processors/cuda/CudaKernel.h"
 #include "gpuRuntime/backend.h"
-#include "vorCommon/Logger.h"
+#include "vorCommon/HostMessages.h"
 #include "vorCommon/processors/cuda/CudaErrorLog.h"
 
 #include <cstdint>
@@ -19,17 +19,18 @@ bool sameBounds(const OfxRectI& a, const OfxRectI& b) {
     return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
 }
 
-[[noreturn]] void refuseRender(OfxStatus status, const std::string& reason) {
-    Logger::log(reason, LogLevel::error, false);
+[[noreturn]] void refuseRender(const OFX::ImageEffect& effect, OfxStatus status,
+                               const std::string& reason) {
+    VOR::reportRefusal(effect.getHandle(), reason);
     throw OFX::Exception::Suite(status);
 }
 
 // The runtime answers an invalid handle for a stream it did not make; such a stream is never
 // used, so nothing is ever queued on memory the runtime does not own.
-void refuseUnknownStream(cudaStream_t stream) {
+void refuseUnknownStream(const OFX::ImageEffect& effect, cudaStream_t stream) {
     if (cudaStreamQuery(stream) == cudaErrorInvalidResourceHandle) {
         cudaGetLastError();
-        refuseRender(kOfxStatErrUnsupported,
+        refuseRender(effect, kOfxStatErrUnsupported,
                      "Render refused: the host's CUDA stream is unknown to the GPU runtime");
     }
 }
@@ -88,7 +89,7 @@ void tavrineTextureProcessor::processImagesCUDA() {
     const FrameBuffers frame = checkedFrameBuffers();
     const auto stream = static_cast<cudaStream_t>(_pCudaStream);
     if (stream != nullptr) {
-        refuseUnknownStream(stream);
+        refuseUnknownStream(_effect, stream);
     }
     reportFrame(
         runCudaPipeline(stream, frame.width, frame.height, frameSettings(), frame.src, frame.dst));
@@ -99,7 +100,8 @@ void tavrineTextureProcessor::processImagesCUDA() {
 
 void tavrineTextureProcessor::multiThread(unsigned int) {
     if (!deviceMemoryIsHostMemory()) {
-        refuseRender(kOfxStatErrUnsupported, "Render refused: the host did not render with CUDA");
+        refuseRender(_effect, kOfxStatErrUnsupported,
+                     "Render refused: the host did not render with CUDA");
     }
     const FrameBuffers frame = checkedFrameBuffers();
     const cudaStream_t defaultStream = nullptr;
@@ -123,9 +125,19 @@ tavrineTextureProcessor::FrameBuffers tavrineTextureProcessor::checkedFrameBuffe
     void* dstPixels = _dstImg->getPixelData();
     const bool hasPixels = width > 0 && height > 0 && height <= std::numeric_limits<int>::max() &&
                            srcPixels != nullptr && dstPixels != nullptr;
-    if (!hasPixels || !sameBounds(_dstImg->getBounds(), bounds) ||
-        srcImg->getRowBytes() != packedRowBytes || _dstImg->getRowBytes() != packedRowBytes) {
-        throw OFX::Exception::Suite(kOfxStatErrValue);
+    if (!hasPixels) {
+        refuseRender(_effect, kOfxStatErrValue, "Render refused: the images hold no pixels");
+    }
+    if (!sameBounds(_dstImg->getBounds(), bounds)) {
+        refuseRender(_effect, kOfxStatErrValue,
+                     "Render refused: the output image's bounds differ from the source image's");
+    }
+    if (srcImg->getRowBytes() != packedRowBytes || _dstImg->getRowBytes() != packedRowBytes) {
+        refuseRender(_effect, kOfxStatErrValue,
+                     "Render refused: the images' rows are not packed (row bytes " +
+                         std::to_string(srcImg->getRowBytes()) + " and " +
+                         std::to_string(_dstImg->getRowBytes()) + " for " +
+                         std::to_string(packedRowBytes) + ")");
     }
     return {static_cast<int>(width), static_cast<int>(height),
             static_cast<const float4*>(srcPixels), static_cast<float4*>(dstPixels)};

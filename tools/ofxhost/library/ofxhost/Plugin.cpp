@@ -61,6 +61,13 @@ OfxStatus Plugin::callAction(const char* action, const void* handle, PropertySet
     return status;
 }
 
+std::optional<std::string> Plugin::givenBundlePath() const {
+    if (!context_.options().giveBundlePath) {
+        return std::nullopt;
+    }
+    return bundlePath_;
+}
+
 void Plugin::loadAndDescribe(const std::vector<std::string>& hostContexts) {
     if (plugin_.mainEntry == nullptr) {
         throw HostError("plug-in '" + identifier_ + "' has no main entry point");
@@ -72,7 +79,7 @@ void Plugin::loadAndDescribe(const std::vector<std::string>& hostContexts) {
     loaded_ = true;
     descriptor_ = std::make_unique<EffectObject>(EffectRole::Descriptor,
                                                  "descriptor of '" + identifier_ + "'");
-    declareEffectDescriptor(descriptor_->properties(), bundlePath_);
+    declareEffectDescriptor(descriptor_->properties(), givenBundlePath());
     if (context_.options().adjustEffectDescriptor) {
         context_.options().adjustEffectDescriptor(descriptor_->properties());
     }
@@ -95,7 +102,7 @@ void Plugin::loadAndDescribe(const std::vector<std::string>& hostContexts) {
 void Plugin::describeInContext(const std::string& context) {
     auto descriptor = std::make_unique<EffectObject>(
         EffectRole::ContextDescriptor, "descriptor of '" + identifier_ + "' in " + context);
-    declareEffectDescriptor(descriptor->properties(), bundlePath_);
+    declareEffectDescriptor(descriptor->properties(), givenBundlePath());
     descriptor->properties().copyValuesFrom(descriptor_->properties());
     if (context_.options().adjustEffectDescriptor) {
         context_.options().adjustEffectDescriptor(descriptor->properties());

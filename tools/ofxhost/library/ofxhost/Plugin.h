@@ -7,6 +7,7 @@
 #include <ofxCore.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ public:
 
 private:
     void describeInContext(const std::string& context);
+    // The bundle path that descriptors carry, unless the host is one that gives none.
+    std::optional<std::string> givenBundlePath() const;
 
     HostContext& context_;
     OfxPlugin& plugin_;
