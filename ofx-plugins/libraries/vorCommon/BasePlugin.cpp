@@ -29,25 +29,29 @@ BasePlugin::BasePlugin(OfxImageEffectHandle handle, const std::string& pluginNam
     sourceClip = fetchClip(kOfxImageEffectSimpleSourceClipName);
     outputClip = fetchClip(kOfxImageEffectOutputClipName);
 
-    presetGlobalParam = fetchStrChoiceParam(kGlobalPresetName);
-    registerParam({presetGlobalParam, false, false, true, true});
+    PresetChoice& globalChoice = presetChoice(kGlobalPresetName);
+    if (hostHasStringChoices()) {
+        presetGlobalParam = fetchStrChoiceParam(kGlobalPresetName);
+        recallPresetGlobalParam = fetchStrChoiceParam(recallPresetName(kGlobalPresetName));
+    }
+    registerParam({globalChoice.choiceParam(), false, false, true, true});
     lastPresetGlobalParam = fetchStringParam(lastPresetName(kGlobalPresetName));
     registerParam({lastPresetGlobalParam, false, false, false, true});
-    recallPresetGlobalParam = fetchStrChoiceParam(recallPresetName(kGlobalPresetName));
-    registerParam({recallPresetGlobalParam, false, false, false, true});
+    registerParam({globalChoice.recallParam(), false, false, false, true});
     presetMemoryPathParam = fetchStringParam("preset_memoryPath");
     registerParam({presetMemoryPathParam, false, false, false, true});
     presetMemoryExternalPathParam = fetchStringParam("preset_memoryExternalPath");
     registerParam({presetMemoryExternalPathParam, false, false, false, true});
 
     scanPresetFolders();
-    updatePresetChoice(presetGlobalParam);
+    updatePresetChoice(globalChoice);
 }
 
 BasePlugin::~BasePlugin() {
     // The process-wide log stream outlives the logger, ready for the next instance.
     globalPreset.reset();
     logger.reset();
+    presetChoices.clear();
     presetMap.clear();
     moduleMap.clear();
 }

@@ -6,6 +6,7 @@
 #include "vorCommon/ModulePreset.h"
 #include "vorCommon/ParamEntry.h"
 #include "vorCommon/PluginPreset.h"
+#include "vorCommon/PresetChoice.h"
 #include "vorCommon/PresetWrapper.h"
 
 #include <atomic>
@@ -48,7 +49,9 @@ protected:
     // presetMap or replacing the wrapper of its path; unreadable files are skipped.
     void scanPresetFolders();
     // "custom" ("-- custom --"), then the factory and the user presets of presetMap.
-    void updatePresetChoice(OFX::StrChoiceParam* param);
+    void updatePresetChoice(PresetChoice& choice);
+    // The preset menu of that name with its recall, fetched on first use.
+    PresetChoice& presetChoice(const std::string& choiceName);
     // Replaces the wrapper of the same path, if any.
     void storePreset(PresetWrapperPtr wrapper);
     // The wrapper of the path, or a new external one. Throws std::runtime_error when the file's
@@ -84,6 +87,8 @@ protected:
     // The per-user folder of the plug-in, ending with a separator; empty when it could not be
     // made.
     std::string userFolder;
+    // Null on a host without string-valued choices, as is recallPresetGlobalParam: the look's
+    // menu is then presetChoice(kGlobalPresetName) only.
     OFX::StrChoiceParam* presetGlobalParam = nullptr;
     OFX::StringParam* lastPresetGlobalParam = nullptr;
     OFX::StrChoiceParam* recallPresetGlobalParam = nullptr;
@@ -91,6 +96,7 @@ protected:
     OFX::StringParam* presetMemoryPathParam = nullptr;
     OFX::StringParam* presetMemoryExternalPathParam = nullptr;
     std::map<std::string, PresetWrapperPtr> presetMap;
+    std::map<std::string, std::unique_ptr<PresetChoice>> presetChoices;
     std::unordered_map<std::string, ParamEntry> paramRegistry;
     std::string lastExportFolder;
     std::string lastExternalFolder;

@@ -12,6 +12,7 @@
 namespace VOR {
 
 class BasePlugin;
+class PresetChoice;
 
 // Keyed by module name; the pointers stay owned by the module.
 using ModulePresetMap = std::unordered_map<std::string, ModulePreset*>;
@@ -78,6 +79,7 @@ protected:
 
 private:
     void markPresetCustom(OFX::StrChoiceParam* presetGlobalParam);
+    PresetChoice& presetChoice() const;
     void resetToDefaults();
 };
 

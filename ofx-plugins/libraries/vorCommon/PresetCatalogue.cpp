@@ -11,12 +11,6 @@
 
 namespace VOR {
 
-namespace {
-
-constexpr char kCustomPresetLabel[] = "-- custom --";
-
-} // namespace
-
 void BasePlugin::scanPresetFolders() {
     const std::pair<std::string, PresetKind> folders[] = {
         {factoryPresetFolder(bundlePath), PresetKind::factory},
@@ -61,18 +55,31 @@ PresetWrapper* BasePlugin::getOrCreatePreset(const std::string& path) {
     return wrapper;
 }
 
-void BasePlugin::updatePresetChoice(OFX::StrChoiceParam* param) {
-    param->resetOptions();
-    param->appendOption(kCustomPreset, kCustomPresetLabel);
-    param->setDefault(kCustomPreset);
+void BasePlugin::updatePresetChoice(PresetChoice& choice) {
     // Factory presets first, then the user's; external files never become options.
+    std::vector<PresetOption> presets;
     for (const PresetKind kind : {PresetKind::factory, PresetKind::user}) {
         for (const auto& [path, wrapper] : presetMap) {
             if (wrapper->kind == kind) {
-                param->appendOption(path, wrapper->label);
+                presets.push_back({path, wrapper->label});
             }
         }
     }
+    choice.setOptions(presets);
+}
+
+PresetChoice& BasePlugin::presetChoice(const std::string& choiceName) {
+    auto known = presetChoices.find(choiceName);
+    if (known == presetChoices.end()) {
+        const std::string recallName = recallPresetName(choiceName);
+        auto choice = hostHasStringChoices()
+                          ? std::make_unique<PresetChoice>(fetchStrChoiceParam(choiceName),
+                                                           fetchStrChoiceParam(recallName))
+                          : std::make_unique<PresetChoice>(fetchChoiceParam(choiceName),
+                                                           fetchStringParam(recallName));
+        known = presetChoices.emplace(choiceName, std::move(choice)).first;
+    }
+    return *known->second;
 }
 
 } // namespace VOR

@@ -11,6 +11,9 @@ inline constexpr char kGlobalPresetOwner[] = "global";
 // The preset choice value that names no file: an edited look or an external file.
 inline constexpr char kCustomPreset[] = "custom";
 
+// How a preset menu shows kCustomPreset.
+inline constexpr char kCustomPresetLabel[] = "-- custom --";
+
 // A module's latest-preset text before any load.
 inline constexpr char kNoPresetLoaded[] = "-- none --";
 

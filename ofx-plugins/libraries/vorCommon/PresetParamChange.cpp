@@ -66,10 +66,10 @@ bool BasePlugin::changedPresetParam(const OFX::InstanceChangedArgs& args,
 
 void BasePlugin::refreshPresetChoices() {
     scanPresetFolders();
-    updatePresetChoice(presetGlobalParam);
+    updatePresetChoice(presetChoice(kGlobalPresetName));
     for (const auto& [moduleName, module] : moduleMap) {
         if (module->getSupportsPresets()) {
-            updatePresetChoice(fetchStrChoiceParam(modulePresetName(moduleName)));
+            updatePresetChoice(presetChoice(modulePresetName(moduleName)));
         }
     }
 }
@@ -88,7 +88,7 @@ bool BasePlugin::loadChosenPreset(const OFX::InstanceChangedArgs& args,
             return false;
         }
     } else {
-        fetchStrChoiceParam(paramName)->getValue(path);
+        path = presetChoice(paramName).value();
     }
     if (path == kCustomPreset) {
         return false;
@@ -118,14 +118,14 @@ bool BasePlugin::loadModulePreset(Module& module, PresetWrapper* wrapper,
     }
     // Back to the preset of the latest load that succeeded. "custom" names no file, so the
     // choice alone goes back and the text keeps the latest preset loaded.
-    const std::string recallName = recallPresetName(modulePresetName(module.getName()));
-    if (!paramExists(recallName)) {
+    const std::string choiceName = modulePresetName(module.getName());
+    if (!paramExists(recallPresetName(choiceName))) {
         return false;
     }
-    std::string recalled;
-    fetchStrChoiceParam(recallName)->getValue(recalled);
+    PresetChoice& choice = presetChoice(choiceName);
+    const std::string recalled = choice.recalled();
     if (recalled == kCustomPreset) {
-        fetchStrChoiceParam(modulePresetName(module.getName()))->setValue(kCustomPreset);
+        choice.setValue(kCustomPreset);
     } else {
         module.selectPreset(recalled);
     }
@@ -141,13 +141,12 @@ void BasePlugin::loadGlobalPreset(PresetWrapper* wrapper, const OFX::InstanceCha
         for (const auto& [moduleName, module] : moduleMap) {
             module->selectPreset(wrapper->path);
         }
-        recallPresetGlobalParam->setValue(wrapper->path);
+        presetChoice(kGlobalPresetName).setRecalled(wrapper->path);
         return;
     }
     // The recalled file may be an external one, which is no option of the choice.
-    std::string recalled;
-    recallPresetGlobalParam->getValue(recalled);
-    presetGlobalParam->setValue(presetChoiceValue(recalled, bundlePath, userFolder));
+    PresetChoice& choice = presetChoice(kGlobalPresetName);
+    choice.setValue(presetChoiceValue(choice.recalled(), bundlePath, userFolder));
 }
 
 } // namespace VOR

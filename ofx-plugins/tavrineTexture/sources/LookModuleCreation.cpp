@@ -6,6 +6,7 @@
 #include "GrainModule.h"
 #include "HalationModule.h"
 
+#include "vorCommon/PresetChoice.h"
 #include "vorCommon/PresetNames.h"
 
 #include <string>
@@ -37,14 +38,19 @@ public:
     }
 
     OFX::BooleanParam* enabled() const { return plugin.fetchBooleanParam(moduleName + "_enabled"); }
+    // Without string-valued choices the module finds its plain preset menu itself.
     OFX::StrChoiceParam* preset() const {
-        return plugin.fetchStrChoiceParam(VOR::modulePresetName(moduleName));
+        return VOR::hostHasStringChoices()
+                   ? plugin.fetchStrChoiceParam(VOR::modulePresetName(moduleName))
+                   : nullptr;
     }
     OFX::StringParam* lastPreset() const {
         return plugin.fetchStringParam(VOR::lastPresetName(VOR::modulePresetName(moduleName)));
     }
     OFX::StrChoiceParam* recallPreset() const {
-        return plugin.fetchStrChoiceParam(VOR::recallPresetName(VOR::modulePresetName(moduleName)));
+        return VOR::hostHasStringChoices() ? plugin.fetchStrChoiceParam(VOR::recallPresetName(
+                                                 VOR::modulePresetName(moduleName)))
+                                           : nullptr;
     }
 
 private:

@@ -134,8 +134,8 @@ TEST_F(Description, HostsWithoutAnOptionalPropertyStillListTheEffect) {
     }
 }
 
-// A failed description reaches the host as a status only; the debug log says what failed and why,
-// and which action ended. Without string-valued choices the look presets cannot exist at all.
+// A failed description reaches the host as a status; the debug log says what failed and why, and
+// which action ended.
 struct DescriptionFailureCase {
     const char* fault;
     std::function<void(ofxhost::HostOptions&)> configure;
@@ -146,16 +146,6 @@ struct DescriptionFailureCase {
 
 TEST(DescriptionFailure, TheDebugLogSaysWhatFailedAndWhy) {
     const DescriptionFailureCase cases[] = {
-        {"no string-valued choices",
-         [](ofxhost::HostOptions& options) {
-             options.adjustHostDescription = [](ofxhost::PropertySet& host) {
-                 host.setInt(kOfxParamHostPropSupportsStrChoice, 0);
-             };
-             options.refusedParams.push_back({"preset_global", kOfxStatErrUnknown});
-         },
-         kOfxImageEffectActionDescribeInContext, kOfxStatErrMissingHostFeature,
-         "Could not describe the effect in the OfxImageEffectContextFilter context: host "
-         "inadequate: no string-valued choice parameters (OpenFX 1.5) for \"preset_global\""},
         {"a grouping the host does not know",
          [](ofxhost::HostOptions& options) {
              options.refusedProperties.push_back(

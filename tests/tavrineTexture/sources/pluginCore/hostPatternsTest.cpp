@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,17 +41,92 @@ std::vector<std::string> errorTexts(ofxhost::Host& host) {
 
 class HostPatterns : public HostLevelTest {};
 
-TEST_F(HostPatterns, WithoutStringChoicesTheHostToldWhatItLacks) {
-    ofxhost::HostOptions options;
-    options.stringChoices = false;
-    ofxhost::Host host(options);
+std::vector<std::string> optionLabels(ofxhost::Instance& instance, const std::string& name) {
+    return instance.param(name).properties().getStrings(kOfxParamPropChoiceOption);
+}
 
-    EXPECT_THROW(host.loadBundle(morvelaneBundle()), ofxhost::ActionFailed);
+int optionIndex(ofxhost::Instance& instance, const std::string& name, const std::string& label) {
+    const std::vector<std::string> labels = optionLabels(instance, name);
+    const auto found = std::find(labels.begin(), labels.end(), label);
+    EXPECT_NE(found, labels.end()) << label;
+    return static_cast<int>(found - labels.begin());
+}
 
-    const std::vector<std::string> errors = errorTexts(host);
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors[0].find("no string-valued choice parameters"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("preset_global"), std::string::npos) << errors[0];
+class WithoutStringChoices : public HostLevelTest {
+protected:
+    WithoutStringChoices() : host(options()), plugin(host.loadBundle(morvelaneBundle()).plugin()) {
+        fs::create_directories(userFolder() / "presets");
+    }
+
+    static ofxhost::HostOptions options() {
+        ofxhost::HostOptions options;
+        options.stringChoices = false;
+        return options;
+    }
+
+    void addUserPreset(const std::string& name) {
+        fs::copy_file(fs::path(morvelaneBundle()) / "Contents/Resources/presets/Soft Diffusion.xml",
+                      userFolder() / "presets" / (name + ".xml"));
+    }
+
+    ofxhost::Host host;
+    ofxhost::Plugin& plugin;
+};
+
+TEST_F(WithoutStringChoices, PresetMenusArePlainChoicesWithTheSameLabels) {
+    const ofxhost::EffectObject& described = plugin.contextDescriptor(kFilter);
+    for (const char* menu : {"preset_global", "grain_preset"}) {
+        EXPECT_EQ(described.params().find(menu)->properties().getString(kOfxParamPropType),
+                  kOfxParamTypeChoice)
+            << menu;
+        EXPECT_EQ(described.params()
+                      .find(std::string("recall_") + menu)
+                      ->properties()
+                      .getString(kOfxParamPropType),
+                  kOfxParamTypeString)
+            << menu;
+    }
+
+    ofxhost::Instance& instance = plugin.createInstance(kFilter);
+    const std::vector<std::string> labels = optionLabels(instance, "preset_global");
+    ASSERT_GE(labels.size(), 2u);
+    EXPECT_EQ(labels[0], "-- custom --");
+    EXPECT_EQ(labels[1].rfind("[ZOV] ", 0), 0u);
+    EXPECT_EQ(optionLabels(instance, "halation_preset"), labels);
+
+    ofxhost::FrameRequest request;
+    request.inputs[kOfxImageEffectSimpleSourceClipName] = testFrame(3, 2);
+    EXPECT_EQ(instance.renderFrame(request).output.width, 3);
+}
+
+TEST_F(WithoutStringChoices, ALoadedPresetIsRecalledByLabel) {
+    ofxhost::Instance& instance = plugin.createInstance(kFilter);
+
+    instance.setValue("preset_global",
+                      optionIndex(instance, "preset_global", "[ZOV] Strong Halation"));
+
+    EXPECT_EQ(instance.value("recall_preset_global").text(), "[ZOV] Strong Halation");
+    EXPECT_EQ(instance.value("last_halation_preset").text(), "[ZOV] Strong Halation");
+    EXPECT_EQ(instance.value("halation_preset").numbers()[0],
+              optionIndex(instance, "halation_preset", "[ZOV] Strong Halation"));
+}
+
+// Saved as an index, a preset would become another one when the user adds a preset before it.
+TEST_F(WithoutStringChoices, ASavedProjectKeepsItsPresetWhenTheListGrows) {
+    addUserPreset("B look");
+    ofxhost::Instance& saving = plugin.createInstance(kFilter);
+    saving.setValue("grain_preset", optionIndex(saving, "grain_preset", "[USER] B look"));
+    std::map<std::string, ofxhost::StoredValue> saved;
+    for (const char* name : {"grain_preset", "recall_grain_preset", "last_grain_preset"}) {
+        saved[name] = saving.param(name).valueAt(0.0);
+    }
+
+    addUserPreset("A look");
+    ofxhost::Instance& loaded = plugin.createInstance(kFilter, {}, saved);
+
+    const int selected = static_cast<int>(loaded.value("grain_preset").numbers()[0]);
+    EXPECT_EQ(optionLabels(loaded, "grain_preset").at(selected), "[USER] B look");
+    EXPECT_EQ(loaded.value("recall_grain_preset").text(), "[USER] B look");
 }
 
 TEST_F(HostPatterns, WithoutABundlePathTheBinaryFindsItsBundle) {

@@ -145,11 +145,15 @@ const EffectObject& Plugin::contextDescriptor(const std::string& context) const 
     throw HostError("plug-in '" + identifier_ + "' was not described in " + context);
 }
 
-Instance& Plugin::createInstance(const std::string& context, const ProjectSettings& project) {
+Instance& Plugin::createInstance(const std::string& context, const ProjectSettings& project,
+                                 const std::map<std::string, StoredValue>& savedValues) {
     const EffectObject& descriptor = contextDescriptor(context);
     instances_.push_back(
         std::make_unique<Instance>(*this, descriptor, context, project, nextInstanceId_++));
     Instance& instance = *instances_.back();
+    for (const auto& [name, value] : savedValues) {
+        instance.param(name).setValue(value, 0.0);
+    }
     OfxStatus status = instance.create();
     if (!isActionSuccess(status)) {
         instances_.pop_back();
