@@ -52,7 +52,9 @@ int optionIndex(ofxhost::Instance& instance, const std::string& name, const std:
     return static_cast<int>(found - labels.begin());
 }
 
-class WithoutStringChoices : public HostLevelTest {
+// Hosts that say nothing of string-valued choices: one refuses their definition, the other
+// accepts it and fails when it makes the instance.
+class WithoutStringChoices : public HostLevelTest, public ::testing::WithParamInterface<bool> {
 protected:
     WithoutStringChoices() : host(options()), plugin(host.loadBundle(morvelaneBundle()).plugin()) {
         fs::create_directories(userFolder() / "presets");
@@ -61,6 +63,7 @@ protected:
     static ofxhost::HostOptions options() {
         ofxhost::HostOptions options;
         options.stringChoices = false;
+        options.acceptStringChoiceDefinitions = GetParam();
         return options;
     }
 
@@ -73,7 +76,7 @@ protected:
     ofxhost::Plugin& plugin;
 };
 
-TEST_F(WithoutStringChoices, PresetMenusArePlainChoicesWithTheSameLabels) {
+TEST_P(WithoutStringChoices, PresetMenusArePlainChoicesWithTheSameLabels) {
     const ofxhost::EffectObject& described = plugin.contextDescriptor(kFilter);
     for (const char* menu : {"preset_global", "grain_preset"}) {
         EXPECT_EQ(described.params().find(menu)->properties().getString(kOfxParamPropType),
@@ -99,7 +102,7 @@ TEST_F(WithoutStringChoices, PresetMenusArePlainChoicesWithTheSameLabels) {
     EXPECT_EQ(instance.renderFrame(request).output.width, 3);
 }
 
-TEST_F(WithoutStringChoices, ALoadedPresetIsRecalledByLabel) {
+TEST_P(WithoutStringChoices, ALoadedPresetIsRecalledByLabel) {
     ofxhost::Instance& instance = plugin.createInstance(kFilter);
 
     instance.setValue("preset_global",
@@ -112,7 +115,7 @@ TEST_F(WithoutStringChoices, ALoadedPresetIsRecalledByLabel) {
 }
 
 // Saved as an index, a preset would become another one when the user adds a preset before it.
-TEST_F(WithoutStringChoices, ASavedProjectKeepsItsPresetWhenTheListGrows) {
+TEST_P(WithoutStringChoices, ASavedProjectKeepsItsPresetWhenTheListGrows) {
     addUserPreset("B look");
     ofxhost::Instance& saving = plugin.createInstance(kFilter);
     saving.setValue("grain_preset", optionIndex(saving, "grain_preset", "[USER] B look"));
@@ -128,6 +131,12 @@ TEST_F(WithoutStringChoices, ASavedProjectKeepsItsPresetWhenTheListGrows) {
     EXPECT_EQ(optionLabels(loaded, "grain_preset").at(selected), "[USER] B look");
     EXPECT_EQ(loaded.value("recall_grain_preset").text(), "[USER] B look");
 }
+
+INSTANTIATE_TEST_SUITE_P(Hosts, WithoutStringChoices, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "AcceptingTheirDefinition"
+                                               : "RefusingTheirDefinition";
+                         });
 
 TEST_F(HostPatterns, WithoutABundlePathTheBinaryFindsItsBundle) {
     ofxhost::HostOptions options;

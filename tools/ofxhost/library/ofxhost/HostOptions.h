@@ -54,6 +54,9 @@ struct HostOptions {
     // Off, like hosts without string-valued choices: the host description says so and defining
     // one fails with kOfxStatErrMissingHostFeature.
     bool stringChoices = true;
+    // With stringChoices off, like hosts that accept the definition of a string-valued choice
+    // but cannot make one: creating an instance of an effect that defined one fails.
+    bool acceptStringChoiceDefinitions = false;
     // Off, like hosts that never write the bundle path: effect descriptors lack
     // kOfxPluginPropFilePath.
     bool giveBundlePath = true;

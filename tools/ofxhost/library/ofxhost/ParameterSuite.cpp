@@ -65,7 +65,9 @@ OfxStatus paramDefine(OfxParamSetHandle paramSet, const char* paramType, const c
             return refuseParameterCall(call, kOfxStatErrUnsupported,
                                        std::string(paramType) + " is not supported by this host");
         }
-        if (*type == ParamType::StrChoice && !HostContext::current().options().stringChoices) {
+        const HostOptions& options = HostContext::current().options();
+        if (*type == ParamType::StrChoice && !options.stringChoices &&
+            !options.acceptStringChoiceDefinitions) {
             return refuseParameterCall(call, kOfxStatErrMissingHostFeature,
                                        "this host has no string-valued choices");
         }

@@ -8,6 +8,7 @@
 #include "ofxhost/Status.h"
 
 #include <ofxImageEffect.h>
+#include <ofxParam.h>
 
 #include <algorithm>
 
@@ -148,6 +149,14 @@ const EffectObject& Plugin::contextDescriptor(const std::string& context) const 
 Instance& Plugin::createInstance(const std::string& context, const ProjectSettings& project,
                                  const std::map<std::string, StoredValue>& savedValues) {
     const EffectObject& descriptor = contextDescriptor(context);
+    if (!context_.options().stringChoices) {
+        for (const auto& param : descriptor.params().params()) {
+            if (param->type() == ParamType::StrChoice) {
+                throw HostError("Parameter " + param->name() + " has unknown OFX type " +
+                                kOfxParamTypeStrChoice);
+            }
+        }
+    }
     instances_.push_back(
         std::make_unique<Instance>(*this, descriptor, context, project, nextInstanceId_++));
     Instance& instance = *instances_.back();
