@@ -7,6 +7,7 @@
 #include "vorCommon/HostMessages.h"
 #include "vorCommon/processors/cuda/CudaErrorLog.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -57,6 +58,13 @@ void finishDefaultStream(OfxStatus failure) {
         MORVELANE_CHECK_CUDA(finished);
         throw OFX::Exception::Suite(failure);
     }
+}
+
+// Rows of the frame's width, in any order and with any padding, each starting on a whole pixel
+// so that the GPU reads and writes them as float4.
+bool takesRows(std::ptrdiff_t rowBytes, std::int64_t packedRowBytes) {
+    const std::int64_t distance = rowBytes < 0 ? -static_cast<std::int64_t>(rowBytes) : rowBytes;
+    return distance >= packedRowBytes && distance % kPixelBytes == 0;
 }
 
 } // namespace
@@ -111,8 +119,8 @@ void tavrineTextureProcessor::multiThread(unsigned int) {
     reportFrame(status);
 }
 
-// The pipeline reads and writes packed rows of the source's width, frame pixel (x, y) at the same
-// place in both images.
+// The pipeline reads and writes rows of the source's width, frame pixel (x, y) at the same place
+// in both images, each image in the row layout the host gave.
 tavrineTextureProcessor::FrameBuffers tavrineTextureProcessor::checkedFrameBuffers() const {
     if (srcImg == nullptr || _dstImg == nullptr) {
         throw OFX::Exception::Suite(kOfxStatFailed);
@@ -132,15 +140,18 @@ tavrineTextureProcessor::FrameBuffers tavrineTextureProcessor::checkedFrameBuffe
         refuseRender(_effect, kOfxStatErrValue,
                      "Render refused: the output image's bounds differ from the source image's");
     }
-    if (srcImg->getRowBytes() != packedRowBytes || _dstImg->getRowBytes() != packedRowBytes) {
+    const std::ptrdiff_t srcRowBytes = srcImg->getRowBytes();
+    const std::ptrdiff_t dstRowBytes = _dstImg->getRowBytes();
+    if (!takesRows(srcRowBytes, packedRowBytes) || !takesRows(dstRowBytes, packedRowBytes)) {
         refuseRender(_effect, kOfxStatErrValue,
-                     "Render refused: the images' rows are not packed (row bytes " +
-                         std::to_string(srcImg->getRowBytes()) + " and " +
-                         std::to_string(_dstImg->getRowBytes()) + " for " +
-                         std::to_string(packedRowBytes) + ")");
+                     "Render refused: row bytes " + std::to_string(srcRowBytes) + " and " +
+                         std::to_string(dstRowBytes) + " are not whole pixels of at least " +
+                         std::to_string(packedRowBytes) + " bytes");
     }
-    return {static_cast<int>(width), static_cast<int>(height),
-            static_cast<const float4*>(srcPixels), static_cast<float4*>(dstPixels)};
+    return {static_cast<int>(width),
+            static_cast<int>(height),
+            {static_cast<const float4*>(srcPixels), srcRowBytes},
+            {static_cast<float4*>(dstPixels), dstRowBytes}};
 }
 
 // Each module that exists fills its own part, in module order; a missing module leaves its

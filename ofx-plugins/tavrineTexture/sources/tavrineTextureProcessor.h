@@ -10,6 +10,7 @@
 #include "ofxsImageEffect.h"
 #include "ofxsProcessing.h"
 #include "vorCommon/Module.h"
+#include "vorCommon/processors/cuda/FrameRows.h"
 
 #include <string>
 
@@ -32,10 +33,12 @@ public:
     // There is no OpenCL path: kOfxStatErrUnsupported.
     void processImagesOpenCL() override;
     // Queues the frame on the host's CUDA stream and returns without waiting; without a stream
-    // of the host's, waits for the default stream. Images whose layout is not the source's packed
-    // rows are refused with kOfxStatErrValue, a stream the GPU runtime does not know and a frame
-    // beyond the device's image limits with kOfxStatErrUnsupported, before any work. A frame whose
-    // GPU work failed ends with kOfxStatGPURenderFailed, one that did not get its memory with
+    // of the host's, waits for the default stream. Each image may have its own row layout
+    // (padded, or bottom-up with negative row bytes). Images of other bounds than the source's,
+    // or whose rows are not whole pixels of the frame's width at least, are refused with
+    // kOfxStatErrValue, a stream the GPU runtime does not know and a frame beyond the device's
+    // image limits with kOfxStatErrUnsupported, before any work. A frame whose GPU work failed
+    // ends with kOfxStatGPURenderFailed, one that did not get its memory with
     // kOfxStatGPUOutOfMemory.
     void processImagesCUDA() override;
     // A render without any GPU path. Where device memory is host memory the frame is rendered
@@ -48,8 +51,8 @@ private:
     struct FrameBuffers {
         int width;
         int height;
-        const float4* src;
-        float4* dst;
+        FrameRows<const float4> src;
+        FrameRows<float4> dst;
     };
 
     FrameBuffers checkedFrameBuffers() const;

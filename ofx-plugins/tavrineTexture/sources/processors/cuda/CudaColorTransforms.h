@@ -3,18 +3,19 @@
 #include "gpuRuntime/cudaRuntime.h"
 #include "MorvelaneModulesSettings.h"
 #include "vorCommon/processors/cuda/CudaHelperStruct_TexSurf.h"
+#include "vorCommon/processors/cuda/FrameRows.h"
 
 // Host launchers of the colour transforms on a width x height frame, enqueued on the stream with
-// the per-pixel geometry; each checks its launch. src and dst are device buffers of packed float
-// RGBA rows; the images are four-channel and at least the frame's size.
+// the per-pixel geometry; each checks its launch. src and dst are device buffers of float RGBA
+// rows in the host's layout; the images are four-channel and at least the frame's size.
 
-void launchInitModule(int width, int height, const float4* src,
+void launchInitModule(int width, int height, FrameRows<const float4> src,
                       const CudaHelperStruct_TexSurf& imageB,
                       const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream);
 
 void launchOutModule(int width, int height, const CudaHelperStruct_TexSurf& imageB,
-                     const float4* src, float4* dst, const VOR::MorvelaneModulesSettings& settings,
-                     cudaStream_t stream);
+                     FrameRows<const float4> src, FrameRows<float4> dst,
+                     const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream);
 
 void launchLinearization(int width, int height, const CudaHelperStruct_TexSurf& image,
                          cudaStream_t stream);

@@ -26,7 +26,8 @@ constexpr unsigned kIdleFrames = 30;
 // Frames after which the images of a size no frame asked for are released.
 constexpr unsigned kResizedFrames = 2;
 
-void copySource(int width, int height, const float4* src, float4* dst, cudaStream_t stream) {
+void copySource(int width, int height, FrameRows<const float4> src, FrameRows<float4> dst,
+                cudaStream_t stream) {
     MORVELANE_LAUNCH_PER_PIXEL(k_write_BuffToBuff, stream, width, height, src, dst);
 }
 
@@ -100,7 +101,7 @@ CudaFrameStatus statusOf(const CudaFrameFailures& failures) {
 
 void runLookStages(CudaRenderContext& context, int width, int height,
                    const VOR::MorvelaneModulesSettings& settings, const LookStages& stages,
-                   const float4* src, float4* dst, cudaStream_t stream) {
+                   FrameRows<const float4> src, FrameRows<float4> dst, cudaStream_t stream) {
     launchInitModule(width, height, src, *context.imageB, settings, stream);
     if (stages.diffusion) {
         runDiffusionStage(context, width, height, settings, stream);
@@ -120,8 +121,8 @@ void runLookStages(CudaRenderContext& context, int width, int height,
 } // namespace
 
 CudaFrameStatus runCudaPipeline(cudaStream_t stream, int width, int height,
-                                VOR::MorvelaneModulesSettings settings, const float4* src,
-                                float4* dst) {
+                                VOR::MorvelaneModulesSettings settings, FrameRows<const float4> src,
+                                FrameRows<float4> dst) {
     if (refusesTooLarge(width, height, settings)) {
         return CudaFrameStatus::tooLarge;
     }
