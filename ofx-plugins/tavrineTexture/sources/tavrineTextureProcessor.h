@@ -34,7 +34,7 @@ public:
     void processImagesOpenCL() override;
     // Queues the frame on the host's CUDA stream and returns without waiting; without a stream
     // of the host's, waits for the default stream. Each image may have its own row layout
-    // (padded, or bottom-up with negative row bytes). Images of other bounds than the source's,
+    // (padded, or with negative row bytes). Images of other bounds than the source's,
     // or whose rows are not whole pixels of the frame's width at least, are refused with
     // kOfxStatErrValue, a stream the GPU runtime does not know and a frame beyond the device's
     // image limits with kOfxStatErrUnsupported, before any work. A frame whose GPU work failed
