@@ -7,6 +7,7 @@
 #include "probe/ProbeParams.h"
 
 #include <ofxGPURender.h>
+#include <ofxMessage.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -134,8 +135,8 @@ TEST_F(Description, HostsWithoutAnOptionalPropertyStillListTheEffect) {
     }
 }
 
-// A failed description reaches the host as a status; the debug log says what failed and why, and
-// which action ended.
+// A failed description reaches the host as a status and, through its message suite, as an error
+// that says what failed and why; so does the debug log, with the action that ended.
 struct DescriptionFailureCase {
     const char* fault;
     std::function<void(ofxhost::HostOptions&)> configure;
@@ -168,6 +169,10 @@ TEST(DescriptionFailure, TheDebugLogSaysWhatFailedAndWhy) {
             EXPECT_EQ(failure.action(), failureCase.action) << failureCase.fault;
             EXPECT_EQ(failure.status(), failureCase.status) << failureCase.fault;
         }
+        const std::vector<ofxhost::PluginMessage> messages = host.journal().messages();
+        ASSERT_EQ(messages.size(), 1u) << failureCase.fault;
+        EXPECT_EQ(messages[0].type, kOfxMessageError);
+        EXPECT_EQ(messages[0].text, failureCase.logged);
         const std::string debugLog = readFile(debugLogPath);
         EXPECT_NE(debugLog.find(failureCase.logged + "\n"), std::string::npos)
             << failureCase.fault << ":\n"

@@ -168,6 +168,21 @@ TEST_F(HostPatterns, WithoutInstanceChangedEveryRenderStillWorks) {
     EXPECT_EQ(host.journal().messages().size(), 0u);
 }
 
+TEST_F(HostPatterns, ARefusedInstanceIsToldWhy) {
+    ofxhost::HostOptions options;
+    // Described without it; the preset menus' options are written per instance.
+    options.refusedProperties.push_back({kOfxParamPropChoiceEnum, kOfxStatErrUnknown});
+    ofxhost::Host host(options);
+    ofxhost::Plugin& plugin = host.loadBundle(morvelaneBundle()).plugin();
+
+    EXPECT_THROW(plugin.createInstance(kFilter), ofxhost::ActionFailed);
+
+    const std::vector<std::string> errors = errorTexts(host);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Could not create the effect instance: ", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find(kOfxParamPropChoiceEnum), std::string::npos) << errors[0];
+}
+
 // A refused frame tells the user why, once, however often the host asks again.
 TEST_F(HostPatterns, ARefusedRenderIsToldOncePerCause) {
     ofxhost::Host host;
