@@ -21,8 +21,8 @@
 namespace VOR {
 
 // The effect instance base: fetches the clips and the look-preset parameters, makes the per-user
-// folders and a fresh log file, renders only 32-bit float RGBA, and dispatches parameter changes
-// in a fixed order before the derived effect sees them.
+// folders and its logger (the process's log file), renders only 32-bit float RGBA, and dispatches
+// parameter changes in a fixed order before the derived effect sees them.
 class BasePlugin : public OFX::ImageEffect {
 public:
     BasePlugin(OfxImageEffectHandle handle, const std::string& pluginName,

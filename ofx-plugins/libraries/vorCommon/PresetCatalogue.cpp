@@ -6,6 +6,7 @@
 #include "vorCommon/PresetMessages.h"
 #include "vorCommon/PresetNames.h"
 #include "vorCommon/PresetPaths.h"
+#include "vorCommon/ScopedFlag.h"
 
 #include <stdexcept>
 
@@ -65,6 +66,9 @@ void BasePlugin::updatePresetChoice(PresetChoice& choice) {
             }
         }
     }
+    // A plain choice keeps its preset by moving its index, which the host may announce as a
+    // change: that is no choice of a preset to load.
+    const ScopedFlag keepingSelection(isLoadingPreset);
     choice.setOptions(presets);
 }
 

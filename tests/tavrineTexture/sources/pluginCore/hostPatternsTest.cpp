@@ -132,6 +132,19 @@ TEST_P(WithoutStringChoices, ASavedProjectKeepsItsPresetWhenTheListGrows) {
     EXPECT_EQ(loaded.value("recall_grain_preset").text(), "[USER] B look");
 }
 
+TEST_P(WithoutStringChoices, ARefreshedListKeepsTheSelectedPreset) {
+    addUserPreset("B look");
+    ofxhost::Instance& instance = plugin.createInstance(kFilter);
+    instance.setValue("grain_preset", optionIndex(instance, "grain_preset", "[USER] B look"));
+
+    addUserPreset("A look");
+    instance.pressButton("preset_refresh_user_presets");
+
+    const int selected = static_cast<int>(instance.value("grain_preset").numbers()[0]);
+    EXPECT_EQ(optionLabels(instance, "grain_preset").at(selected), "[USER] B look");
+    EXPECT_EQ(instance.value("last_grain_preset").text(), "[User] B look");
+}
+
 INSTANTIATE_TEST_SUITE_P(Hosts, WithoutStringChoices, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "AcceptingTheirDefinition"
