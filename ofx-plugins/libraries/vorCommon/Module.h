@@ -70,6 +70,8 @@ protected:
     BasePlugin* plugin;
     std::string name;
     OFX::BooleanParam* enabledParam = nullptr;
+    // The string-valued menu and recall as given, null on a host without them; the preset code
+    // goes through presetChoice(), which stands for either kind.
     OFX::StrChoiceParam* presetParam = nullptr;
     OFX::StringParam* lastPresetParam = nullptr;
     OFX::StrChoiceParam* recallPresetParam = nullptr;
