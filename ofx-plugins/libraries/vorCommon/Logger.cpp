@@ -68,9 +68,15 @@ bool matchesListingPattern(const std::string& fileName, const std::string& nameP
            fileName.compare(fileName.size() - extension.size(), extension.size(), extension) == 0;
 }
 
-bool continuesProcessLog(const std::string& path) {
+// Once the process has rotated the log, a later instance opens the file at the log path again:
+// the one the first instance opened, or the one that the user or another process left there since.
+bool reopensProcessLog(const std::string& path) {
     std::lock_guard<std::mutex> lock(logStreamMutex);
-    return logStream.isOpen() && rotatedLogPath == path;
+    if (rotatedLogPath != path) {
+        return false;
+    }
+    logStream.open(path);
+    return true;
 }
 
 bool isEmptyFile(const std::string& path) {
@@ -93,8 +99,8 @@ Logger::Logger(const std::string& name, std::int32_t versionMajor, std::int32_t 
     createDirectory(folder);
     logFilePath = folder + logFilePrefix() + ".log";
     // A host that makes an instance per frame would otherwise push the user's history out with
-    // headers: later instances of the process go on in the file that the first one opened.
-    if (!continuesProcessLog(logFilePath)) {
+    // headers: the process rotates once, and later instances go on in the log file.
+    if (!reopensProcessLog(logFilePath)) {
         rotate(folder + logFilePrefix() + "_" + rotationStamp() + ".log");
     }
     writeHeader();

@@ -173,6 +173,16 @@ TEST_F(LoggerRotationTest, LaterInstancesOfAProcessContinueItsFile) {
     EXPECT_EQ(headers, 6u);
 }
 
+TEST_F(LoggerRotationTest, ALogDeletedMeanwhileIsStartedAgain) {
+    createLogger();
+    fs::remove(currentFile());
+
+    createLogger();
+    Logger::log("line of the second instance", LogLevel::info, false);
+
+    EXPECT_NE(readFile(currentFile()).find("line of the second instance"), std::string::npos);
+}
+
 // A full disk leaves empty logs; they must not push the last real ones out.
 TEST_F(LoggerRotationTest, AnEmptyLogIsNotKeptAsHistory) {
     earlierRunLeft("");
