@@ -1,7 +1,10 @@
 // One pixel holding a NaN, an infinity or a huge value, rendered through each look module and each
 // input colour space: the output is finite everywhere and, beyond the reach of the module's blurs,
-// equal bit for bit to the render of the same frame without the bad pixel.
+// equal bit for bit to the render of the same frame without the bad pixel. At the looks' own
+// blur sizes, an extreme negative pixel changes its surroundings no farther than an extreme
+// positive one.
 
+#include "DefaultLook.h"
 #include "DeviceFrame.h"
 #include "PipelineRuns.h"
 
@@ -265,6 +268,73 @@ INSTANTIATE_TEST_SUITE_P(EveryModule, BadPixels, ::testing::ValuesIn(kModules),
                          [](const ::testing::TestParamInfo<ModuleCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The farthest Chebyshev distance from the bad pixel at which a colour channel differs by more
+// than one 10-bit code value; -1 when none does.
+int visibleReach(const HostImage& damaged, const HostImage& clean) {
+    constexpr double kVisible = 1.0 / 1023.0;
+    int reach = -1;
+    for (int y = 0; y < clean.height; ++y) {
+        for (int x = 0; x < clean.width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                if (std::fabs(static_cast<double>(damaged.at(x, y, c)) - clean.at(x, y, c)) >
+                    kVisible) {
+                    reach = std::max(reach, std::max(std::abs(x - kBadX), std::abs(y - kBadY)));
+                }
+            }
+        }
+    }
+    return reach;
+}
+
+HostImage withBadPixel(const HostImage& background, float value) {
+    HostImage source = background;
+    for (int c = 0; c < 3; ++c) {
+        source.at(kBadX, kBadY, c) = value;
+    }
+    return source;
+}
+
+// Each module as a new instance has it, switched on: a diffusion glow spreads a bright pixel over
+// the whole frame by design, while nothing may spread a dark one farther than the pixels next
+// to it. Without the working floor, -inf made all four modules together darken the frame by more
+// than 0.01 up to 57 pixels away.
+TEST(BadPixelsAtLookSizes, ExtremeNegativesReachNoFartherThanExtremePositives) {
+    constexpr int kNeighbours = 2;
+    const HostImage background = backgroundFrame();
+    const std::pair<const char*, std::function<void(VOR::MorvelaneModulesSettings&)>> modules[] = {
+        {"spatialEqualizer", [](VOR::MorvelaneModulesSettings& s) { s.freqSep.enabled = true; }},
+        {"halation", [](VOR::MorvelaneModulesSettings& s) { s.halation.enabled = true; }},
+        {"diffusion", [](VOR::MorvelaneModulesSettings& s) { s.diffusion.enabled = true; }},
+        {"grain", [](VOR::MorvelaneModulesSettings& s) { s.grain.enabled = true; }},
+        {"allFour",
+         [](VOR::MorvelaneModulesSettings& s) {
+             s.freqSep.enabled = s.halation.enabled = s.diffusion.enabled = s.grain.enabled = true;
+         }},
+    };
+    for (const auto& [name, enable] : modules) {
+        for (const int colourSpace : {0, 3}) {
+            SCOPED_TRACE(std::string(name) + ", colour space " + std::to_string(colourSpace));
+            VOR::MorvelaneModulesSettings settings = VOR::defaultLookSettings();
+            enable(settings);
+            settings.globalSettings.cmsEnabled = colourSpace != 0;
+            settings.globalSettings.cmsColorSpace = colourSpace;
+            const HostImage clean = renderFrame(testStream(), background, settings);
+            const int positiveReach = visibleReach(
+                renderFrame(testStream(),
+                            withBadPixel(background, std::numeric_limits<float>::infinity()),
+                            settings),
+                clean);
+            for (const float negative :
+                 {-std::numeric_limits<float>::infinity(), -1e30f, -FLT_MAX, -65504.0f}) {
+                const int reach = visibleReach(
+                    renderFrame(testStream(), withBadPixel(background, negative), settings), clean);
+                EXPECT_LE(reach, std::max(positiveReach, kNeighbours)) << negative;
+                EXPECT_LE(reach, kNeighbours) << negative;
+            }
+        }
+    }
+}
 
 struct ParameterEdge {
     const char* what;

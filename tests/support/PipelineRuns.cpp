@@ -135,3 +135,12 @@ VOR::MorvelaneModulesSettings filledSettings() {
     freqSep.blur1_32 = 32.0f;
     return settings;
 }
+
+VOR::MorvelaneModulesSettings everyStageOn() {
+    VOR::MorvelaneModulesSettings settings = filledSettings();
+    settings.diffusion.enabled = true;
+    settings.freqSep.enabled = true;
+    settings.halation.enabled = true;
+    settings.grain.enabled = true;
+    return settings;
+}

@@ -130,11 +130,10 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
         read = nearestVisiblePixel(roiBorders(w, h, settings), x, y, w, h);
     }
     const float4 s = boundedSource(src.at(read.x, read.y));
-    float3 color = rgbOf(s);
-    if (managesColor(settings)) {
-        color = cameraToAcescct(settings.globalSettings.cmsColorSpace,
-                                settings.globalSettings.rgcEnabled, color);
-    }
+    const float3 color = managesColor(settings)
+                             ? cameraToAcescct(settings.globalSettings.cmsColorSpace,
+                                               settings.globalSettings.rgcEnabled, rgbOf(s))
+                             : boundedValue(rgbOf(s), kWorkingCodeFloor);
     writePixel(make_float4(color.x, color.y, color.z, s.w), out, x, y);
 }
 

@@ -14,15 +14,6 @@
 
 namespace {
 
-VOR::MorvelaneModulesSettings everyStageOn() {
-    VOR::MorvelaneModulesSettings settings = filledSettings();
-    settings.diffusion.enabled = true;
-    settings.freqSep.enabled = true;
-    settings.halation.enabled = true;
-    settings.grain.enabled = true;
-    return settings;
-}
-
 HostImage gradient(int width, int height) {
     HostImage image(width, height, 4);
     for (std::size_t i = 0; i < image.values.size(); ++i) {

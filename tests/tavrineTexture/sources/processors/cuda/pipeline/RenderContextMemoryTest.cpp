@@ -12,15 +12,6 @@
 
 namespace {
 
-VOR::MorvelaneModulesSettings everyStageOn() {
-    VOR::MorvelaneModulesSettings settings = filledSettings();
-    settings.diffusion.enabled = true;
-    settings.freqSep.enabled = true;
-    settings.halation.enabled = true;
-    settings.grain.enabled = true;
-    return settings;
-}
-
 std::size_t contextImageBytes(cudaStream_t stream) {
     std::lock_guard<std::mutex> lock(renderContextsMutex);
     const auto found = renderContexts.find(stream);
