@@ -156,7 +156,8 @@ void BM_BuffToBuffKernel(benchmark::State& state) {
         const ProcessCpuTime cpuTime(state);
         for (auto _ : state) {
             gpuLaunch(k_write_BuffToBuff, pixelGrid(kWidth, kHeight), pixelBlock(), 0, stream,
-                      kWidth, kHeight, static_cast<const float4*>(source), target);
+                      kWidth, kHeight, packedRows(static_cast<const float4*>(source), kWidth),
+                      packedRows(target, kWidth));
             cudaStreamSynchronize(stream);
         }
     }

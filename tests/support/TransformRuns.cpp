@@ -34,7 +34,9 @@ HostImage runInitModule(const HostImage& source, const VOR::MorvelaneModulesSett
     DeviceFrame frame(source.width, source.height);
     frame.upload(source);
     CudaHelperStruct_TexSurf image(source.width, source.height, nullptr, 4);
-    launchInitModule(source.width, source.height, frame.pixels(), image, settings, nullptr);
+    launchInitModule(source.width, source.height,
+                     packedRows(static_cast<const float4*>(frame.pixels()), source.width), image,
+                     settings, nullptr);
     reportLaunch(launchError);
     HostImage result = downloadImage(image);
     image.release();
@@ -47,8 +49,9 @@ HostImage runOutModule(const HostImage& working, const HostImage& source,
     DeviceFrame destination(source.width, source.height);
     sourceFrame.upload(source);
     CudaHelperStruct_TexSurf image = workingImageOf(working);
-    launchOutModule(source.width, source.height, image, sourceFrame.pixels(), destination.pixels(),
-                    settings, nullptr);
+    launchOutModule(source.width, source.height, image,
+                    packedRows(static_cast<const float4*>(sourceFrame.pixels()), source.width),
+                    packedRows(destination.pixels(), source.width), settings, nullptr);
     reportLaunch(launchError);
     image.release();
     return destination.download();

@@ -3,15 +3,15 @@
 #include "platform/PathSeparator.h"
 #include "platform/UserFolders.h"
 #include "vorCommon/DialogFallback.h"
+#include "vorCommon/HostMessages.h"
 #include "vorCommon/PresetMessages.h"
+#include "vorCommon/PresetNames.h"
 #include "vorCommon/PresetPaths.h"
 #include "vorCommon/UserFolderProblems.h"
 
 #include <cstdio>
 #include <exception>
-#include <mutex>
 #include <optional>
-#include <set>
 
 namespace VOR {
 
@@ -30,25 +30,29 @@ BasePlugin::BasePlugin(OfxImageEffectHandle handle, const std::string& pluginNam
     sourceClip = fetchClip(kOfxImageEffectSimpleSourceClipName);
     outputClip = fetchClip(kOfxImageEffectOutputClipName);
 
-    presetGlobalParam = fetchStrChoiceParam("preset_global");
-    registerParam({presetGlobalParam, false, false, true, true});
-    lastPresetGlobalParam = fetchStringParam("last_preset_global");
+    PresetChoice& globalChoice = presetChoice(kGlobalPresetName);
+    if (hostHasStringChoices()) {
+        presetGlobalParam = fetchStrChoiceParam(kGlobalPresetName);
+        recallPresetGlobalParam = fetchStrChoiceParam(recallPresetName(kGlobalPresetName));
+    }
+    registerParam({globalChoice.choiceParam(), false, false, true, true});
+    lastPresetGlobalParam = fetchStringParam(lastPresetName(kGlobalPresetName));
     registerParam({lastPresetGlobalParam, false, false, false, true});
-    recallPresetGlobalParam = fetchStrChoiceParam("recall_preset_global");
-    registerParam({recallPresetGlobalParam, false, false, false, true});
+    registerParam({globalChoice.recallParam(), false, false, false, true});
     presetMemoryPathParam = fetchStringParam("preset_memoryPath");
     registerParam({presetMemoryPathParam, false, false, false, true});
     presetMemoryExternalPathParam = fetchStringParam("preset_memoryExternalPath");
     registerParam({presetMemoryExternalPathParam, false, false, false, true});
 
     scanPresetFolders();
-    updatePresetChoice(presetGlobalParam);
+    updatePresetChoice(globalChoice);
 }
 
 BasePlugin::~BasePlugin() {
     // The process-wide log stream outlives the logger, ready for the next instance.
     globalPreset.reset();
     logger.reset();
+    presetChoices.clear();
     presetMap.clear();
     moduleMap.clear();
 }
@@ -98,14 +102,7 @@ void BasePlugin::reportUserFolderProblem(const std::string& message) {
     Logger::trace(message);
     // Each cause is shown once per process, not at every instance a project creates; the log
     // of each instance still names it.
-    static std::mutex shownMutex;
-    static std::set<std::string> shown;
-    bool first = false;
-    {
-        const std::lock_guard<std::mutex> lock(shownMutex);
-        first = shown.insert(message).second;
-    }
-    if (first) {
+    if (firstTimeFor(message)) {
         showMessage(message, true);
     } else {
         Logger::log(message, LogLevel::error, false);
@@ -116,6 +113,7 @@ void BasePlugin::render(const OFX::RenderArguments& args) {
     const DialogAction action;
     if (outputClip->getPixelDepth() != OFX::eBitDepthFloat ||
         outputClip->getPixelComponents() != OFX::ePixelComponentRGBA) {
+        reportRefusal(getHandle(), "Render refused: the output clip is not 32-bit float RGBA");
         throw OFX::Exception::Suite(kOfxStatErrUnsupported);
     }
     renderImpl(args);

@@ -6,6 +6,7 @@
 #include "vorCommon/ModulePreset.h"
 #include "vorCommon/ParamEntry.h"
 #include "vorCommon/PluginPreset.h"
+#include "vorCommon/PresetChoice.h"
 #include "vorCommon/PresetWrapper.h"
 
 #include <atomic>
@@ -20,8 +21,8 @@
 namespace VOR {
 
 // The effect instance base: fetches the clips and the look-preset parameters, makes the per-user
-// folders and a fresh log file, renders only 32-bit float RGBA, and dispatches parameter changes
-// in a fixed order before the derived effect sees them.
+// folders and its logger (the process's log file), renders only 32-bit float RGBA, and dispatches
+// parameter changes in a fixed order before the derived effect sees them.
 class BasePlugin : public OFX::ImageEffect {
 public:
     BasePlugin(OfxImageEffectHandle handle, const std::string& pluginName,
@@ -49,7 +50,9 @@ protected:
     // presetMap or replacing the wrapper of its path; unreadable files are skipped.
     void scanPresetFolders();
     // "custom" ("-- custom --"), then the factory and the user presets of presetMap.
-    void updatePresetChoice(OFX::StrChoiceParam* param);
+    void updatePresetChoice(PresetChoice& choice);
+    // The preset menu of that name with its recall, fetched on first use.
+    PresetChoice& presetChoice(const std::string& choiceName);
     // Replaces the wrapper of the same path, if any.
     void storePreset(PresetWrapperPtr wrapper);
     // The wrapper of the path, or a new external one. Throws std::runtime_error when the file's
@@ -90,6 +93,8 @@ protected:
     std::string userFolder;
     // False when the user preset folder could not be made: no user presets are listed or opened.
     bool hasUserPresetFolder = false;
+    // Null on a host without string-valued choices, as is recallPresetGlobalParam: the look's
+    // menu is then presetChoice(kGlobalPresetName) only.
     OFX::StrChoiceParam* presetGlobalParam = nullptr;
     OFX::StringParam* lastPresetGlobalParam = nullptr;
     OFX::StrChoiceParam* recallPresetGlobalParam = nullptr;
@@ -97,6 +102,7 @@ protected:
     OFX::StringParam* presetMemoryPathParam = nullptr;
     OFX::StringParam* presetMemoryExternalPathParam = nullptr;
     std::map<std::string, PresetWrapperPtr> presetMap;
+    std::map<std::string, std::unique_ptr<PresetChoice>> presetChoices;
     std::unordered_map<std::string, ParamEntry> paramRegistry;
     std::string lastExportFolder;
     std::string lastExternalFolder;

@@ -25,6 +25,8 @@ namespace {
 // Shared by the whole process: every Logger writes to the newest file, from any thread.
 AppendFile logStream;
 std::mutex logStreamMutex;
+// The log file that this process has rotated and opened; it rotates once per process.
+std::string rotatedLogPath;
 // Rotation waits this long for another process's rotation in the same folder, then goes on.
 constexpr int kRotationLockTimeoutMilliseconds = 10000;
 constexpr char traceTag[] = "[ZOV] ";
@@ -64,6 +66,22 @@ bool matchesListingPattern(const std::string& fileName, const std::string& nameP
            fileName.compare(fileName.size() - extension.size(), extension.size(), extension) == 0;
 }
 
+// Once the process has rotated the log, a later instance opens the file at the log path again:
+// the one the first instance opened, or the one that the user or another process left there since.
+bool reopensProcessLog(const std::string& path) {
+    std::lock_guard<std::mutex> lock(logStreamMutex);
+    if (rotatedLogPath != path) {
+        return false;
+    }
+    logStream.open(path);
+    return true;
+}
+
+bool isEmptyFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::file_size(nativePath(path), error) == 0 && !error;
+}
+
 void logListingFailure(int errorCode) {
     Logger::log("Looking for old log files routine failed with error: " + std::to_string(errorCode),
                 LogLevel::warning, false);
@@ -78,27 +96,40 @@ Logger::Logger(const std::string& name, std::int32_t versionMajor, std::int32_t 
     const std::string folder = logFolder();
     createDirectory(folder);
     logFilePath = folder + logFilePrefix() + ".log";
-    const std::string movedAsidePath = folder + logFilePrefix() + "_" + rotationStamp() + ".log";
+    // A host that makes an instance per frame would otherwise push the user's history out with
+    // headers: the process rotates once, and later instances go on in the log file.
+    if (!reopensProcessLog(logFilePath)) {
+        rotate(folder + logFilePrefix() + "_" + rotationStamp() + ".log");
+    }
+    writeHeader();
+}
+
+void Logger::rotate(const std::string& movedAsidePath) {
     // Hosts and render nodes of one account share the folder: one process at a time moves the
     // file aside, opens the fresh one and prunes, so none of them loses another's header or
     // lines. Lines themselves are whole appends and need no lock.
-    const FolderLock rotation(folder, kRotationLockTimeoutMilliseconds);
+    const FolderLock rotation(logFolder(), kRotationLockTimeoutMilliseconds);
+    bool opened = false;
     {
         // The previous file is closed before it moves: Windows refuses to move an open file.
         // Other threads wait for the fresh file rather than lose their lines.
         std::lock_guard<std::mutex> lock(logStreamMutex);
         logStream.close();
-        // Only a regular file moves; a taken stamp leaves the file to be continued. Neither a
-        // copy nor a truncation ever happens, so a process still appending to the old file
-        // keeps its lines, in the file under its new name.
-        if (entryKind(logFilePath) == EntryKind::regularFile) {
+        // Only a regular file with lines moves: an empty one, as a full disk leaves, is no
+        // history. A taken stamp leaves the file to be continued. Neither a copy nor a
+        // truncation ever happens, so a process still appending to the old file keeps its
+        // lines, in the file under its new name.
+        if (entryKind(logFilePath) == EntryKind::regularFile && !isEmptyFile(logFilePath)) {
             moveFileAside(logFilePath, movedAsidePath);
         }
         // Anything but a regular file at the log path (a FIFO, a folder) leaves the log closed.
-        logStream.open(logFilePath);
+        opened = !logStream.open(logFilePath);
+        rotatedLogPath = logFilePath;
     }
-    deleteOldLogs(logFilePrefix());
-    writeHeader();
+    // A start that cannot write its own log deletes none of the old ones.
+    if (opened) {
+        deleteOldLogs(logFilePrefix());
+    }
 }
 
 void Logger::log(const std::string& message, LogLevel level, bool withTimestamp) {

@@ -12,8 +12,8 @@ struct RotatedLog {
     std::string stamp;
 };
 
-// Writes the per-user log file. Every instance starts a fresh file; all lines of the process go
-// to the newest one through a single stream shared by every Logger.
+// Writes the per-user log file. The first instance of a process starts a fresh file; every line
+// of the process goes to it through a single stream shared by every Logger.
 class Logger {
 public:
     Logger(const std::string& name, std::int32_t versionMajor, std::int32_t versionMinor,
@@ -31,6 +31,8 @@ public:
     void deleteOldLogs(const std::string& prefix);
 
 private:
+    // Moves a log with lines aside, opens the fresh file and prunes the history.
+    void rotate(const std::string& movedAsidePath);
     std::string logFolder() const;
     std::string logFilePrefix() const;
 

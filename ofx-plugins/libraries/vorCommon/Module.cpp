@@ -42,9 +42,7 @@ Module::Module(BasePlugin* plugin, OFX::BooleanParam* enabledParam,
     this->recallPresetParam = recallPresetParam;
     // The enabled switch travels with presets but survives the reset button.
     registerParam({enabledParam, true, true, false, true});
-    registerParam({presetParam, false, true, true, true});
     registerParam({lastPresetParam, false, false, true, true});
-    registerParam({recallPresetParam, false, false, true, true});
 }
 
 Module::~Module() = default;
@@ -53,7 +51,11 @@ void Module::init(const std::string& moduleName, bool withPresets) {
     name = moduleName;
     supportsPresets = withPresets;
     if (supportsPresets) {
-        plugin->updatePresetChoice(presetParam);
+        // The menu and its recall are the host's string choices or their plain stand-ins.
+        PresetChoice& choice = presetChoice();
+        registerParam({choice.choiceParam(), false, true, true, true});
+        registerParam({choice.recallParam(), false, false, true, true});
+        plugin->updatePresetChoice(choice);
         presets.emplace(name, nullptr);
     }
     updateEnabledState();
@@ -94,15 +96,20 @@ bool Module::changedParam(const std::string& paramName, bool isLoadingPreset,
 }
 
 void Module::markPresetCustom(OFX::StrChoiceParam* presetGlobalParam) {
-    presetParam->setValue(kCustomPreset);
+    presetChoice().setValue(kCustomPreset);
     std::string lastPreset;
     lastPresetParam->getValue(lastPreset);
     if (lastPreset != kNoPresetLoaded && !endsWithEditedMarker(lastPreset)) {
         lastPresetParam->setValue(lastPreset + kEditedMarker);
     }
-    if (presetGlobalParam != nullptr) {
-        presetGlobalParam->setValue(kCustomPreset);
+    // Without string-valued choices the look's menu has no such handle.
+    if (presetGlobalParam != nullptr || !hostHasStringChoices()) {
+        plugin->presetChoice(kGlobalPresetName).setValue(kCustomPreset);
     }
+}
+
+PresetChoice& Module::presetChoice() const {
+    return plugin->presetChoice(modulePresetName(name));
 }
 
 void Module::resetToDefaults() {
@@ -132,7 +139,8 @@ void Module::updateDependentParams() {}
 void Module::updateEnabledState() {
     const bool enabled = isEnabled();
     for (const auto& [paramName, entry] : params) {
-        const bool presetLabel = entry.param == lastPresetParam || entry.param == recallPresetParam;
+        const bool presetLabel = entry.param == lastPresetParam ||
+                                 (supportsPresets && entry.param == presetChoice().recallParam());
         if (entry.followsEnabled && !presetLabel) {
             entry.param->setEnabled(enabled);
         }
@@ -148,18 +156,14 @@ void Module::selectPreset(const std::string& path) {
     if (!supportsPresets) {
         return;
     }
-    std::string presetPath = path;
-    if (presetPath.empty()) {
-        presetParam->getValue(presetPath);
-    }
+    PresetChoice& menu = presetChoice();
+    const std::string presetPath = path.empty() ? menu.value() : path;
     const std::string choice =
         presetChoiceValue(presetPath, plugin->bundlePath, plugin->userFolder);
-    presetParam->setValue(choice);
+    menu.setValue(choice);
     lastPresetParam->setValue(
         presetDisplayLabel(presetPath, plugin->bundlePath, plugin->userFolder));
-    if (recallPresetParam != nullptr) {
-        recallPresetParam->setValue(choice);
-    }
+    menu.setRecalled(choice);
     updateEnabledState();
 }
 

@@ -12,6 +12,7 @@
 namespace VOR {
 
 class BasePlugin;
+class PresetChoice;
 
 // Keyed by module name; the pointers stay owned by the module.
 using ModulePresetMap = std::unordered_map<std::string, ModulePreset*>;
@@ -63,6 +64,8 @@ protected:
     BasePlugin* plugin;
     std::string name;
     OFX::BooleanParam* enabledParam = nullptr;
+    // The string-valued menu and recall as given, null on a host without them; the preset code
+    // goes through presetChoice(), which stands for either kind.
     OFX::StrChoiceParam* presetParam = nullptr;
     OFX::StringParam* lastPresetParam = nullptr;
     OFX::StrChoiceParam* recallPresetParam = nullptr;
@@ -72,6 +75,7 @@ protected:
 
 private:
     void markPresetCustom(OFX::StrChoiceParam* presetGlobalParam);
+    PresetChoice& presetChoice() const;
     void resetToDefaults();
 };
 

@@ -1,6 +1,7 @@
 #include "vorCommon/ModuleCommonParams.h"
 
 #include "vorCommon/ParamHelpers.h"
+#include "vorCommon/PresetNames.h"
 #include "vorCommon/PresetParams.h"
 
 OFX::GroupParamDescriptor* addModuleCommonParams(OFX::ParamSetDescriptor& desc,
@@ -11,7 +12,7 @@ OFX::GroupParamDescriptor* addModuleCommonParams(OFX::ParamSetDescriptor& desc,
     addBooleanParam(desc, group, name + "_enabled", "enabled", "Enables/disables module.", true);
     addPushButtonParam(desc, group, name + "_trigger_reset", "🔄 Reset",
                        "Resets the module values back to default.");
-    addModulePresetParams(desc, group, presetsGroup, label, name + "_preset", "preset",
+    addModulePresetParams(desc, group, presetsGroup, label, VOR::modulePresetName(name), "preset",
                           "Loads preset for the module.");
     addLoadExternalPresetButton(desc, group, name);
     return group;

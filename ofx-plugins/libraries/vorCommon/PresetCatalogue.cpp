@@ -6,16 +6,11 @@
 #include "vorCommon/PresetMessages.h"
 #include "vorCommon/PresetNames.h"
 #include "vorCommon/PresetPaths.h"
+#include "vorCommon/ScopedFlag.h"
 
 #include <stdexcept>
 
 namespace VOR {
-
-namespace {
-
-constexpr char kCustomPresetLabel[] = "-- custom --";
-
-} // namespace
 
 void BasePlugin::scanPresetFolders() {
     const std::pair<std::string, PresetKind> folders[] = {
@@ -60,18 +55,34 @@ PresetWrapper* BasePlugin::getOrCreatePreset(const std::string& path) {
     return wrapper;
 }
 
-void BasePlugin::updatePresetChoice(OFX::StrChoiceParam* param) {
-    param->resetOptions();
-    param->appendOption(kCustomPreset, kCustomPresetLabel);
-    param->setDefault(kCustomPreset);
+void BasePlugin::updatePresetChoice(PresetChoice& choice) {
     // Factory presets first, then the user's; external files never become options.
+    std::vector<PresetOption> presets;
     for (const PresetKind kind : {PresetKind::factory, PresetKind::user}) {
         for (const auto& [path, wrapper] : presetMap) {
             if (wrapper->kind == kind) {
-                param->appendOption(path, wrapper->label);
+                presets.push_back({path, wrapper->label});
             }
         }
     }
+    // A plain choice keeps its preset by moving its index, which the host may announce as a
+    // change: that is no choice of a preset to load.
+    const ScopedFlag keepingSelection(isLoadingPreset);
+    choice.setOptions(presets);
+}
+
+PresetChoice& BasePlugin::presetChoice(const std::string& choiceName) {
+    auto known = presetChoices.find(choiceName);
+    if (known == presetChoices.end()) {
+        const std::string recallName = recallPresetName(choiceName);
+        auto choice = hostHasStringChoices()
+                          ? std::make_unique<PresetChoice>(fetchStrChoiceParam(choiceName),
+                                                           fetchStrChoiceParam(recallName))
+                          : std::make_unique<PresetChoice>(fetchChoiceParam(choiceName),
+                                                           fetchStringParam(recallName));
+        known = presetChoices.emplace(choiceName, std::move(choice)).first;
+    }
+    return *known->second;
 }
 
 } // namespace VOR

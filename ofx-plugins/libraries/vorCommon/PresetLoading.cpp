@@ -151,7 +151,7 @@ void BasePlugin::applyPluginPreset(const PresetWrapper& wrapper, const std::stri
     // An external file never becomes an option of the preset choices.
     const std::string choice = wrapper.kind == PresetKind::external ? kCustomPreset : wrapper.path;
     if (owner == kGlobalPresetOwner) {
-        presetGlobalParam->setValue(choice);
+        presetChoice(kGlobalPresetName).setValue(choice);
         globalPreset->applyToParams(paramRegistry);
     }
     for (Module* module : targets) {

@@ -29,7 +29,7 @@ bool startsWith(const std::string& text, const char* start) {
 
 // The texts and memories that the preset feature writes itself; their changes load nothing.
 bool isPresetRecord(const std::string& paramName) {
-    return startsWith(paramName, "last_") || startsWith(paramName, "recall_") ||
+    return startsWith(paramName, kLastPresetPrefix) || startsWith(paramName, kRecallPresetPrefix) ||
            paramName == "preset_memoryPath" || paramName == "preset_memoryExternalPath";
 }
 
@@ -75,10 +75,10 @@ bool BasePlugin::changedPresetParam(const OFX::InstanceChangedArgs& args,
 
 void BasePlugin::refreshPresetChoices() {
     scanPresetFolders();
-    updatePresetChoice(presetGlobalParam);
+    updatePresetChoice(presetChoice(kGlobalPresetName));
     for (const auto& [moduleName, module] : moduleMap) {
         if (module->getSupportsPresets()) {
-            updatePresetChoice(fetchStrChoiceParam(moduleName + "_preset"));
+            updatePresetChoice(presetChoice(modulePresetName(moduleName)));
         }
     }
 }
@@ -97,7 +97,7 @@ bool BasePlugin::loadChosenPreset(const OFX::InstanceChangedArgs& args,
             return false;
         }
     } else {
-        fetchStrChoiceParam(paramName)->getValue(path);
+        path = presetChoice(paramName).value();
     }
     if (path == kCustomPreset) {
         return false;
@@ -127,14 +127,14 @@ bool BasePlugin::loadModulePreset(Module& module, PresetWrapper* wrapper,
     }
     // Back to the preset of the latest load that succeeded. "custom" names no file, so the
     // choice alone goes back and the text keeps the latest preset loaded.
-    const std::string recallName = "recall_" + module.getName() + "_preset";
-    if (!paramExists(recallName)) {
+    const std::string choiceName = modulePresetName(module.getName());
+    if (!paramExists(recallPresetName(choiceName))) {
         return false;
     }
-    std::string recalled;
-    fetchStrChoiceParam(recallName)->getValue(recalled);
+    PresetChoice& choice = presetChoice(choiceName);
+    const std::string recalled = choice.recalled();
     if (recalled == kCustomPreset) {
-        fetchStrChoiceParam(module.getName() + "_preset")->setValue(kCustomPreset);
+        choice.setValue(kCustomPreset);
     } else {
         module.selectPreset(recalled);
     }
@@ -150,13 +150,12 @@ void BasePlugin::loadGlobalPreset(PresetWrapper* wrapper, const OFX::InstanceCha
         for (const auto& [moduleName, module] : moduleMap) {
             module->selectPreset(wrapper->path);
         }
-        recallPresetGlobalParam->setValue(wrapper->path);
+        presetChoice(kGlobalPresetName).setRecalled(wrapper->path);
         return;
     }
     // The recalled file may be an external one, which is no option of the choice.
-    std::string recalled;
-    recallPresetGlobalParam->getValue(recalled);
-    presetGlobalParam->setValue(presetChoiceValue(recalled, bundlePath, userFolder));
+    PresetChoice& choice = presetChoice(kGlobalPresetName);
+    choice.setValue(presetChoiceValue(choice.recalled(), bundlePath, userFolder));
 }
 
 } // namespace VOR

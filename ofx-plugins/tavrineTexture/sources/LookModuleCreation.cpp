@@ -6,10 +6,18 @@
 #include "GrainModule.h"
 #include "HalationModule.h"
 
+#include "vorCommon/PresetChoice.h"
+#include "vorCommon/PresetNames.h"
+
 #include <cstddef>
 #include <string>
 
 namespace {
+
+// Without string-valued choices a module finds its plain preset menu and recall itself.
+OFX::StrChoiceParam* fetchStringChoice(VOR::BasePlugin& plugin, const std::string& name) {
+    return VOR::hostHasStringChoices() ? plugin.fetchStrChoiceParam(name) : nullptr;
+}
 
 // A module with presets, built with its switch and preset parameters, fetched by the module
 // name, and then its declared parameters. The braced initialiser fetches left to right, so a
@@ -21,9 +29,9 @@ createModuleWithPresets(VOR::BasePlugin& plugin, const std::string& moduleName,
     return std::unique_ptr<VOR::Module>(new LookModule{
         &plugin,
         plugin.fetchBooleanParam(moduleName + "_enabled"),
-        plugin.fetchStrChoiceParam(moduleName + "_preset"),
-        plugin.fetchStringParam("last_" + moduleName + "_preset"),
-        plugin.fetchStrChoiceParam("recall_" + moduleName + "_preset"),
+        fetchStringChoice(plugin, VOR::modulePresetName(moduleName)),
+        plugin.fetchStringParam(VOR::lastPresetName(VOR::modulePresetName(moduleName))),
+        fetchStringChoice(plugin, VOR::recallPresetName(VOR::modulePresetName(moduleName))),
         VOR::LookParamTable<Settings>(plugin, declarations),
     });
 }

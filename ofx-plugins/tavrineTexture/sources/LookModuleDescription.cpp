@@ -3,6 +3,7 @@
 #include "vorCommon/ModuleCommonParams.h"
 #include "vorCommon/ParamDefinition.h"
 #include "vorCommon/ParamHelpers.h"
+#include "vorCommon/PresetNames.h"
 #include "vorCommon/PresetParams.h"
 
 namespace VOR {
@@ -15,8 +16,8 @@ OFX::GroupParamDescriptor* addLookModuleCommonParams(OFX::ImageEffectDescriptor&
     group->setHint(texts.groupHint);
     // Defined again: the later texts and defaults win.
     addBooleanParam(desc, group, texts.name + "_enabled", "enabled", texts.enabledHint, false);
-    addModulePresetParams(desc, group, presetsGroup, texts.label, texts.name + "_preset", "preset",
-                          "module preset");
+    addModulePresetParams(desc, group, presetsGroup, texts.label, modulePresetName(texts.name),
+                          "preset", "module preset");
     addLoadExternalPresetButton(desc, group, texts.name);
     return group;
 }

@@ -10,12 +10,12 @@
 #include "tavrineTexturePlugin.h"
 #include "gpuRuntime/backend.h"
 
+#include "platform/LoadedLibrary.h"
 #include "platform/PathSeparator.h"
+#include "vorCommon/HostMessages.h"
 #include "vorCommon/ParamHelpers.h"
 #include "vorCommon/Logger.h"
 #include "vorCommon/PresetParams.h"
-
-#include "ofxsLog.h"
 
 #include <exception>
 #include <string>
@@ -36,11 +36,34 @@ void defineClips(OFX::ImageEffectDescriptor& desc) {
     output->setSupportsTiles(false);
 }
 
+// The bundle that holds the loaded binary: bundle, "Contents", architecture, binary.
+std::string bundleOfLoadedLibrary() {
+    std::string path = loadedLibraryPath();
+    for (int level = 0; level < 3 && !path.empty(); ++level) {
+        const std::string::size_type cut = path.find_last_of(kPathSeparator);
+        path = cut == std::string::npos ? std::string() : path.substr(0, cut);
+    }
+    return path;
+}
+
+// The standard has the host write the bundle path, but some hosts never do; the loaded binary
+// knows where it lies.
+std::string bundlePathOf(OFX::ImageEffectDescriptor& desc) {
+    std::string bundlePath = desc.getPropertySet().propGetString(kOfxPluginPropFilePath, false);
+    if (bundlePath.empty()) {
+        bundlePath = bundleOfLoadedLibrary();
+    }
+    if (bundlePath.empty()) {
+        throw OFX::Exception::HostInadequate(
+            "no bundle path (OfxPluginPropFilePath), and the plug-in binary's own path is unknown");
+    }
+    return bundlePath;
+}
+
 // The factory presets are found from this hidden value, which every instance reads back.
 void defineBundlePathParam(OFX::ImageEffectDescriptor& desc) {
-    const std::string bundlePath =
-        desc.getPropertySet().propGetString(kOfxPluginPropFilePath) + kPathSeparator;
-    addStringParam(desc, nullptr, "settings_bundleAbsPath", "", "", bundlePath, true);
+    addStringParam(desc, nullptr, "settings_bundleAbsPath", "", "",
+                   bundlePathOf(desc) + kPathSeparator, true);
 }
 
 void describeEffect(OFX::ImageEffectDescriptor& desc) {
@@ -67,13 +90,11 @@ void describeEffect(OFX::ImageEffectDescriptor& desc) {
     desc.setNoSpatialAwareness(false);
 }
 
-// Before any instance exists there is no instance logger: the line goes to the process log
-// (kept only while a log file is open) and the support layer's debug log.
-void logDescriptionFailure(const std::string& where, const std::exception& failure) {
-    const std::string line =
-        "Could not describe the effect" + where + ": " + OFX::describeException(failure);
-    Logger::log(line, LogLevel::error, false);
-    OFX::Log::print("%s", line.c_str());
+// Before any instance exists the host's message suite takes no instance; the log keeps the line
+// once a log file is open.
+void reportDescriptionFailure(const std::string& where, const std::exception& failure) {
+    VOR::reportRefusal(nullptr, "Could not describe the effect" + where + ": " +
+                                    OFX::describeException(failure));
 }
 
 } // namespace
@@ -82,7 +103,7 @@ void morvelanev10_PluginFactory::describe(OFX::ImageEffectDescriptor& desc) {
     try {
         describeEffect(desc);
     } catch (const std::exception& failure) {
-        logDescriptionFailure("", failure);
+        reportDescriptionFailure("", failure);
         throw;
     }
 }
@@ -99,7 +120,7 @@ void morvelanev10_PluginFactory::describeInContext(OFX::ImageEffectDescriptor& d
         VOR::GrainModule::describe(desc, childPresets);
         defineBundlePathParam(desc);
     } catch (const std::exception& failure) {
-        logDescriptionFailure(
+        reportDescriptionFailure(
             std::string(" in the ") + OFX::mapContextEnumToString(context) + " context", failure);
         throw;
     }
@@ -107,8 +128,15 @@ void morvelanev10_PluginFactory::describeInContext(OFX::ImageEffectDescriptor& d
 
 OFX::ImageEffect* morvelanev10_PluginFactory::createInstance(OfxImageEffectHandle handle,
                                                              OFX::ContextEnum) {
-    return new tavrineTexturePlugin(handle, morvelane::kPluginName, morvelane::kPluginVersionMajor,
-                                    morvelane::kPluginVersionMinor, morvelane::kPluginVersionPatch);
+    try {
+        return new tavrineTexturePlugin(
+            handle, morvelane::kPluginName, morvelane::kPluginVersionMajor,
+            morvelane::kPluginVersionMinor, morvelane::kPluginVersionPatch);
+    } catch (const std::exception& failure) {
+        VOR::reportRefusal(handle, "Could not create the effect instance: " +
+                                       OFX::describeException(failure));
+        throw;
+    }
 }
 
 void morvelanev10_PluginFactory::unload() {

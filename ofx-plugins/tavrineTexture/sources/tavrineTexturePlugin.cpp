@@ -7,6 +7,7 @@
 #include "gpuRuntime/backend.h"
 #include "processors/cuda/CudaDevice.h"
 #include "processors/cuda/RenderContexts.h"
+#include "vorCommon/HostMessages.h"
 #include "vorCommon/ScopedFlag.h"
 
 #include <atomic>
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr char kGrainModuleName[] = "grain";
-constexpr char kCuratedColorsChoiceName[] = "grain_grainCuratedColorsChoice";
 constexpr char kGrainResetName[] = "grain_trigger_reset";
 
 // One step of the module creation and the log texts of its failures. Steps with a suite text
@@ -118,10 +118,15 @@ void tavrineTexturePlugin::setupAndProcess(tavrineTextureProcessor& processor,
     const std::unique_ptr<OFX::Image> destination(outputClip->fetchImage(args.time));
     const std::unique_ptr<OFX::Image> source(sourceClip->fetchImage(args.time));
     if (destination == nullptr || source == nullptr) {
+        VOR::reportRefusal(getHandle(), destination == nullptr
+                                            ? "Render refused: the host gave no output image"
+                                            : "Render refused: the host gave no source image");
         throw OFX::Exception::Suite(kOfxStatFailed);
     }
     if (destination->getPixelDepth() != source->getPixelDepth() ||
         destination->getPixelComponents() != source->getPixelComponents()) {
+        VOR::reportRefusal(getHandle(), "Render refused: the source and output images differ in "
+                                        "pixel depth or components");
         throw OFX::Exception::Suite(kOfxStatErrValue);
     }
 
@@ -174,11 +179,12 @@ void tavrineTexturePlugin::followCuratedColorChoice(const std::string& paramName
     if (contains(paramName, "grainCuratedColorsChoice")) {
         const VOR::ScopedFlag syncing(syncingCuratedColors);
         int choice = 0;
-        fetchChoiceParam(kCuratedColorsChoiceName)->getValue(choice);
+        fetchChoiceParam(VOR::grainParams::grainCuratedColorsChoice.name())->getValue(choice);
         grain.setCuratedColors(choice);
     } else if (contains(paramName, "grainTetra")) {
         const VOR::ScopedFlag syncing(syncingCuratedColors);
-        fetchChoiceParam(kCuratedColorsChoiceName)->setValue(VOR::kCuratedAdvancedOption);
+        fetchChoiceParam(VOR::grainParams::grainCuratedColorsChoice.name())
+            ->setValue(VOR::kCuratedAdvancedOption);
     }
 }
 

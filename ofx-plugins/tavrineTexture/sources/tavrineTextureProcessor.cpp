@@ -4,9 +4,10 @@
 #include "ofxsLog.h"
 #include "processors/cuda/CudaKernel.h"
 #include "gpuRuntime/backend.h"
-#include "vorCommon/Logger.h"
+#include "vorCommon/HostMessages.h"
 #include "vorCommon/processors/cuda/CudaErrorLog.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -19,17 +20,18 @@ bool sameBounds(const OfxRectI& a, const OfxRectI& b) {
     return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
 }
 
-[[noreturn]] void refuseRender(OfxStatus status, const std::string& reason) {
-    Logger::log(reason, LogLevel::error, false);
+[[noreturn]] void refuseRender(const OFX::ImageEffect& effect, OfxStatus status,
+                               const std::string& reason) {
+    VOR::reportRefusal(effect.getHandle(), reason);
     throw OFX::Exception::Suite(status);
 }
 
 // The runtime answers an invalid handle for a stream it did not make; such a stream is never
 // used, so nothing is ever queued on memory the runtime does not own.
-void refuseUnknownStream(cudaStream_t stream) {
+void refuseUnknownStream(const OFX::ImageEffect& effect, cudaStream_t stream) {
     if (cudaStreamQuery(stream) == cudaErrorInvalidResourceHandle) {
         cudaGetLastError();
-        refuseRender(kOfxStatErrUnsupported,
+        refuseRender(effect, kOfxStatErrUnsupported,
                      "Render refused: the host's CUDA stream is unknown to the GPU runtime");
     }
 }
@@ -58,6 +60,13 @@ void finishDefaultStream(OfxStatus failure) {
         MORVELANE_CHECK_CUDA(finished);
         throw OFX::Exception::Suite(failure);
     }
+}
+
+// Rows of the frame's width, in any order and with any padding, each starting on a whole pixel
+// so that the GPU reads and writes them as float4.
+bool takesRows(std::ptrdiff_t rowBytes, std::int64_t packedRowBytes) {
+    const std::int64_t distance = rowBytes < 0 ? -static_cast<std::int64_t>(rowBytes) : rowBytes;
+    return distance >= packedRowBytes && distance % kPixelBytes == 0;
 }
 
 } // namespace
@@ -90,7 +99,7 @@ void tavrineTextureProcessor::processImagesCUDA() {
     const FrameBuffers frame = checkedFrameBuffers();
     const auto stream = static_cast<cudaStream_t>(_pCudaStream);
     if (stream != nullptr) {
-        refuseUnknownStream(stream);
+        refuseUnknownStream(_effect, stream);
     }
     std::string reason;
     reportFrame(runCudaPipeline(stream, frame.width, frame.height, frameSettings(), frame.src,
@@ -103,7 +112,8 @@ void tavrineTextureProcessor::processImagesCUDA() {
 
 void tavrineTextureProcessor::multiThread(unsigned int) {
     if (!deviceMemoryIsHostMemory()) {
-        refuseRender(kOfxStatErrUnsupported, "Render refused: the host did not render with CUDA");
+        refuseRender(_effect, kOfxStatErrUnsupported,
+                     "Render refused: the host did not render with CUDA");
     }
     const FrameBuffers frame = checkedFrameBuffers();
     const cudaStream_t defaultStream = nullptr;
@@ -129,8 +139,8 @@ void tavrineTextureProcessor::reportFrame(CudaFrameStatus status, const std::str
     throw OFX::Exception::Suite(hostStatusOf(status));
 }
 
-// The pipeline reads and writes packed rows of the source's width, frame pixel (x, y) at the same
-// place in both images.
+// The pipeline reads and writes rows of the source's width, frame pixel (x, y) at the same place
+// in both images, each image in the row layout the host gave.
 tavrineTextureProcessor::FrameBuffers tavrineTextureProcessor::checkedFrameBuffers() const {
     if (srcImg == nullptr || _dstImg == nullptr) {
         throw OFX::Exception::Suite(kOfxStatFailed);
@@ -143,12 +153,25 @@ tavrineTextureProcessor::FrameBuffers tavrineTextureProcessor::checkedFrameBuffe
     void* dstPixels = _dstImg->getPixelData();
     const bool hasPixels = width > 0 && height > 0 && height <= std::numeric_limits<int>::max() &&
                            srcPixels != nullptr && dstPixels != nullptr;
-    if (!hasPixels || !sameBounds(_dstImg->getBounds(), bounds) ||
-        srcImg->getRowBytes() != packedRowBytes || _dstImg->getRowBytes() != packedRowBytes) {
-        throw OFX::Exception::Suite(kOfxStatErrValue);
+    if (!hasPixels) {
+        refuseRender(_effect, kOfxStatErrValue, "Render refused: the images hold no pixels");
     }
-    return {static_cast<int>(width), static_cast<int>(height),
-            static_cast<const float4*>(srcPixels), static_cast<float4*>(dstPixels)};
+    if (!sameBounds(_dstImg->getBounds(), bounds)) {
+        refuseRender(_effect, kOfxStatErrValue,
+                     "Render refused: the output image's bounds differ from the source image's");
+    }
+    const std::ptrdiff_t srcRowBytes = srcImg->getRowBytes();
+    const std::ptrdiff_t dstRowBytes = _dstImg->getRowBytes();
+    if (!takesRows(srcRowBytes, packedRowBytes) || !takesRows(dstRowBytes, packedRowBytes)) {
+        refuseRender(_effect, kOfxStatErrValue,
+                     "Render refused: row bytes " + std::to_string(srcRowBytes) + " and " +
+                         std::to_string(dstRowBytes) + " are not whole pixels of at least " +
+                         std::to_string(packedRowBytes) + " bytes");
+    }
+    return {static_cast<int>(width),
+            static_cast<int>(height),
+            {static_cast<const float4*>(srcPixels), srcRowBytes},
+            {static_cast<float4*>(dstPixels), dstRowBytes}};
 }
 
 // Each module that exists fills its own part, in module order; a missing module leaves its

@@ -12,6 +12,7 @@
 #include "ofxsImageEffect.h"
 #include "ofxsProcessing.h"
 #include "vorCommon/Module.h"
+#include "vorCommon/processors/cuda/FrameRows.h"
 
 #include <string>
 
@@ -37,13 +38,15 @@ public:
     // There is no OpenCL path: kOfxStatErrUnsupported.
     void processImagesOpenCL() override;
     // Queues the frame on the host's CUDA stream and returns without waiting; without a stream
-    // of the host's, waits for the default stream. Images whose layout is not the source's packed
-    // rows, or whose pixels are not 16-byte aligned, are refused with kOfxStatErrValue; a stream
-    // the GPU runtime does not know, a driver or GPU that cannot run the kernels and a frame
-    // beyond the device's image limits with kOfxStatErrUnsupported, before any work. A frame whose
-    // GPU work failed ends with kOfxStatGPURenderFailed, one that did not get its memory with
-    // kOfxStatGPUOutOfMemory. The reason of a refused or failed frame is also the host's
-    // persistent message until a frame renders.
+    // of the host's, waits for the default stream. Each image may have its own row layout
+    // (padded, or with negative row bytes). Images of other bounds than the source's, whose rows
+    // are not whole pixels of the frame's width at least, or whose pixels are not 16-byte aligned,
+    // are refused with kOfxStatErrValue; a stream the GPU runtime does not know, a driver or GPU
+    // that cannot run the kernels and a frame beyond the device's image limits with
+    // kOfxStatErrUnsupported, before any work. A frame whose GPU work failed ends with
+    // kOfxStatGPURenderFailed, one that did not get its memory with kOfxStatGPUOutOfMemory. The
+    // reason of a refused or failed frame is also the host's persistent message until a frame
+    // renders.
     void processImagesCUDA() override;
     // A render without any GPU path. Where device memory is host memory the frame is rendered
     // from the host's buffers on the runtime's default stream and finished before returning;
@@ -55,8 +58,8 @@ private:
     struct FrameBuffers {
         int width;
         int height;
-        const float4* src;
-        float4* dst;
+        FrameRows<const float4> src;
+        FrameRows<float4> dst;
     };
 
     FrameBuffers checkedFrameBuffers() const;

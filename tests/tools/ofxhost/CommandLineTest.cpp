@@ -12,10 +12,27 @@ RenderOptions parseRender(const std::vector<std::string>& arguments) {
 }
 
 TEST(CommandLine, ReadsARenderWithEveryOption) {
-    RenderOptions options =
-        parseRender({"render", "B.ofx.bundle", "--set", "gain=2", "-i", "in.####.exr", "--set",
-                     "press", "--output", "out.####.exr", "--set", "note=", "--frames", "3-7",
-                     "--context", "general", "--cuda"});
+    RenderOptions options = parseRender({"render",
+                                         "B.ofx.bundle",
+                                         "--set",
+                                         "gain=2",
+                                         "-i",
+                                         "in.####.exr",
+                                         "--set",
+                                         "press",
+                                         "--output",
+                                         "out.####.exr",
+                                         "--set",
+                                         "note=",
+                                         "--frames",
+                                         "3-7",
+                                         "--context",
+                                         "general",
+                                         "--cuda",
+                                         "--like",
+                                         "negative-row-bytes",
+                                         "--like",
+                                         "instance-per-frame"});
     EXPECT_EQ(options.bundle, "B.ofx.bundle");
     EXPECT_EQ(options.input, "in.####.exr");
     EXPECT_EQ(options.output, "out.####.exr");
@@ -34,6 +51,9 @@ TEST(CommandLine, ReadsARenderWithEveryOption) {
     EXPECT_EQ(options.context, kOfxImageEffectContextGeneral);
     EXPECT_TRUE(options.cuda);
     EXPECT_FALSE(options.time);
+    EXPECT_TRUE(options.like.negativeRowBytes);
+    EXPECT_TRUE(options.like.instancePerFrame);
+    EXPECT_FALSE(options.like.paddedRows);
 }
 
 TEST(CommandLine, KeepsEqualsSignsInsideAValue) {
@@ -62,11 +82,14 @@ TEST(CommandLine, TellsNamedClipInputsFromFileNames) {
 
 TEST(CommandLine, ReadsDescribeAndHelp) {
     DescribeOptions options = std::get<DescribeOptions>(
-        parseCommandLine({"describe", "B", "--json", "--context", "filter", "--plugin", "x.y"}));
+        parseCommandLine({"describe", "B", "--json", "--context", "filter", "--plugin", "x.y",
+                          "--like", "no-string-choices", "--like", "no-bundle-path"}));
     EXPECT_EQ(options.bundle, "B");
     EXPECT_EQ(options.plugin, "x.y");
     EXPECT_TRUE(options.json);
     EXPECT_EQ(options.context, kOfxImageEffectContextFilter);
+    EXPECT_TRUE(options.like.noStringChoices);
+    EXPECT_TRUE(options.like.noBundlePath);
     EXPECT_TRUE(std::holds_alternative<HelpRequest>(parseCommandLine({"--help"})));
 }
 
@@ -90,6 +113,8 @@ TEST(CommandLine, RefusesWhatDoesNotSayWhatToDo) {
         {"render", "B", "-i", "Other=a", "-i", "Other=c", "-o", "b"},
         {"render", "B", "-i", "Other=", "-o", "b"},
         {"render", "B", "--plugin"},
+        {"render", "B", "-i", "a", "-o", "b", "--like", "resolve"},
+        {"describe", "B", "--like"},
     };
     for (const auto& arguments : refused) {
         std::string line;

@@ -206,6 +206,28 @@ TEST_F(Command, RendersAFrameRangeWithAProgressBar) {
     EXPECT_NE(result.errors.find("3/3"), std::string::npos) << result.errors;
 }
 
+// Each host that lacks something or does it its own way gets the frames of a plain render.
+TEST_F(Command, RendersAlikeLikeEveryHostPattern) {
+    std::vector<Image> inputs;
+    for (int frame = 1; frame <= 2; ++frame) {
+        inputs.push_back(makeImage(7, 3, 4));
+        writeImage(file("in." + std::to_string(frame) + ".exr"), inputs.back(),
+                   OIIO::TypeDesc::FLOAT);
+    }
+    for (const char* host : {"no-bundle-path", "no-instance-changed", "instance-per-frame",
+                             "negative-row-bytes", "padded-rows"}) {
+        CommandResult result =
+            run({"render", FIXTURE_BUNDLE, "-i", file("in.#.exr").string(), "-o",
+                 file("out.#.exr").string(), "--frames", "1-2", "--set", "gain=2", "--like", host});
+        ASSERT_EQ(result.exitCode, 0) << host << ": " << result.errors;
+        for (int frame = 1; frame <= 2; ++frame) {
+            SCOPED_TRACE(host);
+            expectScaled(readImage(file("out." + std::to_string(frame) + ".exr")),
+                         inputs[frame - 1], 2.0f);
+        }
+    }
+}
+
 struct FailingRun {
     std::vector<std::string> arguments; // after "render BUNDLE -i in.exr -o out.exr"
     const char* input;

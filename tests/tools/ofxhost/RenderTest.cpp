@@ -138,6 +138,20 @@ TEST_F(FixtureRender, PaddedRowsAreFollowedByThePluginAndLeftUntouched) {
     EXPECT_TRUE(host_.journal().errors().empty());
 }
 
+// As hosts with a top-down native order hand images: row 0 is the last row in memory.
+TEST_F(FixtureRender, BottomUpRowsHaveNegativeRowBytesAndTheSamePicture) {
+    FrameRequest request = sourceRequest(source_);
+    request.faults.rowLayouts = {{kOfxImageEffectSimpleSourceClipName, {0, true}},
+                                 {kOfxImageEffectOutputClipName, {16, true}}};
+    instance_.setValue("gain", 0.5);
+    expectFramesEqual(instance_.renderFrame(request).output, scaled(source_, 0.5f));
+    for (const ImageRecord& image : host_.journal().images()) {
+        EXPECT_EQ(image.rowBytes,
+                  image.clip == kOfxImageEffectOutputClipName ? -(width * 16 + 16) : -width * 16);
+    }
+    EXPECT_TRUE(host_.journal().errors().empty());
+}
+
 TEST_F(FixtureRender, EveryImageHandedOutIsGivenBack) {
     instance_.renderFrame(sourceRequest(source_));
     instance_.renderFrame(sourceRequest(source_, 1.0));

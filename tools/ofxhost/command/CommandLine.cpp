@@ -125,6 +125,8 @@ DescribeOptions parseDescribe(ArgumentReader& reader) {
             options.plugin = reader.valueOf(argument);
         } else if (argument == "--json") {
             options.json = true;
+        } else if (argument == "--like") {
+            addHostPattern(options.like, reader.valueOf(argument));
         } else {
             throw UsageError("describe does not take '" + argument + "'");
         }
@@ -153,6 +155,8 @@ RenderOptions parseRender(ArgumentReader& reader) {
             options.context = contextFromShortName(reader.valueOf(argument));
         } else if (argument == "--cuda") {
             options.cuda = true;
+        } else if (argument == "--like") {
+            addHostPattern(options.like, reader.valueOf(argument));
         } else {
             throw UsageError("render does not take '" + argument + "'");
         }
@@ -189,16 +193,19 @@ Command parseCommandLine(const std::vector<std::string>& arguments) {
 std::string usageText() {
     return "usage:\n"
            "  ofxhost describe BUNDLE [--plugin ID] [--context filter|general] [--json]\n"
+           "                  [--like HOST]...\n"
            "  ofxhost render BUNDLE [--plugin ID] -i IN [-i CLIP=IN]... -o OUT\n"
            "                 [--set NAME=VALUE]... [--time T] [--frames FIRST-LAST]\n"
-           "                 [--context filter|general] [--cuda]\n"
+           "                 [--context filter|general] [--cuda] [--like HOST]...\n"
            "\n"
            "--plugin picks an effect of a bundle that has several (default: the first).\n"
            "IN and OUT are EXR, TIFF, PNG or DPX files; -i IN feeds the source clip, -i CLIP=IN\n"
            "any input clip by name. With --frames, a run of # in a name (in.####.exr) or %04d\n"
            "stands for the zero-padded frame number. --set applies a user edit in order:\n"
            "numbers, true/false, option labels or indices, text; a push button is pressed with\n"
-           "--set NAME.\n";
+           "--set NAME.\n"
+           "--like behaves like hosts that lack something or do it their own way: " +
+           hostPatternNames() + ".\n";
 }
 
 } // namespace ofxhost::command

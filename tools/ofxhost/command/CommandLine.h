@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HostPatterns.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,6 +23,7 @@ struct DescribeOptions {
     std::string plugin;  // the plug-in's identifier; empty: the bundle's first
     std::string context; // the standard's context name; empty: the plug-in's first
     bool json = false;
+    HostPatterns like;
 };
 
 // "--set NAME=VALUE"; "--set NAME" has no value (a push button press), "--set NAME=" an empty
@@ -53,6 +56,7 @@ struct RenderOptions {
     std::optional<FrameRange> frames;
     std::string context;
     bool cuda = false;
+    HostPatterns like;
 };
 
 using Command = std::variant<HelpRequest, DescribeOptions, RenderOptions>;

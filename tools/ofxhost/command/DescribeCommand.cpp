@@ -9,7 +9,7 @@
 namespace ofxhost::command {
 
 void runDescribe(const DescribeOptions& options, std::ostream& output) {
-    Host host;
+    Host host(hostOptionsLike(options.like));
     Plugin& plugin = host.loadBundle(options.bundle).plugin(options.plugin);
     EffectSummary summary = summarize(plugin, chooseContext(plugin, options.context));
     if (options.json) {

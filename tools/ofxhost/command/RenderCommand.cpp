@@ -172,7 +172,7 @@ void runRender(const RenderOptions& options, std::ostream& messages) {
         }
     }
 
-    HostOptions hostOptions;
+    HostOptions hostOptions = hostOptionsLike(options.like);
     hostOptions.messageListener = [&messages](const PluginMessage& message) {
         printMessage(messages, message);
     };
@@ -186,9 +186,16 @@ void runRender(const RenderOptions& options, std::ostream& messages) {
     project.height = first->displayHeight;
     project.firstFrame = jobs.front().time;
     project.lastFrame = jobs.back().time;
-    Instance& instance = plugin.createInstance(context, project);
-    for (const ParamAssignment& assignment : options.assignments) {
-        applyAssignment(instance, assignment);
+    const auto createInstance = [&]() -> Instance& {
+        Instance& instance = plugin.createInstance(context, project);
+        for (const ParamAssignment& assignment : options.assignments) {
+            applyAssignment(instance, assignment);
+        }
+        return instance;
+    };
+    std::vector<std::string> clips;
+    for (const auto& described : descriptor.clips()) {
+        clips.push_back(described->name());
     }
 
     RenderSettings settings;
@@ -214,24 +221,37 @@ void runRender(const RenderOptions& options, std::ostream& messages) {
     if (options.frames) {
         progress.emplace(messages, static_cast<int>(jobs.size()));
     }
-    SequenceRender sequence = instance.beginSequenceRender(settings);
+    // A host that makes an instance per frame renders each frame in a sequence of its own.
+    Instance* sequenceInstance = options.like.instancePerFrame ? nullptr : &createInstance();
+    std::optional<SequenceRender> sequence;
+    if (sequenceInstance != nullptr) {
+        sequence.emplace(sequenceInstance->beginSequenceRender(settings));
+    }
     int done = 0;
     for (const FrameJob& job : jobs) {
         FrameImages images =
             readFrameImages(job, clip, done == 0 ? std::move(first) : std::nullopt);
-        instance.gotoTime(job.time);
         requireImages(descriptor, images.inputs, plugin.identifier());
         FrameRequest request;
         request.time = job.time;
         request.inputs = std::move(images.inputs);
-        RenderedFrame rendered = sequence.render(request);
+        setRowLayouts(options.like, clips, request.faults);
+        Instance& instance = sequenceInstance != nullptr ? *sequenceInstance : createInstance();
+        instance.gotoTime(job.time);
+        RenderedFrame rendered =
+            sequence ? sequence->render(request) : instance.renderFrame(request, settings);
+        if (sequenceInstance == nullptr) {
+            plugin.destroyInstance(instance);
+        }
         writeImage(job.output, rendered.output, images.primary);
         ++done;
         if (progress) {
             progress->update(done);
         }
     }
-    sequence.end();
+    if (sequence) {
+        sequence->end();
+    }
 }
 
 } // namespace ofxhost::command

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <regex>
 
 namespace {
@@ -14,7 +16,34 @@ Logger createLogger() {
     return Logger("Morvelane", 1, 0, 4, "/bundles/Morvelane.ofx.bundle/");
 }
 
-using LoggerRotationTest = LogFolder;
+class LoggerRotationTest : public LogFolder {
+protected:
+    // The log as an earlier run of a host left it: the process rotates only at its first
+    // instance.
+    void earlierRunLeft(const std::string& text) {
+        fs::create_directories(folder());
+        std::ofstream(currentFile()) << text;
+    }
+
+    void writeMovedAsideFiles(int count) {
+        fs::create_directories(folder());
+        for (int day = 1; day <= count; ++day) {
+            char stamp[14];
+            std::snprintf(stamp, sizeof stamp, "0101%02d-000000", day);
+            std::ofstream(movedAsideFile(stamp)) << "history " << day << "\n";
+        }
+    }
+
+    std::vector<std::string> movedAsideNames() const {
+        std::vector<std::string> names;
+        for (const std::string& name : fileNames()) {
+            if (name != "ZOV_Morvelane.log") {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
+};
 
 // A fresh folder has no old file, which is no failure: the file begins with its header.
 TEST_F(LoggerRotationTest, FirstInstanceMovesNothingAndStartsWithTheHeader) {
@@ -26,20 +55,14 @@ TEST_F(LoggerRotationTest, FirstInstanceMovesNothingAndStartsWithTheHeader) {
     EXPECT_EQ(readFile(currentFile()).find("Looking for old log files"), std::string::npos);
 }
 
-TEST_F(LoggerRotationTest, SecondInstanceMovesThePreviousFileAsideUnderItsStamp) {
-    createLogger();
-    Logger::log("line of the first instance", LogLevel::info, false);
+TEST_F(LoggerRotationTest, FirstInstanceOfAProcessMovesThePreviousFileAsideUnderItsStamp) {
+    earlierRunLeft("[info] line of the first instance\n");
 
     const std::string earliest = logStampAt(std::time(nullptr));
     createLogger();
     const std::string latest = logStampAt(std::time(nullptr));
 
-    std::vector<std::string> movedAside;
-    for (const std::string& name : fileNames()) {
-        if (name != "ZOV_Morvelane.log") {
-            movedAside.push_back(name);
-        }
-    }
+    const std::vector<std::string> movedAside = movedAsideNames();
     ASSERT_EQ(movedAside.size(), 1u);
     std::smatch stamp;
     ASSERT_TRUE(
@@ -56,8 +79,7 @@ TEST_F(LoggerRotationTest, SecondInstanceMovesThePreviousFileAsideUnderItsStamp)
 
 // A rotation in a second that already has a moved-aside file must not lose either file.
 TEST_F(LoggerRotationTest, RotationIntoATakenStampKeepsBothFiles) {
-    createLogger();
-    Logger::log("line of the first instance", LogLevel::info, false);
+    earlierRunLeft("[info] line of the first instance\n");
     const std::time_t now = std::time(nullptr);
     std::vector<std::string> taken;
     for (std::time_t second = now; second < now + 5; ++second) {
@@ -80,7 +102,7 @@ TEST_F(LoggerRotationTest, RotationIntoATakenStampKeepsBothFiles) {
 }
 
 TEST_F(LoggerRotationTest, KeepsTheTenNewestMovedAsideFilesAndNothingElseIsTouched) {
-    createLogger();
+    earlierRunLeft("[info] earlier run\n");
     std::set<std::string> kept = {"ZOV_Morvelane.log"};
     for (const std::string name :
          {"ZOV_Morvelane_old.log", "ZOV_Morvelane_990101-000000.txt", "notes.log"}) {
@@ -116,7 +138,7 @@ TEST_F(LoggerRotationTest, KeepsTheTenNewestMovedAsideFilesAndNothingElseIsTouch
 }
 
 TEST_F(LoggerRotationTest, FailedDeletionIsReportedAndPruningGoesOn) {
-    createLogger();
+    earlierRunLeft("[info] earlier run\n");
     // A folder cannot be removed as a file; it stands for a moved-aside file that is locked.
     // It is newer than the other file to delete, so its failure comes first.
     fs::create_directory(movedAsideFile("000102-000000"));
@@ -130,6 +152,59 @@ TEST_F(LoggerRotationTest, FailedDeletionIsReportedAndPruningGoesOn) {
 
     EXPECT_FALSE(fs::exists(movedAsideFile("000101-000000")));
     EXPECT_EQ(lines(readFile(currentFile()))[0], "[error] Failed to delete old log files");
+}
+
+// An instance per frame must not turn the history into a row of headers.
+TEST_F(LoggerRotationTest, LaterInstancesOfAProcessContinueItsFile) {
+    earlierRunLeft("[info] earlier run\n");
+    writeMovedAsideFiles(9);
+    createLogger();
+    Logger::log("line of the first instance", LogLevel::info, false);
+    for (int frame = 0; frame < 5; ++frame) {
+        createLogger();
+    }
+
+    EXPECT_EQ(movedAsideNames().size(), 10u) << "one rotation, nothing pruned";
+    const std::string current = readFile(currentFile());
+    EXPECT_NE(current.find("line of the first instance"), std::string::npos);
+    std::size_t headers = 0;
+    for (const std::string& line : lines(current)) {
+        headers += line == "[info] Logging start" ? 1 : 0;
+    }
+    EXPECT_EQ(headers, 6u);
+}
+
+TEST_F(LoggerRotationTest, ALogDeletedMeanwhileIsStartedAgain) {
+    createLogger();
+    fs::remove(currentFile());
+
+    createLogger();
+    Logger::log("line of the second instance", LogLevel::info, false);
+
+    EXPECT_NE(readFile(currentFile()).find("line of the second instance"), std::string::npos);
+}
+
+// A full disk leaves empty logs; they must not push the last real ones out.
+TEST_F(LoggerRotationTest, AnEmptyLogIsNotKeptAsHistory) {
+    earlierRunLeft("");
+    writeMovedAsideFiles(10);
+
+    createLogger();
+
+    EXPECT_EQ(movedAsideNames().size(), 10u);
+    EXPECT_TRUE(fs::exists(movedAsideFile("010101-000000")));
+    EXPECT_EQ(lines(readFile(currentFile()))[0], std::string(66, '='));
+}
+
+TEST_F(LoggerRotationTest, AStartThatCannotWriteItsLogKeepsEveryOldOne) {
+    writeMovedAsideFiles(12);
+    fs::create_directory(currentFile());
+
+    createLogger();
+    Logger::log("dropped", LogLevel::info, false);
+
+    EXPECT_EQ(movedAsideNames().size(), 12u);
+    EXPECT_TRUE(fs::is_directory(currentFile()));
 }
 
 TEST_F(LoggerRotationTest, ListsOnlyNamesWithAStamp) {

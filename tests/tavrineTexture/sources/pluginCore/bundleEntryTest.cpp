@@ -14,6 +14,7 @@
 #include <dlfcn.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -190,12 +191,16 @@ TEST_F(BundleEntry, BundlePathGetsExactlyOneSeparatorAdded) {
     }
 }
 
-TEST_F(BundleEntry, WithoutABundlePathTheDescriptionFailsBeforeItsParameter) {
+// Some hosts never write the bundle path; the loaded binary lies inside its bundle.
+TEST_F(BundleEntry, WithoutABundlePathTheBinaryFindsItsBundle) {
     load();
     std::unique_ptr<EffectObject> effect = makeDescriptor(false);
-    EXPECT_NE(describeInContext(*effect), kOfxStatOK);
-    EXPECT_EQ(effect->params().find("settings_bundleAbsPath"), nullptr);
-    EXPECT_NE(effect->params().find("preset_global"), nullptr);
+    ASSERT_EQ(describeInContext(*effect), kOfxStatOK);
+    EXPECT_EQ(effect->params()
+                  .find("settings_bundleAbsPath")
+                  ->properties()
+                  .getString(kOfxParamPropDefault),
+              std::filesystem::canonical(MORVELANE_BUNDLE).string() + "/");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "probe/ProbeParams.h"
 
 #include <ofxGPURender.h>
+#include <ofxMessage.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -134,8 +135,8 @@ TEST_F(Description, HostsWithoutAnOptionalPropertyStillListTheEffect) {
     }
 }
 
-// A failed description reaches the host as a status only; the debug log says what failed and why,
-// and which action ended. Without string-valued choices the look presets cannot exist at all.
+// A failed description reaches the host as a status and, through its message suite, as an error
+// that says what failed and why; so does the debug log, with the action that ended.
 struct DescriptionFailureCase {
     const char* fault;
     std::function<void(ofxhost::HostOptions&)> configure;
@@ -146,16 +147,6 @@ struct DescriptionFailureCase {
 
 TEST(DescriptionFailure, TheDebugLogSaysWhatFailedAndWhy) {
     const DescriptionFailureCase cases[] = {
-        {"no string-valued choices",
-         [](ofxhost::HostOptions& options) {
-             options.adjustHostDescription = [](ofxhost::PropertySet& host) {
-                 host.setInt(kOfxParamHostPropSupportsStrChoice, 0);
-             };
-             options.refusedParams.push_back({"preset_global", kOfxStatErrUnknown});
-         },
-         kOfxImageEffectActionDescribeInContext, kOfxStatErrMissingHostFeature,
-         "Could not describe the effect in the OfxImageEffectContextFilter context: host "
-         "inadequate: no string-valued choice parameters (OpenFX 1.5) for \"preset_global\""},
         {"a grouping the host does not know",
          [](ofxhost::HostOptions& options) {
              options.refusedProperties.push_back(
@@ -178,6 +169,10 @@ TEST(DescriptionFailure, TheDebugLogSaysWhatFailedAndWhy) {
             EXPECT_EQ(failure.action(), failureCase.action) << failureCase.fault;
             EXPECT_EQ(failure.status(), failureCase.status) << failureCase.fault;
         }
+        const std::vector<ofxhost::PluginMessage> messages = host.journal().messages();
+        ASSERT_EQ(messages.size(), 1u) << failureCase.fault;
+        EXPECT_EQ(messages[0].type, kOfxMessageError);
+        EXPECT_EQ(messages[0].text, failureCase.logged);
         const std::string debugLog = readFile(debugLogPath);
         EXPECT_NE(debugLog.find(failureCase.logged + "\n"), std::string::npos)
             << failureCase.fault << ":\n"

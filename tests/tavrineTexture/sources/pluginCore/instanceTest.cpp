@@ -93,9 +93,9 @@ TEST_F(InstanceCreation, FirstInstanceMakesTheUserFoldersAndAFreshLogWithItsHead
     EXPECT_EQ(loadedPlugin().versionMinor(), 0u);
 }
 
-TEST_F(InstanceCreation, SecondInstanceMovesTheFirstLogAsideUnderItsStamp) {
-    createInstance();
-    const std::string first = readFile(currentLog());
+TEST_F(InstanceCreation, FirstInstanceMovesTheEarlierRunsLogAsideUnderItsStamp) {
+    fs::create_directories(logFolder());
+    std::ofstream(currentLog()) << "[info] earlier run\n";
 
     const std::string earliest = logStampAt(std::time(nullptr));
     createInstance();
@@ -108,8 +108,18 @@ TEST_F(InstanceCreation, SecondInstanceMovesTheFirstLogAsideUnderItsStamp) {
     ASSERT_TRUE(std::regex_match(name, stamp, kMovedAsideName));
     EXPECT_GE(stamp[1].str(), earliest);
     EXPECT_LE(stamp[1].str(), latest);
-    EXPECT_EQ(readFile(movedAside[0]), first);
+    EXPECT_EQ(readFile(movedAside[0]), "[info] earlier run\n");
     EXPECT_EQ(lines(readFile(currentLog()))[0], kRule) << "the fresh file begins with the header";
+}
+
+// A host that makes an instance per frame: the process keeps one file, and the history stays.
+TEST_F(InstanceCreation, LaterInstancesOfTheProcessContinueItsLog) {
+    for (int frame = 0; frame < 5; ++frame) {
+        createInstance();
+    }
+
+    EXPECT_TRUE(movedAsideLogs().empty());
+    EXPECT_EQ(loggingStarts(), 5);
 }
 
 TEST_F(InstanceCreation, ExistingUserFoldersAreUsedUnchanged) {
@@ -150,7 +160,8 @@ TEST_F(InstanceCreation, WithoutAUserDataFolderTheInstanceIsCreatedAndMakesNothi
 
 // Folders stand for moved-aside names that are taken and cannot be written or deleted.
 TEST_F(InstanceCreation, ALogThatCannotBeMovedAsideOrPrunedLosesNothingAndStopsNothing) {
-    createInstance();
+    fs::create_directories(logFolder());
+    std::ofstream(currentLog()) << "\t\tMorvelane - Logging started\n";
     const std::time_t now = std::time(nullptr);
     for (std::time_t second = now; second < now + 30; ++second) {
         const fs::path taken = logFolder() / ("ZOV_Morvelane_" + logStampAt(second) + ".log");
@@ -161,10 +172,10 @@ TEST_F(InstanceCreation, ALogThatCannotBeMovedAsideOrPrunedLosesNothingAndStopsN
     createInstance();
 
     ASSERT_TRUE(movedAsideLogs().empty()) << "every moved-aside name was taken";
-    EXPECT_EQ(loggingStarts(), 2) << "the first instance's lines are still in the log folder";
+    EXPECT_EQ(loggingStarts(), 2) << "the earlier run's lines are still in the log folder";
     const std::string current = readFile(currentLog());
     EXPECT_NE(current.find("[error] Failed to delete old log files\n"), std::string::npos);
-    EXPECT_EQ(loadedPlugin().instances().size(), 2u);
+    EXPECT_EQ(loadedPlugin().instances().size(), 1u);
 }
 
 } // namespace

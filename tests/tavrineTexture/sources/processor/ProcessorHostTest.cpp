@@ -124,9 +124,53 @@ TEST_F(ProcessorHost, ALookModuleOnRunsTheOutputTransformWithTheModulesSettings)
     expectBandsOverALook(instance.renderFrame(request, cudaHostSettings(stream)).output);
 }
 
-TEST_F(ProcessorHost, RowsThatAreNotPackedAreRefused) {
-    request.faults.rowPaddingBytes = 16;
+// Every row layout the standard allows, for the source and the output alike, renders what packed
+// rows render: on the host's stream and without a GPU flag, as a copy and through the look.
+TEST_F(ProcessorHost, EveryRowLayoutRendersThePackedFrameBitForBit) {
+    using Layout = ofxhost::FrameFaults::RowLayout;
+    const struct {
+        const char* name;
+        Layout source;
+        Layout output;
+    } layouts[] = {
+        {"bottom-up rows", {0, true}, {0, true}},
+        {"padded rows", {48, false}, {16, false}},
+        {"bottom-up source, padded output", {0, true}, {32, false}},
+        {"padded bottom-up output", {0, false}, {16, true}},
+    };
+    const struct {
+        const char* name;
+        bool lookOn;
+        bool onAStream;
+    } renders[] = {
+        {"a copy on a stream", false, true},
+        {"the look on a stream", true, true},
+        {"the look without a GPU flag", true, false},
+    };
+    for (const auto& render : renders) {
+        if (render.lookOn) {
+            showBordersWithALookModuleOn();
+        }
+        const ofxhost::RenderSettings settings =
+            render.onAStream ? cudaHostSettings(stream) : ofxhost::RenderSettings{};
+        request.faults.rowLayouts.clear();
+        const ofxhost::Frame packed = instance.renderFrame(request, settings).output;
+        for (const auto& layout : layouts) {
+            request.faults.rowLayouts = {{kOfxImageEffectSimpleSourceClipName, layout.source},
+                                         {kOfxImageEffectOutputClipName, layout.output}};
+            EXPECT_TRUE(sameBits(instance.renderFrame(request, settings).output, packed))
+                << layout.name << ", " << render.name;
+        }
+    }
+}
+
+// A row that does not start on a whole pixel cannot be read as float4 on a GPU.
+TEST_F(ProcessorHost, RowsOfPartPixelsAreRefusedWithAMessage) {
+    request.faults.rowPaddingBytes = 4;
     EXPECT_EQ(renderStatus(cudaHostSettings(stream)), kOfxStatErrValue);
+    ASSERT_FALSE(host.journal().messages().empty());
+    EXPECT_EQ(host.journal().messages().back().text,
+              "Render refused: row bytes 644 and 644 are not whole pixels of at least 640 bytes");
 }
 
 TEST_F(ProcessorHost, ADestinationOtherThanTheSourceIsRefused) {

@@ -150,19 +150,20 @@ const LayoutCase kLayoutCases[] = {
      [](auto&, auto& output) {
          output[kOfxImagePropBounds] = {0, 0, 37, 12};
      }},
-    {"padded output rows",
-     [](auto&, auto& output) { output[kOfxImagePropRowBytes] = {37 * 16 + 16}; }},
-    {"padded source rows",
-     [](auto& source, auto&) { source[kOfxImagePropRowBytes] = {37 * 16 + 16}; }},
-    {"bottom-up source rows",
-     [](auto& source, auto&) { source[kOfxImagePropRowBytes] = {-37 * 16}; }},
+    {"source rows shorter than the frame",
+     [](auto& source, auto&) { source[kOfxImagePropRowBytes] = {37 * 16 - 16}; }},
+    {"bottom-up output rows shorter than the frame",
+     [](auto&, auto& output) { output[kOfxImagePropRowBytes] = {-37 * 16 + 16}; }},
+    {"output rows of part pixels",
+     [](auto&, auto& output) { output[kOfxImagePropRowBytes] = {37 * 16 + 4}; }},
+    {"no rows", [](auto& source, auto&) { source[kOfxImagePropRowBytes] = {0}; }},
     {"no source pixels",
      [](auto& source, auto&) { source[kOfxImagePropData] = {static_cast<void*>(nullptr)}; }},
     {"no output pixels",
      [](auto&, auto& output) { output[kOfxImagePropData] = {static_cast<void*>(nullptr)}; }},
 };
 
-TEST_F(ProcessorTest, RefusesImagesThatAreNotTheSourcesPackedRows) {
+TEST_F(ProcessorTest, RefusesImagesOfOtherBoundsOrRowsThatDoNotHoldTheFrame) {
     cudaStream_t stream = nullptr;
     ASSERT_EQ(cudaStreamCreate(&stream), cudaSuccess);
     // Inside every destination below, so that the library's window check lets the frame through.

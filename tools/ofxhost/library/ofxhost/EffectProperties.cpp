@@ -15,9 +15,12 @@ const std::vector<std::string> flagValues = {"false", "true"};
 
 } // namespace
 
-void declareEffectDescriptor(PropertySet& properties, const std::string& bundlePath) {
+void declareEffectDescriptor(PropertySet& properties,
+                             const std::optional<std::string>& bundlePath) {
     properties.declare(stringProperty(kOfxPropType, {kOfxTypeImageEffect}));
-    properties.declare(stringProperty(kOfxPluginPropFilePath, {bundlePath}));
+    if (bundlePath) {
+        properties.declare(stringProperty(kOfxPluginPropFilePath, {*bundlePath}));
+    }
     properties.declare(pluginWritable(stringProperty(kOfxPropLabel, {""})));
     properties.declare(pluginWritable(stringProperty(kOfxPropShortLabel, {""})));
     properties.declare(pluginWritable(stringProperty(kOfxPropLongLabel, {""})));

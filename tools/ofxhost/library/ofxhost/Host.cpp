@@ -6,6 +6,7 @@
 #include "ofxhost/Suites.h"
 
 #include <ofxImageEffect.h>
+#include <ofxParam.h>
 
 #include <algorithm>
 #include <string>
@@ -16,6 +17,9 @@ Host::Host(HostOptions options)
     : context_(std::make_unique<HostContext>(std::move(options))),
       description_("host description") {
     declareHostDescription(description_);
+    if (!context_->options().stringChoices) {
+        description_.setInts(kOfxParamHostPropSupportsStrChoice, {0});
+    }
     if (context_->options().adjustHostDescription) {
         context_->options().adjustHostDescription(description_);
     }

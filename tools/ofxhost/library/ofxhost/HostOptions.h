@@ -48,6 +48,18 @@ struct HostOptions {
     bool cancelProgress = false;
     // Send instance-changed (reason "OfxChangePluginEdited") when a plug-in sets a value.
     bool notifyPluginEdits = true;
+    // Off, like hosts that never send the instance-changed action: user edits and plug-in edits
+    // set values and notify nobody.
+    bool sendInstanceChanged = true;
+    // Off, like hosts without string-valued choices: the host description says so and defining
+    // one fails with kOfxStatErrMissingHostFeature.
+    bool stringChoices = true;
+    // With stringChoices off, like hosts that accept the definition of a string-valued choice
+    // but cannot make one: creating an instance of an effect that defined one fails.
+    bool acceptStringChoiceDefinitions = false;
+    // Off, like hosts that never write the bundle path: effect descriptors lack
+    // kOfxPluginPropFilePath.
+    bool giveBundlePath = true;
     // Nested instance-changed notifications deeper than this are not sent (and recorded).
     int instanceChangedDepthLimit = 8;
     // Threads of the multi-thread suite; 0 = the machine's hardware threads.

@@ -78,28 +78,31 @@ std::string renderDepthFor(const std::vector<std::string>& supportedDepths) {
     return "";
 }
 
-ImageBuffer::ImageBuffer(OfxRectI bounds, int rowPaddingBytes, const std::string& depth)
+ImageBuffer::ImageBuffer(OfxRectI bounds, int rowPaddingBytes, const std::string& depth,
+                         bool negativeRowBytes)
     : bounds_(bounds), depth_(depth), componentBytes_(bytesPerComponent(depth)),
-      rowBytes_(std::max(0, bounds.x2 - bounds.x1) * 4 * componentBytes_ + rowPaddingBytes) {
+      rowStride_(std::max(0, bounds.x2 - bounds.x1) * 4 * componentBytes_ + rowPaddingBytes),
+      negativeRowBytes_(negativeRowBytes) {
     if (componentBytes_ == 0) {
         throw std::invalid_argument("no image buffers of depth '" + depth + "'");
     }
     if (rowPaddingBytes < 0 || rowPaddingBytes % 4 != 0) {
         throw std::invalid_argument("row padding must be a non-negative multiple of 4 bytes");
     }
-    std::size_t bytes = static_cast<std::size_t>(rowBytes_) * std::max(0, height());
+    std::size_t bytes = static_cast<std::size_t>(rowStride_) * std::max(0, height());
     storage_ = std::make_unique<unsigned char[]>(std::max<std::size_t>(bytes, 1));
     std::fill_n(storage_.get(), bytes, 0);
     std::size_t pixelBytes = static_cast<std::size_t>(std::max(0, width())) * 4 * componentBytes_;
     for (int y = 0; y < height(); ++y) {
-        for (std::size_t at = pixelBytes; at < static_cast<std::size_t>(rowBytes_); at += 4) {
+        for (std::size_t at = pixelBytes; at < static_cast<std::size_t>(rowStride_); at += 4) {
             std::memcpy(row(y) + at, &paddingPattern, 4);
         }
     }
 }
 
 unsigned char* ImageBuffer::row(int index) const {
-    return storage_.get() + static_cast<std::size_t>(index) * rowBytes_;
+    const int stored = negativeRowBytes_ ? std::max(0, height() - 1 - index) : index;
+    return storage_.get() + static_cast<std::size_t>(stored) * rowStride_;
 }
 
 void ImageBuffer::copyFrom(const Frame& frame) {
@@ -141,7 +144,7 @@ Frame ImageBuffer::toFrame() const {
 bool ImageBuffer::paddingIntact() const {
     std::size_t pixelBytes = static_cast<std::size_t>(std::max(0, width())) * 4 * componentBytes_;
     for (int y = 0; y < height(); ++y) {
-        for (std::size_t at = pixelBytes; at < static_cast<std::size_t>(rowBytes_); at += 4) {
+        for (std::size_t at = pixelBytes; at < static_cast<std::size_t>(rowStride_); at += 4) {
             if (std::memcmp(row(y) + at, &paddingPattern, 4) != 0) {
                 return false;
             }

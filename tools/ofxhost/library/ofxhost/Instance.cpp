@@ -166,6 +166,9 @@ void Instance::sendUserEdit(const std::string& name, double time) {
 Instance::ActionOutcome Instance::sendParamChanged(const std::string& name, const char* reason,
                                                    double time) {
     HostContext& context = plugin_.context();
+    if (!context.options().sendInstanceChanged) {
+        return {kOfxActionInstanceChanged, kOfxStatReplyDefault};
+    }
     int limit = context.options().instanceChangedDepthLimit;
     if (changeDepth_ >= limit) {
         context.refuse(kOfxActionInstanceChanged, kOfxStatFailed,

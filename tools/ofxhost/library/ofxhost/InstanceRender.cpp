@@ -64,13 +64,17 @@ void Instance::prepareBuffers(ActiveRender& render, const FrameRequest& request)
                             input.first + "' in " + context_);
         }
     }
-    int padding = request.faults.rowPaddingBytes;
     for (const auto& clip : effect_.clips()) {
         const std::string& name = clip->name();
+        const auto layout = request.faults.rowLayouts.find(name);
+        const FrameFaults::RowLayout rows =
+            layout != request.faults.rowLayouts.end()
+                ? layout->second
+                : FrameFaults::RowLayout{request.faults.rowPaddingBytes, false};
         if (name == kOfxImageEffectOutputClipName) {
             render.buffers[name] = std::make_unique<ImageBuffer>(
-                request.faults.destinationBounds.value_or(render.regionOfDefinition), padding,
-                pixelDepth_);
+                request.faults.destinationBounds.value_or(render.regionOfDefinition),
+                rows.paddingBytes, pixelDepth_, rows.negativeRowBytes);
             if (request.initialOutput) {
                 render.buffers[name]->copyFrom(*request.initialOutput);
             }
@@ -79,8 +83,8 @@ void Instance::prepareBuffers(ActiveRender& render, const FrameRequest& request)
         auto input = request.inputs.find(name);
         clip->properties().setInt(kOfxImageClipPropConnected, input != request.inputs.end());
         if (input != request.inputs.end()) {
-            auto buffer =
-                std::make_unique<ImageBuffer>(render.regionOfDefinition, padding, pixelDepth_);
+            auto buffer = std::make_unique<ImageBuffer>(
+                render.regionOfDefinition, rows.paddingBytes, pixelDepth_, rows.negativeRowBytes);
             buffer->copyFrom(input->second);
             render.buffers[name] = std::move(buffer);
         }

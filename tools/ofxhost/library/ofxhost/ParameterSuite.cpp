@@ -65,6 +65,12 @@ OfxStatus paramDefine(OfxParamSetHandle paramSet, const char* paramType, const c
             return refuseParameterCall(call, kOfxStatErrUnsupported,
                                        std::string(paramType) + " is not supported by this host");
         }
+        const HostOptions& options = HostContext::current().options();
+        if (*type == ParamType::StrChoice && !options.stringChoices &&
+            !options.acceptStringChoiceDefinitions) {
+            return refuseParameterCall(call, kOfxStatErrMissingHostFeature,
+                                       "this host has no string-valued choices");
+        }
         if (const Refusal* refusal =
                 HostContext::findRefusal(HostContext::current().options().refusedParams, name)) {
             return refuseParameterCall(call, refusal->status,

@@ -8,6 +8,7 @@
 #include "ofxhost/Status.h"
 
 #include <ofxImageEffect.h>
+#include <ofxParam.h>
 
 #include <algorithm>
 
@@ -61,6 +62,13 @@ OfxStatus Plugin::callAction(const char* action, const void* handle, PropertySet
     return status;
 }
 
+std::optional<std::string> Plugin::givenBundlePath() const {
+    if (!context_.options().giveBundlePath) {
+        return std::nullopt;
+    }
+    return bundlePath_;
+}
+
 void Plugin::loadAndDescribe(const std::vector<std::string>& hostContexts) {
     if (plugin_.mainEntry == nullptr) {
         throw HostError("plug-in '" + identifier_ + "' has no main entry point");
@@ -72,7 +80,7 @@ void Plugin::loadAndDescribe(const std::vector<std::string>& hostContexts) {
     loaded_ = true;
     descriptor_ = std::make_unique<EffectObject>(EffectRole::Descriptor,
                                                  "descriptor of '" + identifier_ + "'");
-    declareEffectDescriptor(descriptor_->properties(), bundlePath_);
+    declareEffectDescriptor(descriptor_->properties(), givenBundlePath());
     if (context_.options().adjustEffectDescriptor) {
         context_.options().adjustEffectDescriptor(descriptor_->properties());
     }
@@ -95,7 +103,7 @@ void Plugin::loadAndDescribe(const std::vector<std::string>& hostContexts) {
 void Plugin::describeInContext(const std::string& context) {
     auto descriptor = std::make_unique<EffectObject>(
         EffectRole::ContextDescriptor, "descriptor of '" + identifier_ + "' in " + context);
-    declareEffectDescriptor(descriptor->properties(), bundlePath_);
+    declareEffectDescriptor(descriptor->properties(), givenBundlePath());
     descriptor->properties().copyValuesFrom(descriptor_->properties());
     if (context_.options().adjustEffectDescriptor) {
         context_.options().adjustEffectDescriptor(descriptor->properties());
@@ -138,11 +146,23 @@ const EffectObject& Plugin::contextDescriptor(const std::string& context) const 
     throw HostError("plug-in '" + identifier_ + "' was not described in " + context);
 }
 
-Instance& Plugin::createInstance(const std::string& context, const ProjectSettings& project) {
+Instance& Plugin::createInstance(const std::string& context, const ProjectSettings& project,
+                                 const std::map<std::string, StoredValue>& savedValues) {
     const EffectObject& descriptor = contextDescriptor(context);
+    if (!context_.options().stringChoices) {
+        for (const auto& param : descriptor.params().params()) {
+            if (param->type() == ParamType::StrChoice) {
+                throw HostError("Parameter " + param->name() + " has unknown OFX type " +
+                                kOfxParamTypeStrChoice);
+            }
+        }
+    }
     instances_.push_back(
         std::make_unique<Instance>(*this, descriptor, context, project, nextInstanceId_++));
     Instance& instance = *instances_.back();
+    for (const auto& [name, value] : savedValues) {
+        instance.param(name).setValue(value, 0.0);
+    }
     OfxStatus status = instance.create();
     if (!isActionSuccess(status)) {
         instances_.pop_back();

@@ -2,11 +2,14 @@
 
 #include "ofxhost/EffectObject.h"
 #include "ofxhost/Journal.h"
+#include "ofxhost/Param.h"
 #include "ofxhost/ProjectSettings.h"
 
 #include <ofxCore.h>
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +40,10 @@ public:
     const EffectObject& contextDescriptor(const std::string& context) const;
 
     // Runs CreateInstance; throws ActionFailed when the plug-in refuses.
-    Instance& createInstance(const std::string& context, const ProjectSettings& project = {});
+    // A saved project's values are set as stored before the plug-in hears of the instance, as
+    // hosts load projects: a choice keeps its index even beyond the options of the descriptor.
+    Instance& createInstance(const std::string& context, const ProjectSettings& project = {},
+                             const std::map<std::string, StoredValue>& savedValues = {});
     // Runs DestroyInstance and forgets the instance.
     void destroyInstance(Instance& instance);
     const std::vector<std::unique_ptr<Instance>>& instances() const { return instances_; }
@@ -55,6 +61,8 @@ public:
 
 private:
     void describeInContext(const std::string& context);
+    // The bundle path that descriptors carry, unless the host is one that gives none.
+    std::optional<std::string> givenBundlePath() const;
 
     HostContext& context_;
     OfxPlugin& plugin_;

@@ -48,6 +48,13 @@ struct FrameFaults {
     std::optional<OfxRectI> destinationBounds;
     // Every image's rows are this many bytes longer than its pixels (a multiple of 4).
     int rowPaddingBytes = 0;
+    // The images of these clips take this padding instead, and with `negativeRowBytes` their rows
+    // are stored top row first, as hosts with a top-down native order hand them.
+    struct RowLayout {
+        int paddingBytes = 0;
+        bool negativeRowBytes = false;
+    };
+    std::map<std::string, RowLayout> rowLayouts;
     // Image properties of a clip's images that get other values, whatever the memory holds (an
     // image claiming another depth or components than its clip, odd bounds or row bytes), and
     // image properties its images lack.

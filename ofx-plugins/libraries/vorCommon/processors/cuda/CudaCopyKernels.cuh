@@ -3,11 +3,13 @@
 #include "gpuRuntime/cpuForm.h"
 #include "gpuRuntime/cudaRuntime.h"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
+#include "vorCommon/processors/cuda/FrameRows.h"
 #include "vorCommon/processors/cuda/LaunchGeometry.h"
 
-// Copies a w x h frame of packed float4 rows from one device buffer to another.
+// Copies a w x h frame of float4 pixels from one device buffer to another, each in its own row
+// layout.
 __global__ void __launch_bounds__(kPixelBlockThreads)
-    k_write_BuffToBuff(int w, int h, const float4* __restrict__ src, float4* dst);
+    k_write_BuffToBuff(int w, int h, FrameRows<const float4> src, FrameRows<float4> dst);
 
 // Samples the texture at the pixel centres of a w x h grid into the surface: an exact copy from an
 // image of the same size, a bilinear, edge-clamped resampling from any other.

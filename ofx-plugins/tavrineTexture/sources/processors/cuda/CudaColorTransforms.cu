@@ -92,10 +92,6 @@ __device__ __forceinline__ int2 nearestVisiblePixel(const RoiBorders& borders, i
 
 namespace {
 
-__device__ __forceinline__ std::size_t pixelIndex(int x, int y, int w) {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
-}
-
 // A source pixel as the transforms take it: NaN as 0, infinities and huge values at the bound of
 // the working values, so that one bad pixel cannot spread through the blurs of the look stages.
 __device__ __forceinline__ float4 boundedSource(float4 pixel) {
@@ -120,12 +116,12 @@ __device__ __forceinline__ float4 roiBandColor(const VOR::MorvelaneModulesSettin
 } // namespace
 
 // The kernels that frame the look stages; one thread per pixel of a w x h frame. The frame
-// buffers hold packed rows of float RGBA pixels; images are four-channel surfaces.
+// buffers hold rows of float RGBA pixels in the host's layout; images are four-channel surfaces.
 
 // Source frame into the working image in ACEScct (AP1), with the region of interest's edge
 // extended over its bands; the source alpha is kept.
 __global__ void __launch_bounds__(kPixelBlockThreads)
-    k_initModule(int w, int h, const float4* src, cudaSurfaceObject_t out,
+    k_initModule(int w, int h, FrameRows<const float4> src, cudaSurfaceObject_t out,
                  VOR::MorvelaneModulesSettings settings) {
     const int x = pixelX();
     const int y = pixelY();
@@ -136,7 +132,7 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     if (settings.globalSettings.roiActive) {
         read = nearestVisiblePixel(roiBorders(w, h, settings), x, y, w, h);
     }
-    const float4 s = boundedSource(src[pixelIndex(read.x, read.y, w)]);
+    const float4 s = boundedSource(src.at(read.x, read.y));
     const float3 color = managesColor(settings)
                              ? cameraToAcescct(settings.globalSettings.cmsColorSpace,
                                                settings.globalSettings.rgcEnabled, rgbOf(s))
@@ -147,24 +143,23 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
 // Working image back to the camera encoding, mixed with the source by its alpha, with the bands
 // of the region of interest masked.
 __global__ void __launch_bounds__(kPixelBlockThreads)
-    k_outModule(int w, int h, cudaSurfaceObject_t work, const float4* src, float4* dst,
-                VOR::MorvelaneModulesSettings settings) {
+    k_outModule(int w, int h, cudaSurfaceObject_t work, FrameRows<const float4> src,
+                FrameRows<float4> dst, VOR::MorvelaneModulesSettings settings) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {
         return;
     }
-    const std::size_t index = pixelIndex(x, y, w);
     if (settings.globalSettings.roiActive && isInRoiBand(roiBorders(w, h, settings), x, y)) {
-        dst[index] = roiBandColor(settings);
+        dst.at(x, y) = roiBandColor(settings);
         return;
     }
     float3 encoded = rgbOf(readPixel<float4>(work, x, y));
     if (managesColor(settings)) {
         encoded = acescctToCamera(settings.globalSettings.cmsColorSpace, encoded);
     }
-    const float4 s = boundedSource(src[index]);
-    dst[index] =
+    const float4 s = boundedSource(src.at(x, y));
+    dst.at(x, y) =
         make_float4(mixBySourceAlpha(s.x, encoded.x, s.w), mixBySourceAlpha(s.y, encoded.y, s.w),
                     mixBySourceAlpha(s.z, encoded.z, s.w), s.w);
 }
@@ -196,19 +191,29 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     writePixel(make_float4(code.x, code.y, code.z, pixel.w), image, x, y);
 }
 
-bool isFrameBufferAligned(const void* pixels) {
-    return reinterpret_cast<std::uintptr_t>(pixels) % alignof(float4) == 0;
+namespace {
+template <class Pixel> bool rowsAligned(FrameRows<Pixel> rows) {
+    return reinterpret_cast<std::uintptr_t>(rows.row0) % alignof(float4) == 0 &&
+           rows.rowBytes % static_cast<std::ptrdiff_t>(alignof(float4)) == 0;
+}
+} // namespace
+
+bool isFrameBufferAligned(FrameRows<const float4> rows) {
+    return rowsAligned(rows);
+}
+bool isFrameBufferAligned(FrameRows<float4> rows) {
+    return rowsAligned(rows);
 }
 
-void launchInitModule(int width, int height, const float4* src,
+void launchInitModule(int width, int height, FrameRows<const float4> src,
                       const CudaHelperStruct_TexSurf& imageB,
                       const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
     MORVELANE_LAUNCH_PER_PIXEL(k_initModule, stream, width, height, src, imageB.surfObj, settings);
 }
 
 void launchOutModule(int width, int height, const CudaHelperStruct_TexSurf& imageB,
-                     const float4* src, float4* dst, const VOR::MorvelaneModulesSettings& settings,
-                     cudaStream_t stream) {
+                     FrameRows<const float4> src, FrameRows<float4> dst,
+                     const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
     MORVELANE_LAUNCH_PER_PIXEL(k_outModule, stream, width, height, imageB.surfObj, src, dst,
                                settings);
 }

@@ -3,22 +3,25 @@
 #include "gpuRuntime/cudaRuntime.h"
 #include "MorvelaneModulesSettings.h"
 #include "vorCommon/processors/cuda/CudaHelperStruct_TexSurf.h"
+#include "vorCommon/processors/cuda/FrameRows.h"
 
 // Host launchers of the colour transforms on a width x height frame, enqueued on the stream with
-// the per-pixel geometry; each checks its launch. src and dst are device buffers of packed float
-// RGBA rows; the images are four-channel and at least the frame's size.
+// the per-pixel geometry; each checks its launch. src and dst are device buffers of float RGBA
+// rows in the host's layout; the images are four-channel and at least the frame's size.
 
 // Whether a host frame buffer may be read and written as float4, which CUDA aligns to 16 bytes:
-// an access off that alignment is a sticky fault that takes the host's CUDA context down.
-bool isFrameBufferAligned(const void* pixels);
+// an access off that alignment is a sticky fault that takes the host's CUDA context down. Every
+// row must begin aligned, so the row bytes must be a whole number of float4 too.
+bool isFrameBufferAligned(FrameRows<const float4> rows);
+bool isFrameBufferAligned(FrameRows<float4> rows);
 
-void launchInitModule(int width, int height, const float4* src,
+void launchInitModule(int width, int height, FrameRows<const float4> src,
                       const CudaHelperStruct_TexSurf& imageB,
                       const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream);
 
 void launchOutModule(int width, int height, const CudaHelperStruct_TexSurf& imageB,
-                     const float4* src, float4* dst, const VOR::MorvelaneModulesSettings& settings,
-                     cudaStream_t stream);
+                     FrameRows<const float4> src, FrameRows<float4> dst,
+                     const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream);
 
 void launchLinearization(int width, int height, const CudaHelperStruct_TexSurf& image,
                          cudaStream_t stream);

@@ -27,7 +27,8 @@ constexpr unsigned kIdleFrames = 30;
 // Frames after which the images of a size no frame asked for are released.
 constexpr unsigned kResizedFrames = 2;
 
-void copySource(int width, int height, const float4* src, float4* dst, cudaStream_t stream) {
+void copySource(int width, int height, FrameRows<const float4> src, FrameRows<float4> dst,
+                cudaStream_t stream) {
     MORVELANE_LAUNCH_PER_PIXEL(k_write_BuffToBuff, stream, width, height, src, dst);
 }
 
@@ -113,7 +114,7 @@ CudaFrameStatus statusOf(bool queued, const CudaFrameFailures& failures, int wid
 
 void runLookStages(CudaRenderContext& context, int width, int height,
                    const VOR::MorvelaneModulesSettings& settings, const LookStages& stages,
-                   const float4* src, float4* dst, cudaStream_t stream) {
+                   FrameRows<const float4> src, FrameRows<float4> dst, cudaStream_t stream) {
     launchInitModule(width, height, src, *context.imageB, settings, stream);
     if (stages.diffusion) {
         runDiffusionStage(context, width, height, settings, stream);
@@ -136,8 +137,8 @@ struct FrameTarget {
     int device;
     int width;
     int height;
-    const float4* src;
-    float4* dst;
+    FrameRows<const float4> src;
+    FrameRows<float4> dst;
 };
 
 // Queues the frame in its stream's context. False when the context could not be set up: nothing
@@ -194,13 +195,13 @@ bool queueFrame(const FrameTarget& frame, const VOR::MorvelaneModulesSettings& s
 } // namespace
 
 CudaFrameStatus runCudaPipeline(cudaStream_t stream, int width, int height,
-                                VOR::MorvelaneModulesSettings settings, const float4* src,
-                                float4* dst, std::string* reason) {
+                                VOR::MorvelaneModulesSettings settings, FrameRows<const float4> src,
+                                FrameRows<float4> dst, std::string* reason) {
     if (!isFrameBufferAligned(src) || !isFrameBufferAligned(dst)) {
         return refuse(CudaFrameStatus::misalignedImage,
                       "the host's image is not aligned to 16 bytes", reason);
     }
-    const int device = streamDevice(stream, src);
+    const int device = streamDevice(stream, src.row0);
     const ScopedDevice onDevice(device);
     const std::string unsupported = cudaDeviceProblem(device);
     if (!unsupported.empty()) {

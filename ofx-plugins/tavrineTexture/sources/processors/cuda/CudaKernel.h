@@ -2,6 +2,7 @@
 
 #include "MorvelaneModulesSettings.h"
 #include "gpuRuntime/cudaRuntime.h"
+#include "vorCommon/processors/cuda/FrameRows.h"
 
 #include <string>
 
@@ -28,7 +29,16 @@ enum class CudaFrameStatus {
 // settings and size, and enqueues either a plain copy of the source or the input transform, the
 // look stages and the output transform. Returns without waiting for the GPU. A failure is logged
 // once, with the first failing call; when `reason` is given, it receives the failure in words for
-// the user. src and dst are device buffers of packed rows of float RGBA pixels.
+// the user. src and dst are device buffers of float RGBA pixels, each in the row layout its host
+// gave.
 CudaFrameStatus runCudaPipeline(cudaStream_t stream, int width, int height,
-                                VOR::MorvelaneModulesSettings settings, const float4* src,
-                                float4* dst, std::string* reason = nullptr);
+                                VOR::MorvelaneModulesSettings settings, FrameRows<const float4> src,
+                                FrameRows<float4> dst, std::string* reason = nullptr);
+
+// src and dst as packed rows of width pixels.
+inline CudaFrameStatus runCudaPipeline(cudaStream_t stream, int width, int height,
+                                       VOR::MorvelaneModulesSettings settings, const float4* src,
+                                       float4* dst, std::string* reason = nullptr) {
+    return runCudaPipeline(stream, width, height, settings, packedRows(src, width),
+                           packedRows(dst, width), reason);
+}

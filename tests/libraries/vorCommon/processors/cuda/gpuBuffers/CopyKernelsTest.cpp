@@ -101,8 +101,9 @@ TEST(BuffToBuff, CopiesExactlyTheFrame) {
         cudaMemcpy(deviceDestination, destination.data(), destination.size() * sizeof(float4),
                    cudaMemcpyHostToDevice);
         gpuLaunch(k_write_BuffToBuff, pixelGrid(size.width, size.height), pixelBlock(), 0, nullptr,
-                  size.width, size.height, static_cast<const float4*>(deviceSource),
-                  deviceDestination);
+                  size.width, size.height,
+                  packedRows(static_cast<const float4*>(deviceSource), size.width),
+                  packedRows(deviceDestination, size.width));
         ASSERT_EQ(finishGpuWork(), cudaSuccess);
         cudaMemcpy(destination.data(), deviceDestination, destination.size() * sizeof(float4),
                    cudaMemcpyDeviceToHost);
