@@ -1,7 +1,5 @@
 #include "PresetHostTest.h"
 
-#include <regex>
-
 std::string fixturePath(const std::string& name) {
     return std::string(PRESET_TEST_FIXTURES) + "/" + name;
 }
@@ -11,12 +9,28 @@ const std::vector<std::string>& presetModules() {
     return modules;
 }
 
+// A member line of a module class: its indentation, then <Member Name="NAME">TEXT</Member>, the
+// name without quotes and the text without markup.
 std::map<std::string, std::string> moduleMembers(const std::string& presetText) {
-    static const std::regex member(R"re(\n        <Member Name="([^"]+)">([^<]*)</Member>)re");
+    const std::string opening = "\n        <Member Name=\"";
+    const std::string closing = "</Member>";
     std::map<std::string, std::string> members;
-    for (std::sregex_iterator found(presetText.begin(), presetText.end(), member), end;
-         found != end; ++found) {
-        members[(*found)[1]] = (*found)[2];
+    for (std::size_t at = presetText.find(opening); at != std::string::npos;
+         at = presetText.find(opening, at + 1)) {
+        const std::size_t nameStart = at + opening.size();
+        const std::size_t nameEnd = presetText.find('"', nameStart);
+        if (nameEnd == std::string::npos || nameEnd == nameStart ||
+            presetText.compare(nameEnd, 2, "\">") != 0) {
+            continue;
+        }
+        const std::size_t textStart = nameEnd + 2;
+        const std::size_t textEnd = presetText.find('<', textStart);
+        if (textEnd == std::string::npos ||
+            presetText.compare(textEnd, closing.size(), closing) != 0) {
+            continue;
+        }
+        members[presetText.substr(nameStart, nameEnd - nameStart)] =
+            presetText.substr(textStart, textEnd - textStart);
     }
     return members;
 }
