@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --demo
 cmake --preset default
 cmake --build --preset default --target morvelane_plugin ofxhost
 
