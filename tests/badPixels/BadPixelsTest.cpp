@@ -1,7 +1,10 @@
 // One pixel holding a NaN, an infinity or a huge value, rendered through each look module and each
 // input colour space: the output is finite everywhere and, beyond the reach of the module's blurs,
-// equal bit for bit to the render of the same frame without the bad pixel.
+// equal bit for bit to the render of the same frame without the bad pixel. At the looks' own
+// blur sizes, an extreme negative pixel changes its surroundings no farther than an extreme
+// positive one.
 
+#include "DefaultLook.h"
 #include "DeviceFrame.h"
 #include "PipelineRuns.h"
 
@@ -298,6 +301,96 @@ std::vector<TableCase> cameraColourSpaceCases() {
 INSTANTIATE_TEST_SUITE_P(EveryModule, BadPixels, ::testing::ValuesIn(moduleCases()), tableCaseName);
 INSTANTIATE_TEST_SUITE_P(EveryCameraColourSpace, BadPixels,
                          ::testing::ValuesIn(cameraColourSpaceCases()), tableCaseName);
+
+// The farthest Chebyshev distance from the bad pixel at which a colour channel differs by more
+// than one 10-bit code value; -1 when none does.
+int visibleReach(const HostImage& damaged, const HostImage& clean) {
+    constexpr double kVisible = 1.0 / 1023.0;
+    int reach = -1;
+    for (int y = 0; y < clean.height; ++y) {
+        for (int x = 0; x < clean.width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                if (std::fabs(static_cast<double>(damaged.at(x, y, c)) - clean.at(x, y, c)) >
+                    kVisible) {
+                    reach = std::max(reach, std::max(std::abs(x - kBadX), std::abs(y - kBadY)));
+                }
+            }
+        }
+    }
+    return reach;
+}
+
+HostImage withBadPixel(const HostImage& background, float value) {
+    HostImage source = background;
+    for (int c = 0; c < 3; ++c) {
+        source.at(kBadX, kBadY, c) = value;
+    }
+    return source;
+}
+
+// A module as a new instance has it, switched on, in one colour space.
+struct LookSizeCase {
+    const char* module;
+    std::function<void(VOR::MorvelaneModulesSettings&)> enable;
+    int colourSpace;
+};
+
+void PrintTo(const LookSizeCase& c, std::ostream* out) {
+    *out << c.module << " in colour space " << c.colourSpace;
+}
+
+std::vector<LookSizeCase> lookSizeCases() {
+    const std::pair<const char*, std::function<void(VOR::MorvelaneModulesSettings&)>> modules[] = {
+        {"spatialEqualizer", [](VOR::MorvelaneModulesSettings& s) { s.freqSep.enabled = true; }},
+        {"halation", [](VOR::MorvelaneModulesSettings& s) { s.halation.enabled = true; }},
+        {"diffusion", [](VOR::MorvelaneModulesSettings& s) { s.diffusion.enabled = true; }},
+        {"grain", [](VOR::MorvelaneModulesSettings& s) { s.grain.enabled = true; }},
+        {"allFour",
+         [](VOR::MorvelaneModulesSettings& s) {
+             s.freqSep.enabled = s.halation.enabled = s.diffusion.enabled = s.grain.enabled = true;
+         }},
+    };
+    std::vector<LookSizeCase> cases;
+    for (const auto& [name, enable] : modules) {
+        for (const int colourSpace : {0, 3}) {
+            cases.push_back({name, enable, colourSpace});
+        }
+    }
+    return cases;
+}
+
+class BadPixelsAtLookSizes : public ::testing::TestWithParam<LookSizeCase> {};
+
+// A diffusion glow spreads a bright pixel over the whole frame by design, while nothing may
+// spread a dark one farther than the pixels next to it. Without the working floor, -inf made all
+// four modules together darken the frame by more than 0.01 up to 57 pixels away.
+TEST_P(BadPixelsAtLookSizes, ExtremeNegativesReachNoFartherThanExtremePositives) {
+    constexpr int kNeighbours = 2;
+    const LookSizeCase& c = GetParam();
+    const HostImage background = backgroundFrame();
+    VOR::MorvelaneModulesSettings settings = VOR::defaultLookSettings();
+    c.enable(settings);
+    settings.globalSettings.cmsEnabled = c.colourSpace != 0;
+    settings.globalSettings.cmsColorSpace = c.colourSpace;
+    const HostImage clean = renderFrame(testStream(), background, settings);
+    const int positiveReach = visibleReach(
+        renderFrame(testStream(), withBadPixel(background, std::numeric_limits<float>::infinity()),
+                    settings),
+        clean);
+    for (const float negative :
+         {-std::numeric_limits<float>::infinity(), -1e30f, -FLT_MAX, -65504.0f}) {
+        const int reach = visibleReach(
+            renderFrame(testStream(), withBadPixel(background, negative), settings), clean);
+        EXPECT_LE(reach, std::max(positiveReach, kNeighbours)) << negative;
+        EXPECT_LE(reach, kNeighbours) << negative;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModule, BadPixelsAtLookSizes, ::testing::ValuesIn(lookSizeCases()),
+                         [](const ::testing::TestParamInfo<LookSizeCase>& info) {
+                             return std::string(info.param.module) + "_colourSpace" +
+                                    std::to_string(info.param.colourSpace);
+                         });
 
 struct ParameterEdge {
     const char* what;

@@ -40,6 +40,20 @@ HostImage patternImage(int width, int height, int channels, unsigned seed, bool 
     return image;
 }
 
+float workingCodeFloor() {
+    return static_cast<float>(-(std::log2(65504.0) + 9.72) / 17.52);
+}
+
+HostImage raisedToWorkingFloor(HostImage image) {
+    const float floor = workingCodeFloor();
+    for (std::size_t i = 0; i < image.values.size(); ++i) {
+        if (static_cast<int>(i % static_cast<std::size_t>(image.channels)) < 3) {
+            image.values[i] = std::fmax(image.values[i], floor);
+        }
+    }
+    return image;
+}
+
 namespace {
 
 std::size_t rowBytes(const CudaHelperStruct_TexSurf& image) {

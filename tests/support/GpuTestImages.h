@@ -26,6 +26,14 @@ struct HostImage {
 // infinity, a negative zero, a denormal or a huge number instead.
 HostImage patternImage(int width, int height, int channels, unsigned seed, bool withSpecials);
 
+// The lowest ACEScct code value of the working image: ACEScct's top code value, that of linear
+// 65504, below 0.
+float workingCodeFloor();
+
+// The image with every colour value (not the alpha) below the working floor raised to it: a
+// source that the frame pipeline takes as it is.
+HostImage raisedToWorkingFloor(HostImage image);
+
 // Every value of the two images the same, NaN matching NaN; the first difference is reported.
 ::testing::AssertionResult sameImages(const HostImage& actual, const HostImage& expected);
 

@@ -19,3 +19,11 @@ std::string LogCapture::newText() {
     consumed_ = text.size();
     return fresh;
 }
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}

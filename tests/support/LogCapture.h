@@ -2,6 +2,7 @@
 
 #include "vorCommon/Logger.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -18,3 +19,6 @@ private:
     std::string path_;
     std::size_t consumed_ = 0;
 };
+
+// How often part occurs in text, such as a line's prefix in the log.
+std::size_t occurrences(const std::string& text, const std::string& part);

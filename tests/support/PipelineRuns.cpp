@@ -32,7 +32,7 @@ HostImage renderFrame(cudaStream_t stream, const HostImage& source,
 
 const CudaRenderContext* renderContextFor(cudaStream_t stream) {
     std::lock_guard<std::mutex> lock(renderContextsMutex);
-    const auto found = renderContexts.find(stream);
+    const auto found = renderContexts.find(renderContextKey(0, stream));
     return found == renderContexts.end() ? nullptr : &found->second;
 }
 
@@ -133,5 +133,14 @@ VOR::MorvelaneModulesSettings filledSettings() {
     freqSep.blur1_8 = 8.0f;
     freqSep.blur1_16 = 16.0f;
     freqSep.blur1_32 = 32.0f;
+    return settings;
+}
+
+VOR::MorvelaneModulesSettings everyStageOn() {
+    VOR::MorvelaneModulesSettings settings = filledSettings();
+    settings.diffusion.enabled = true;
+    settings.freqSep.enabled = true;
+    settings.halation.enabled = true;
+    settings.grain.enabled = true;
     return settings;
 }

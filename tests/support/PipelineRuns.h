@@ -37,3 +37,6 @@ std::string describeContext(const CudaRenderContext& context);
 // Settings with every look module filled in and switched off: the spatial equalizer's blur
 // strengths as its parameters give them.
 VOR::MorvelaneModulesSettings filledSettings();
+
+// The filled settings with the four look stages switched on.
+VOR::MorvelaneModulesSettings everyStageOn();

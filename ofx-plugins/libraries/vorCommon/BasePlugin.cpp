@@ -1,15 +1,17 @@
 #include "vorCommon/BasePlugin.h"
 
-#include "platform/Dialogs.h"
-#include "platform/FileHelpers.h"
 #include "platform/PathSeparator.h"
-#include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
+#include "vorCommon/DialogFallback.h"
 #include "vorCommon/PresetMessages.h"
 #include "vorCommon/PresetPaths.h"
+#include "vorCommon/UserFolderProblems.h"
 
 #include <cstdio>
-#include <stdexcept>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <set>
 
 namespace VOR {
 
@@ -18,6 +20,7 @@ BasePlugin::BasePlugin(OfxImageEffectHandle handle, const std::string& pluginNam
                        std::int32_t versionPatch)
     : OFX::ImageEffect(handle), pluginName(pluginName), versionMajor(versionMajor),
       versionMinor(versionMinor), versionPatch(versionPatch) {
+    const DialogAction action;
     fetchStringParam("settings_bundleAbsPath")->getValue(bundlePath);
 
     const std::string userDataFolder = getUserDataFolder();
@@ -51,46 +54,66 @@ BasePlugin::~BasePlugin() {
 }
 
 void BasePlugin::createUserFolders(const std::string& userDataFolder) {
-    // createDirectory makes one level, so each folder comes after its parent, starting from a
+    // Folders are made one level at a time, so each comes after its parent, starting from a
     // roaming folder that exists.
     createRoamingAppDataFolder();
-    const std::string folders[] = {
-        userDataFolder,
-        userFolder,
-        userPresetFolder(userFolder),
-        userFolder + "log" + kPathSeparator,
-    };
-    try {
-        if (userDataFolder.empty()) {
-            throw std::runtime_error("the system names no per-user data folder");
-        }
-        for (const std::string& folder : folders) {
-            createDirectory(folder);
-            if (entryKind(folder) != EntryKind::folder) {
-                throw std::runtime_error(folder + " is not a folder");
-            }
-        }
-        logger = std::make_unique<Logger>(pluginName, versionMajor, versionMinor, versionPatch,
-                                          bundlePath);
-    } catch (const std::exception& failure) {
-        // The effect still renders; only what needs the folder is off.
-        logger.reset();
+    if (userDataFolder.empty()) {
         userFolder.clear();
-        reportMissingUserFolder(failure.what());
+        reportUserFolderProblem(noUserFolderMessage("the system names no per-user data folder"));
+        return;
+    }
+    for (const std::string& folder : {userDataFolder, userFolder}) {
+        if (const std::optional<std::string> problem = makeUserFolder(folder)) {
+            // The effect still renders; only what needs the folder is off.
+            userFolder.clear();
+            reportUserFolderProblem(noUserFolderMessage(*problem));
+            return;
+        }
+    }
+    // Each subfolder serves one thing, and only that thing goes when it is broken.
+    const std::optional<std::string> presetFolderProblem =
+        makeUserFolder(userPresetFolder(userFolder));
+    hasUserPresetFolder = !presetFolderProblem;
+    const std::string logFolder = userFolder + "log" + kPathSeparator;
+    std::optional<std::string> logFolderProblem = makeUserFolder(logFolder);
+    if (!logFolderProblem) {
+        try {
+            logger = std::make_unique<Logger>(pluginName, versionMajor, versionMinor, versionPatch,
+                                              bundlePath);
+        } catch (const std::exception&) {
+            // The folder changed under the logger; say what it is now.
+            logFolderProblem = makeUserFolder(logFolder).value_or(
+                logFolder + " could not be used for the log file");
+        }
+    }
+    if (logFolderProblem) {
+        reportUserFolderProblem(noLogFolderMessage(*logFolderProblem));
+    }
+    if (presetFolderProblem) {
+        reportUserFolderProblem(noUserPresetFolderMessage(*presetFolderProblem));
     }
 }
 
-void BasePlugin::reportMissingUserFolder(const std::string& reason) {
-    const std::string message = noUserFolderMessage(reason);
+void BasePlugin::reportUserFolderProblem(const std::string& message) {
     Logger::trace(message);
-    // Said once per process, not at every instance a project creates.
-    static std::atomic<bool> shown{false};
-    if (!shown.exchange(true)) {
-        tinyfd_messageBox(pluginName.c_str(), message.c_str(), "ok", "warning", 1);
+    // Each cause is shown once per process, not at every instance a project creates; the log
+    // of each instance still names it.
+    static std::mutex shownMutex;
+    static std::set<std::string> shown;
+    bool first = false;
+    {
+        const std::lock_guard<std::mutex> lock(shownMutex);
+        first = shown.insert(message).second;
+    }
+    if (first) {
+        showMessage(message, true);
+    } else {
+        Logger::log(message, LogLevel::error, false);
     }
 }
 
 void BasePlugin::render(const OFX::RenderArguments& args) {
+    const DialogAction action;
     if (outputClip->getPixelDepth() != OFX::eBitDepthFloat ||
         outputClip->getPixelComponents() != OFX::ePixelComponentRGBA) {
         throw OFX::Exception::Suite(kOfxStatErrUnsupported);
@@ -99,6 +122,7 @@ void BasePlugin::render(const OFX::RenderArguments& args) {
 }
 
 void BasePlugin::changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName) {
+    const DialogAction action;
     const auto registered = paramRegistry.find(paramName);
     if (registered != paramRegistry.end() && !registered->second.evaluateOnChange) {
         std::printf("paramName %s triggers render on change, skipping changedParam evaluation\n",

@@ -39,9 +39,10 @@ protected:
     // After a preset was applied, while isLoadingPreset is still set.
     virtual void presetLoadedImpl() = 0;
 
-    // Makes the per-user folders and the logger. When they cannot be made, userFolder is left
-    // empty and logger null: the instance works without its log file and user presets, and a
-    // message says why.
+    // Makes the per-user folders and the logger. Without the per-user folder, userFolder is left
+    // empty and logger null: the instance works without its log file and user presets. A broken
+    // log folder leaves logger null, a broken user preset folder hasUserPresetFolder false; a
+    // message says which folder and why.
     void createUserFolders(const std::string& userDataFolder);
 
     // The preset files of the factory folder, then of the user preset folder, each added to
@@ -69,6 +70,9 @@ protected:
                     const OFX::InstanceChangedArgs& args);
     // Logged as an error or a warning, then shown in a box titled with the plug-in name.
     void showMessage(const std::string& message, bool isError);
+    // tinyfd_messageBox, with the host's message suite standing in when no dialog can be shown.
+    int showMessageBox(const std::string& title, const std::string& message, const char* dialogType,
+                       const char* iconType, int defaultButton);
 
     OFX::Clip* outputClip = nullptr;
     OFX::Clip* sourceClip = nullptr;
@@ -84,6 +88,8 @@ protected:
     // The per-user folder of the plug-in, ending with a separator; empty when it could not be
     // made.
     std::string userFolder;
+    // False when the user preset folder could not be made: no user presets are listed or opened.
+    bool hasUserPresetFolder = false;
     OFX::StrChoiceParam* presetGlobalParam = nullptr;
     OFX::StringParam* lastPresetGlobalParam = nullptr;
     OFX::StrChoiceParam* recallPresetGlobalParam = nullptr;
@@ -104,7 +110,8 @@ protected:
 
 private:
     void registerParam(const ParamEntry& entry);
-    void reportMissingUserFolder(const std::string& reason);
+    // Logged, and shown once per process for each message.
+    void reportUserFolderProblem(const std::string& message);
 
     // The preset buttons and preset choices. False when the change ends there, before the
     // derived effect sees it.
@@ -117,8 +124,13 @@ private:
     void loadGlobalPreset(PresetWrapper* wrapper, const OFX::InstanceChangedArgs& args);
     void refreshPresetChoices();
 
+    // An information box of the preset loading.
+    void showPresetNotice(const std::string& title, const std::string& message);
     // Logs the reason as an error and shows that the file is not a valid preset file.
     void refuseInvalidPreset(const std::string& logLine);
+    // The same for a file that could not be read; a missing file is named as missing, in the
+    // log and in the box.
+    void refuseUnreadablePreset(const std::string& path, const std::string& reason);
     // The name and version checks, each refusal with its message.
     bool acceptsPresetOrigin(const PluginPreset& preset);
     // Shown for a preset of an older minor version that the user chose.

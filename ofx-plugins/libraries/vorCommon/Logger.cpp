@@ -33,8 +33,6 @@ constexpr char traceTag[] = "[ZOV] ";
 const bool platformTraceReceived = (setTraceReceiver(&Logger::trace), true);
 
 constexpr std::size_t kKeptRotatedLogs = 10;
-// The code for "nothing matched the listing": 2 on every system (ENOENT, ERROR_FILE_NOT_FOUND).
-constexpr int kNoMatchingFile = static_cast<int>(std::errc::no_such_file_or_directory);
 constexpr char kRule[] = "==================================================================";
 
 const char* levelPrefix(LogLevel level) {
@@ -187,20 +185,19 @@ std::vector<RotatedLog> Logger::listRotatedLogs(const std::string& prefix) {
         return {};
     }
     std::vector<RotatedLog> found;
-    bool anyListed = false;
     for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
         const std::string fileName = utf8PathText(entry->path().filename());
         if (!matchesListingPattern(fileName, namePrefix)) {
             continue;
         }
-        anyListed = true;
         const std::string stamp = rotatedStamp(fileName.substr(namePrefix.size()));
         if (!stamp.empty()) {
             found.push_back({folder + fileName, stamp});
         }
     }
-    if (!anyListed) {
-        logListingFailure(error ? error.value() : kNoMatchingFile);
+    // A folder without old files, as every fresh one is, is no failure of the listing.
+    if (error) {
+        logListingFailure(error.value());
     }
     return found;
 }

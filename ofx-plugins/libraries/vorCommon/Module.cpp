@@ -59,31 +59,17 @@ void Module::init(const std::string& moduleName, bool withPresets) {
     updateEnabledState();
 }
 
-void Module::registerParams(std::initializer_list<OFX::Param*> params) {
-    registerParams(params.begin(), params.end());
-}
-
-void Module::registerParams(OFX::Param* const* first, OFX::Param* const* last) {
-    for (; first != last; ++first) {
-        registerParam({*first, true, true, true, true});
-    }
-}
-
-void Module::registerViewingParams(std::initializer_list<OFX::Param*> params) {
-    registerViewingParams(params.begin(), params.end());
-}
-
-void Module::registerViewingParams(OFX::Param* const* first, OFX::Param* const* last) {
-    for (; first != last; ++first) {
-        registerParam({*first, false, true, true, true});
-    }
-}
-
 void Module::registerParam(const ParamEntry& entry) {
     if (entry.param == nullptr) {
         throw std::invalid_argument("a module registers fetched parameters only");
     }
     params[entry.param->getName()] = entry;
+}
+
+void Module::registerParams(const std::vector<ParamEntry>& entries) {
+    for (const ParamEntry& entry : entries) {
+        registerParam(entry);
+    }
 }
 
 bool Module::changedParam(const std::string& paramName, bool isLoadingPreset,

@@ -4,10 +4,10 @@
 #include "vorCommon/ModulePreset.h"
 #include "vorCommon/ParamEntry.h"
 
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace VOR {
 
@@ -56,15 +56,9 @@ public:
 protected:
     // Called last by every derived constructor, once its parameters are registered.
     void init(const std::string& moduleName, bool withPresets);
-    // Every flag on, the usual case.
-    void registerParams(std::initializer_list<OFX::Param*> params);
-    void registerParams(OFX::Param* const* first, OFX::Param* const* last);
-    // Viewing aids: they follow the switch and the reset button, but are no part of the look
-    // and so stay out of presets.
-    void registerViewingParams(std::initializer_list<OFX::Param*> params);
-    void registerViewingParams(OFX::Param* const* first, OFX::Param* const* last);
     // Throws std::invalid_argument for a null parameter.
     void registerParam(const ParamEntry& entry);
+    void registerParams(const std::vector<ParamEntry>& entries);
 
     BasePlugin* plugin;
     std::string name;

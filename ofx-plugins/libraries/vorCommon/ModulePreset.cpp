@@ -173,21 +173,32 @@ bool ModulePreset::holdsApplicableValue(const std::string& paramName,
                *value <= static_cast<float>(max);
     }
     case OFX::eIntParam: {
-        const xmls::xInt* member = findIn(intMembers, paramName);
-        const int value = member != nullptr ? member->getInt() : 0;
+        const std::optional<std::int32_t> value = integerValue(paramName);
         int min = 0;
         int max = 0;
         static_cast<const OFX::IntParam&>(param).getRange(min, max);
-        return value >= min && value <= max;
+        return value.has_value() && *value >= min && *value <= max;
     }
     case OFX::eChoiceParam: {
-        const xmls::xInt* member = findIn(intMembers, paramName);
-        const int option = member != nullptr ? member->getInt() : 0;
-        return option >= 0 && option < static_cast<const OFX::ChoiceParam&>(param).getNOptions();
+        const std::optional<std::int32_t> option = integerValue(paramName);
+        return option.has_value() && *option >= 0 &&
+               *option < static_cast<const OFX::ChoiceParam&>(param).getNOptions();
     }
+    case OFX::eBooleanParam:
+        return switchValue(paramName).has_value();
     default:
         return true;
     }
+}
+
+std::optional<std::int32_t> ModulePreset::integerValue(const std::string& paramName) const {
+    const xmls::xInt* member = findIn(intMembers, paramName);
+    return presetIntegerValue(member != nullptr ? member->getValue() : "");
+}
+
+std::optional<bool> ModulePreset::switchValue(const std::string& paramName) const {
+    const xmls::xBool* member = findIn(boolMembers, paramName);
+    return presetSwitchValue(member != nullptr ? member->getValue() : "");
 }
 
 bool ModulePreset::isApplicableTo(const ParamRegistry& registry) const {
@@ -211,8 +222,6 @@ void ModulePreset::applyToParams(const ParamRegistry& registry) const {
                                         "its parameter");
         }
         const xmls::xString* text = findIn(stringMembers, paramName);
-        const xmls::xInt* number = findIn(intMembers, paramName);
-        const xmls::xBool* flag = findIn(boolMembers, paramName);
         switch (param.getType()) {
         case OFX::eStringParam:
         case OFX::eStrChoiceParam:
@@ -224,14 +233,13 @@ void ModulePreset::applyToParams(const ParamRegistry& registry) const {
                 *presetFloatValue(text != nullptr ? text->getValue() : ""));
             break;
         case OFX::eIntParam:
-            static_cast<OFX::IntParam&>(param).setValue(number != nullptr ? number->getInt() : 0);
+            static_cast<OFX::IntParam&>(param).setValue(*integerValue(paramName));
             break;
         case OFX::eChoiceParam:
-            static_cast<OFX::ChoiceParam&>(param).setValue(number != nullptr ? number->getInt()
-                                                                             : 0);
+            static_cast<OFX::ChoiceParam&>(param).setValue(*integerValue(paramName));
             break;
         case OFX::eBooleanParam:
-            static_cast<OFX::BooleanParam&>(param).setValue(flag != nullptr && flag->getBool());
+            static_cast<OFX::BooleanParam&>(param).setValue(*switchValue(paramName));
             break;
         default:
             break;

@@ -6,7 +6,9 @@
 #include "xmls/xInt.h"
 #include "xmls/xString.h"
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -30,15 +32,19 @@ public:
     // that isApplicableTo refuses; parameters earlier in the walk are then already set.
     void applyToParams(const ParamRegistry& registry) const;
     // True when applyToParams can set every selected parameter from its member: each double
-    // member names a finite float and each integer member a number, both within the range of
-    // their parameter, and each choice member one of the choice's options.
+    // member names a finite float and each integer member a whole 32-bit number, both within
+    // the range of their parameter, each choice member one of the choice's options and each
+    // switch member "true" or "false".
     bool isApplicableTo(const ParamRegistry& registry) const;
+    // True when the latest file read set at least one of the members.
+    bool isSetByFile() const { return countMembersRead() > 0; }
 
 private:
     bool selects(const std::string& paramName) const;
     bool appliesTo(const std::string& paramName) const;
     bool holdsApplicableValue(const std::string& paramName, const OFX::Param& param) const;
-    const xmls::MemberBase* findMember(const std::string& paramName) const;
+    std::optional<std::int32_t> integerValue(const std::string& paramName) const;
+    std::optional<bool> switchValue(const std::string& paramName) const;
 
     // Node-based maps: the members are registered by address and must not move.
     std::map<std::string, xmls::xString> stringMembers;

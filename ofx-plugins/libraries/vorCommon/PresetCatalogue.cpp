@@ -23,8 +23,7 @@ void BasePlugin::scanPresetFolders() {
         {userPresetFolder(userFolder), PresetKind::user},
     };
     for (const auto& [folder, kind] : folders) {
-        // Without a per-user folder there are no user presets.
-        if (kind == PresetKind::user && userFolder.empty()) {
+        if (kind == PresetKind::user && !hasUserPresetFolder) {
             continue;
         }
         for (const std::string& name : listPresetFiles(folder)) {

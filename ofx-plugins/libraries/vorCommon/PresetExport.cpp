@@ -4,6 +4,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/PathSeparator.h"
+#include "vorCommon/DialogFallback.h"
 #include "vorCommon/PresetFiles.h"
 #include "vorCommon/PresetMessages.h"
 #include "vorCommon/PresetPaths.h"
@@ -38,6 +39,7 @@ void BasePlugin::exportPreset(double time) {
         // A cancelled dialog is the user's answer; one that never showed must leave a trace.
         if (platformDialogNotShown() != 0) {
             Logger::log(exportDialogNotShownMessage(), LogLevel::error, false);
+            tellHostWhenDialogNotShown(*this, exportDialogNotShownMessage());
         }
         return;
     }
@@ -47,9 +49,9 @@ void BasePlugin::exportPreset(double time) {
     if (!endsWithPresetExtension(file)) {
         // The dialog asked about replacing the name as typed, not the one with the extension.
         file += kPresetExtension;
-        if (presetFileExists(file) && tinyfd_messageBox(presetExportTitle(pluginName).c_str(),
-                                                        overwriteQuestion(file).c_str(), "yesno",
-                                                        "question", kDefaultNo) != kAnswerYes) {
+        if (presetFileExists(file) &&
+            showMessageBox(presetExportTitle(pluginName), overwriteQuestion(file), "yesno",
+                           "question", kDefaultNo) != kAnswerYes) {
             return;
         }
     }
@@ -58,12 +60,11 @@ void BasePlugin::exportPreset(double time) {
     if (failure) {
         const std::string message = presetNotExportedMessage(file, failure.message());
         Logger::log(message, LogLevel::error, false);
-        tinyfd_messageBox(presetExportTitle(pluginName).c_str(), message.c_str(), "ok", "warning",
-                          kDefaultOk);
+        showMessageBox(presetExportTitle(pluginName), message, "ok", "warning", kDefaultOk);
         return;
     }
-    tinyfd_messageBox(presetExportTitle(pluginName).c_str(), presetExportedMessage(file).c_str(),
-                      "ok", "info", kDefaultOk);
+    showMessageBox(presetExportTitle(pluginName), presetExportedMessage(file), "ok", "info",
+                   kDefaultOk);
 
     lastExportFolder = parentFolderOf(chosenPath);
     presetMemoryPathParam->setValue(lastExportFolder);

@@ -4,6 +4,8 @@
 
 #include "platform/Dialogs.h"
 #include "platform/PathSeparator.h"
+#include "platform/RegularFile.h"
+#include "vorCommon/DialogFallback.h"
 #include "vorCommon/PresetFiles.h"
 #include "vorCommon/PresetMessages.h"
 #include "vorCommon/PresetNames.h"
@@ -20,15 +22,25 @@ constexpr int kDefaultOk = 1;
 constexpr char kNotAPresetDocument[] =
     "it is not a well-formed UTF-8 XML document with a SerializableClass root";
 
-void showPresetNotice(const std::string& title, const std::string& message) {
-    tinyfd_messageBox(title.c_str(), message.c_str(), "ok", "info", kDefaultOk);
-}
-
 } // namespace
+
+void BasePlugin::showPresetNotice(const std::string& title, const std::string& message) {
+    showMessageBox(title, message, "ok", "info", kDefaultOk);
+}
 
 void BasePlugin::refuseInvalidPreset(const std::string& logLine) {
     Logger::log(logLine, LogLevel::error, false);
     showPresetNotice(presetNotLoadedTitle(pluginName), invalidPresetMessage());
+}
+
+void BasePlugin::refuseUnreadablePreset(const std::string& path, const std::string& reason) {
+    if (entryKind(path) != EntryKind::missing) {
+        refuseInvalidPreset(unreadablePresetMessage(path, reason));
+        return;
+    }
+    Logger::log(unreadablePresetMessage(path, kMissingPresetReason), LogLevel::error, false);
+    showPresetNotice(presetNotLoadedTitle(pluginName),
+                     invalidPresetMessage() + "\n\n" + missingPresetMessage(path));
 }
 
 std::string BasePlugin::chooseExternalPreset() {
@@ -40,6 +52,11 @@ std::string BasePlugin::chooseExternalPreset() {
     const char* chosen = tinyfd_openFileDialog("Preset File", startFolder.c_str(), 1,
                                                kPresetFilePatterns, kPresetFileDescription, 0);
     if (chosen == nullptr) {
+        // A cancelled dialog is the user's answer; one that never showed must be told.
+        if (platformDialogNotShown() != 0) {
+            Logger::log(openDialogNotShownMessage(), LogLevel::error, false);
+            tellHostWhenDialogNotShown(*this, openDialogNotShownMessage());
+        }
         throw std::runtime_error(noPresetFileChosenMessage());
     }
     const std::string path = chosen;
@@ -55,7 +72,7 @@ bool BasePlugin::loadPreset(PresetWrapper* wrapper, const std::string& owner,
     const std::unique_ptr<PluginPreset> preset = buildPluginPreset(false, 0.0);
     std::string text;
     if (const std::error_code failure = readPresetFile(wrapper->path, text)) {
-        refuseInvalidPreset(unreadablePresetMessage(wrapper->path, failure.message()));
+        refuseUnreadablePreset(wrapper->path, failure.message());
         return false;
     }
     if (!xmls::Serializable::fromXmlString(text, preset.get())) {
@@ -66,13 +83,21 @@ bool BasePlugin::loadPreset(PresetWrapper* wrapper, const std::string& owner,
         return false;
     }
     // Every value is checked before the first one is set, so a broken file changes nothing.
+    // Values that the file leaves out take their defaults, but a file that sets none at all
+    // would only reset the look.
     const std::vector<Module*> targets = presetTargets(owner);
+    bool setsAnyValue = false;
     for (Module* module : targets) {
         const ModulePreset* modulePreset = preset->findModulePreset(module->getName());
         if (modulePreset != nullptr && !modulePreset->isApplicableTo(module->getParams())) {
             refuseInvalidPreset(unusableValueMessage(wrapper->path, module->getName()));
             return false;
         }
+        setsAnyValue = setsAnyValue || (modulePreset != nullptr && modulePreset->isSetByFile());
+    }
+    if (!setsAnyValue) {
+        refuseInvalidPreset(noValueSetMessage(wrapper->path, owner));
+        return false;
     }
     warnOfOlderPreset(*preset, args);
     applyPluginPreset(*wrapper, owner, targets);

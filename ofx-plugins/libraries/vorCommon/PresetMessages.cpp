@@ -1,5 +1,7 @@
 #include "vorCommon/PresetMessages.h"
 
+#include "vorCommon/PresetNames.h"
+
 #include <algorithm>
 
 namespace VOR {
@@ -57,6 +59,11 @@ std::string noPresetFileChosenMessage() {
     return "No file selected for preset loading.";
 }
 
+std::string openDialogNotShownMessage() {
+    return "No preset was loaded: no dialog program could run to ask for the file (on Linux, "
+           "zenity is needed).";
+}
+
 std::string overwriteQuestion(const std::string& file) {
     return "A file named " + file + " already exists. Do you want to overwrite it?";
 }
@@ -74,6 +81,16 @@ std::string noUserFolderMessage(const std::string& reason) {
            "). The effect works, but without its log file and user presets.";
 }
 
+std::string noLogFolderMessage(const std::string& reason) {
+    return "The log folder could not be made (" + reason +
+           "). The effect works, but without its log file.";
+}
+
+std::string noUserPresetFolderMessage(const std::string& reason) {
+    return "The user preset folder could not be made (" + reason +
+           "). The effect works, but without user presets.";
+}
+
 std::string exportDialogNotShownMessage() {
     return "The preset was not exported: no dialog program could run to ask where to save it "
            "(on Linux, zenity is needed).";
@@ -87,9 +104,24 @@ std::string unreadablePresetMessage(const std::string& file, const std::string& 
     return "The preset file " + file + " could not be read: " + reason + "; it was not loaded";
 }
 
+std::string missingPresetMessage(const std::string& file) {
+    return "The preset file " + file + " is missing: it was deleted, moved or renamed.";
+}
+
 std::string unusableValueMessage(const std::string& file, const std::string& moduleName) {
     return "The preset file " + file + " holds a value that " + moduleName +
            " cannot take; it was not loaded";
+}
+
+std::string noValueSetMessage(const std::string& file, const std::string& owner) {
+    return "The preset file " + file + " sets no value of " +
+           (owner == kGlobalPresetOwner ? std::string("any look module") : owner) +
+           "; it was not loaded";
+}
+
+std::string messageNotShownText(const std::string& message) {
+    return message + "\n\n(Shown here because no dialog program could run; on Linux, zenity is "
+                     "needed.)";
 }
 
 std::string stripQuotes(const std::string& text) {

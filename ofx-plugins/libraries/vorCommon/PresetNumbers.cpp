@@ -1,5 +1,6 @@
 #include "vorCommon/PresetNumbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -12,7 +13,7 @@ namespace {
 constexpr int kPresetDecimals = 6;
 
 // The white space of the C locale, which std::stoi and std::stof skip.
-bool isLeadingSpace(char c) {
+bool isWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
@@ -21,7 +22,7 @@ bool isLeadingSpace(char c) {
 const char* numberStart(const std::string& text) {
     const char* begin = text.data();
     const char* end = begin + text.size();
-    while (begin != end && isLeadingSpace(*begin)) {
+    while (begin != end && isWhiteSpace(*begin)) {
         ++begin;
     }
     if (begin != end && *begin == '+' && begin + 1 != end && *(begin + 1) != '-') {
@@ -52,6 +53,37 @@ std::optional<float> presetFloatValue(const std::string& text) {
         return std::nullopt;
     }
     return value;
+}
+
+std::optional<std::int32_t> presetIntegerValue(const std::string& text) {
+    const char* end = text.data() + text.size();
+    std::int32_t value = 0;
+    const std::from_chars_result read = std::from_chars(numberStart(text), end, value);
+    if (read.ec != std::errc()) {
+        return std::nullopt;
+    }
+    for (const char* rest = read.ptr; rest != end; ++rest) {
+        if (!isWhiteSpace(*rest)) {
+            return std::nullopt;
+        }
+    }
+    return value;
+}
+
+std::optional<bool> presetSwitchValue(const std::string& text) {
+    const auto equalsIgnoringCase = [&text](const std::string& word) {
+        return text.size() == word.size() &&
+               std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
+                   return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+               });
+    };
+    if (equalsIgnoringCase("true")) {
+        return true;
+    }
+    if (equalsIgnoringCase("false")) {
+        return false;
+    }
+    return std::nullopt;
 }
 
 std::int32_t presetVersionNumber(const std::string& text) {

@@ -17,6 +17,15 @@ std::string presetDoubleText(double value);
 // with a number or names no finite float (NaN, infinities, or outside the float range).
 std::optional<float> presetFloatValue(const std::string& text);
 
+// The integer an integer or choice member stands for: the whole text, past white space around
+// it, is an optional sign and digits that fit in 32 bits. Nothing for any other text, such as
+// "3.5", "12abc", the empty text or a number beyond 32 bits.
+std::optional<std::int32_t> presetIntegerValue(const std::string& text);
+
+// The state a switch member stands for: "true" or "false" in any letter case. Nothing for any
+// other text, such as "yes", "1" or " true".
+std::optional<bool> presetSwitchValue(const std::string& text);
+
 // A version number read like std::stoi: leading white space, an optional sign and digits;
 // characters after them are ignored. Throws std::invalid_argument "invalid stoi argument" for
 // text without digits and std::out_of_range "stoi argument out of range" beyond 32 bits.

@@ -4,6 +4,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FileHelpers.h"
+#include "vorCommon/DialogFallback.h"
 #include "vorCommon/PresetLabels.h"
 #include "vorCommon/PresetMessages.h"
 #include "vorCommon/PresetNames.h"
@@ -36,8 +37,16 @@ bool isPresetRecord(const std::string& paramName) {
 
 void BasePlugin::showMessage(const std::string& message, bool isError) {
     Logger::log(message, isError ? LogLevel::error : LogLevel::warning, false);
-    tinyfd_messageBox(pluginName.c_str(), stripQuotes(message).c_str(), "ok",
-                      isError ? "warning" : "info", kDefaultOk);
+    showMessageBox(pluginName, stripQuotes(message), "ok", isError ? "warning" : "info",
+                   kDefaultOk);
+}
+
+int BasePlugin::showMessageBox(const std::string& title, const std::string& message,
+                               const char* dialogType, const char* iconType, int defaultButton) {
+    const int answer =
+        tinyfd_messageBox(title.c_str(), message.c_str(), dialogType, iconType, defaultButton);
+    tellHostWhenDialogNotShown(*this, messageNotShownText(message));
+    return answer;
 }
 
 bool BasePlugin::changedPresetParam(const OFX::InstanceChangedArgs& args,
@@ -48,7 +57,7 @@ bool BasePlugin::changedPresetParam(const OFX::InstanceChangedArgs& args,
         return true;
     }
     if (paramName == "preset_open_user_folder") {
-        if (!userFolder.empty()) {
+        if (hasUserPresetFolder) {
             openInShell(userPresetFolder(userFolder));
         }
         return true;
@@ -83,8 +92,8 @@ bool BasePlugin::loadChosenPreset(const OFX::InstanceChangedArgs& args,
     if (external) {
         try {
             path = chooseExternalPreset();
-        } catch (const std::runtime_error& cancelled) {
-            showMessage(cancelled.what(), true);
+        } catch (const std::runtime_error&) {
+            // Cancelling the dialog is the user's answer, not an error.
             return false;
         }
     } else {
@@ -98,7 +107,7 @@ bool BasePlugin::loadChosenPreset(const OFX::InstanceChangedArgs& args,
     try {
         wrapper = getOrCreatePreset(path);
     } catch (const std::exception& failure) {
-        refuseInvalidPreset(unreadablePresetMessage(path, failure.what()));
+        refuseUnreadablePreset(path, failure.what());
     }
     if (global) {
         loadGlobalPreset(wrapper, args);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace VOR {
 
@@ -23,27 +24,15 @@ std::string parentGroupName(const OFX::Param& param) {
 DiffusionModule::DiffusionModule(BasePlugin* plugin, OFX::BooleanParam* enabledParam,
                                  OFX::StrChoiceParam* presetParam,
                                  OFX::StringParam* lastPresetParam,
-                                 OFX::StrChoiceParam* recallPresetParam, OFX::DoubleParam* radius,
-                                 OFX::DoubleParam* strength, OFX::DoubleParam* halo_vs_flare,
-                                 OFX::BooleanParam* enhanceEnabled,
-                                 OFX::DoubleParam* highlightSeparation,
-                                 OFX::DoubleParam* saturationBoost, OFX::DoubleParam* colorTemp)
-    : Module(plugin, enabledParam, presetParam, lastPresetParam, recallPresetParam), radius(radius),
-      strength(strength), halo_vs_flare(halo_vs_flare), enhanceEnabled(enhanceEnabled),
-      highlightSeparation(highlightSeparation), saturationBoost(saturationBoost),
-      colorTemp(colorTemp) {
-    const auto all = handles();
-    registerParams(all.data(), all.data() + all.size());
+                                 OFX::StrChoiceParam* recallPresetParam,
+                                 diffusionParams::Handles handles)
+    : Module(plugin, enabledParam, presetParam, lastPresetParam, recallPresetParam),
+      handles(std::move(handles)) {
+    registerParams(this->handles.registryEntries());
     init("diffusion", true);
 }
 
 DiffusionModule::~DiffusionModule() = default;
-
-std::array<OFX::Param*, std::size(diffusionParams::constructorOrder)>
-DiffusionModule::handles() const {
-    return {radius,          strength, halo_vs_flare, enhanceEnabled, highlightSeparation,
-            saturationBoost, colorTemp};
-}
 
 void DiffusionModule::describe(OFX::ImageEffectDescriptor& desc,
                                OFX::GroupParamDescriptor* presetsGroup) {
@@ -57,11 +46,13 @@ void DiffusionModule::describe(OFX::ImageEffectDescriptor& desc,
 void DiffusionModule::updateDependentParams() {
     // Whatever shares the switch's group follows the switch. A host that reports no group for it
     // leaves the values to the module switch rather than matching every ungrouped parameter.
-    const std::string enhancementGroup = parentGroupName(*enhanceEnabled);
+    OFX::BooleanParam& enhanceEnabled =
+        handles.get<OFX::BooleanParam>(diffusionParams::enhanceEnabled);
+    const std::string enhancementGroup = parentGroupName(enhanceEnabled);
     if (!isEnabled()) {
         return;
     }
-    const std::int32_t enhance = enhanceEnabled->getValue() ? 1 : 0;
+    const std::int32_t enhance = enhanceEnabled.getValue() ? 1 : 0;
     if (cacheEnabled == 1 && cacheEnhanceEnabled == enhance) {
         return;
     }
@@ -72,7 +63,7 @@ void DiffusionModule::updateDependentParams() {
             }
         }
     }
-    enhanceEnabled->setEnabled(true);
+    enhanceEnabled.setEnabled(true);
     cacheEnhanceEnabled = enhance;
     cacheEnabled = 1;
 }
@@ -86,7 +77,7 @@ DiffusionModuleSettings& DiffusionModule::getSettings(double time,
                                                       DiffusionModuleSettings& settings) const {
     settings = DiffusionModuleSettings();
     settings.enabled = isEnabledAtTime(time);
-    readLookParams(diffusionParams::constructorOrder, handles(), time, settings);
+    handles.read(time, settings);
     deriveLevelRatios(settings);
     return settings;
 }

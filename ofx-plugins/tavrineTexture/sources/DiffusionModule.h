@@ -5,9 +5,7 @@
 #include "ofxsImageEffect.h"
 #include "vorCommon/Module.h"
 
-#include <array>
 #include <cstdint>
-#include <iterator>
 
 namespace VOR {
 
@@ -54,11 +52,7 @@ inline constexpr const Param* all[] = {
     &radius,          &strength, &halo_vs_flare, &enhanceEnabled, &highlightSeparation,
     &saturationBoost, &colorTemp};
 
-// The order in which the constructor takes their handles and getSettings pairs each handle with
-// its declaration.
-inline constexpr const Param* constructorOrder[] = {
-    &radius,          &strength, &halo_vs_flare, &enhanceEnabled, &highlightSeparation,
-    &saturationBoost, &colorTemp};
+using Handles = LookParamTable<Record>;
 
 } // namespace diffusionParams
 
@@ -66,12 +60,10 @@ inline constexpr const Param* constructorOrder[] = {
 // optional enhancements of the glow.
 class DiffusionModule : public Module {
 public:
+    // The handles are fetched for diffusionParams::all.
     DiffusionModule(BasePlugin* plugin, OFX::BooleanParam* enabledParam,
                     OFX::StrChoiceParam* presetParam, OFX::StringParam* lastPresetParam,
-                    OFX::StrChoiceParam* recallPresetParam, OFX::DoubleParam* radius,
-                    OFX::DoubleParam* strength, OFX::DoubleParam* halo_vs_flare,
-                    OFX::BooleanParam* enhanceEnabled, OFX::DoubleParam* highlightSeparation,
-                    OFX::DoubleParam* saturationBoost, OFX::DoubleParam* colorTemp);
+                    OFX::StrChoiceParam* recallPresetParam, diffusionParams::Handles handles);
     ~DiffusionModule() override;
 
     // Its parameters; the latest-preset label and recall choice go into presetsGroup.
@@ -90,16 +82,7 @@ public:
     static void deriveLevelRatios(DiffusionModuleSettings& settings);
 
 private:
-    // The handles in the order of diffusionParams::constructorOrder.
-    std::array<OFX::Param*, std::size(diffusionParams::constructorOrder)> handles() const;
-
-    OFX::DoubleParam* radius;
-    OFX::DoubleParam* strength;
-    OFX::DoubleParam* halo_vs_flare;
-    OFX::BooleanParam* enhanceEnabled;
-    OFX::DoubleParam* highlightSeparation;
-    OFX::DoubleParam* saturationBoost;
-    OFX::DoubleParam* colorTemp;
+    diffusionParams::Handles handles;
     // What the enhancement states were last written for, only to spare host calls; -1 is unset.
     std::int32_t cacheEnabled = -1;
     std::int32_t cacheEnhanceEnabled = -1;

@@ -5,9 +5,7 @@
 #include "ofxsImageEffect.h"
 #include "vorCommon/Module.h"
 
-#include <array>
 #include <cstdint>
-#include <iterator>
 
 namespace VOR {
 
@@ -27,12 +25,12 @@ inline constexpr LookGroup tone{"freqSep_Advanced_Tone_Group", "tone", kSelectio
                                 true};
 
 // Its doubles are defined disabled; the module's enabled logic then sets their state.
-inline constexpr unsigned kDisabledDouble = kDefinedDisabled;
+inline constexpr unsigned kDisabledDouble = kDefinedDisabled | kLookValue;
 
 inline constexpr Param showZoneInt =
     lookInteger("freqSep_showZoneInt", "show frequency zone #",
                 "Choose the frequency band to highlight (from finer to coarser band).", 1, 1, 6,
-                nullptr, &Record::showZoneInt, kDefinedDisabled | kNotAnimated);
+                nullptr, &Record::showZoneInt, kDefinedDisabled | kNotAnimated | kViewingAid);
 // The 45 spaces before each paragraph break let hosts that wrap hints at a fixed width start the
 // next paragraph on a new line.
 inline constexpr Param showZone = lookBoolean(
@@ -48,7 +46,7 @@ inline constexpr Param showZone = lookBoolean(
     "Blur strengths: they are trickier to balance.\n"
     "You should start from the coarser band, showing the last area (`Show frequency #6`)\n"
     "and go back step by step to the finer zone (`Show frequency #1`).",
-    false, nullptr, &Record::showZone);
+    false, nullptr, &Record::showZone, kViewingAid);
 inline constexpr Param threshold = lookDouble(
     "freqSep_threshold", "frequency threshold",
     "Starting point of the 1st frequency band. Will affect all the frequency bands from there:\n"
@@ -118,12 +116,7 @@ inline constexpr const Param* all[] = {
     &gain1_16,    &gain1_32,       &blur1_1,       &blur1_2,         &blur1_4,  &blur1_8, &blur1_16,
     &blur1_32,    &toneSelectBool, &toneSelectVal, &toneSelectGamma, &lumaBlend};
 
-// The order in which the constructor takes their handles and getSettings pairs each handle with
-// its declaration.
-inline constexpr const Param* constructorOrder[] = {
-    &gain1_1,  &gain1_2,        &gain1_4,       &gain1_8,         &gain1_16, &gain1_32, &threshold,
-    &showZone, &showZoneInt,    &blur1_1,       &blur1_2,         &blur1_4,  &blur1_8,  &blur1_16,
-    &blur1_32, &toneSelectBool, &toneSelectVal, &toneSelectGamma, &lumaBlend};
+using Handles = LookParamTable<Record>;
 
 } // namespace freqSepParams
 
@@ -131,17 +124,10 @@ inline constexpr const Param* constructorOrder[] = {
 // a display of one band so that the band limits can be tuned.
 class FreqSepModule : public Module {
 public:
+    // The handles are fetched for freqSepParams::all.
     FreqSepModule(BasePlugin* plugin, OFX::BooleanParam* enabledParam,
                   OFX::StrChoiceParam* presetParam, OFX::StringParam* lastPresetParam,
-                  OFX::StrChoiceParam* recallPresetParam, OFX::DoubleParam* gain1_1,
-                  OFX::DoubleParam* gain1_2, OFX::DoubleParam* gain1_4, OFX::DoubleParam* gain1_8,
-                  OFX::DoubleParam* gain1_16, OFX::DoubleParam* gain1_32,
-                  OFX::DoubleParam* threshold, OFX::BooleanParam* showZone,
-                  OFX::IntParam* showZoneInt, OFX::DoubleParam* blur1_1, OFX::DoubleParam* blur1_2,
-                  OFX::DoubleParam* blur1_4, OFX::DoubleParam* blur1_8, OFX::DoubleParam* blur1_16,
-                  OFX::DoubleParam* blur1_32, OFX::BooleanParam* toneSelectBool,
-                  OFX::DoubleParam* toneSelectVal, OFX::DoubleParam* toneSelectGamma,
-                  OFX::DoubleParam* lumaBlend);
+                  OFX::StrChoiceParam* recallPresetParam, freqSepParams::Handles handles);
     ~FreqSepModule() override;
 
     // Its parameters; the latest-preset label and recall choice go into presetsGroup.
@@ -156,28 +142,7 @@ public:
     FreqSepModuleSettings& getSettings(double time, FreqSepModuleSettings& settings) const;
 
 private:
-    // The handles in the order of freqSepParams::constructorOrder.
-    std::array<OFX::Param*, std::size(freqSepParams::constructorOrder)> handles() const;
-
-    OFX::DoubleParam* gain1_1;
-    OFX::DoubleParam* gain1_2;
-    OFX::DoubleParam* gain1_4;
-    OFX::DoubleParam* gain1_8;
-    OFX::DoubleParam* gain1_16;
-    OFX::DoubleParam* gain1_32;
-    OFX::DoubleParam* threshold;
-    OFX::BooleanParam* showZone;
-    OFX::IntParam* showZoneInt;
-    OFX::DoubleParam* blur1_1;
-    OFX::DoubleParam* blur1_2;
-    OFX::DoubleParam* blur1_4;
-    OFX::DoubleParam* blur1_8;
-    OFX::DoubleParam* blur1_16;
-    OFX::DoubleParam* blur1_32;
-    OFX::BooleanParam* toneSelectBool;
-    OFX::DoubleParam* toneSelectVal;
-    OFX::DoubleParam* toneSelectGamma;
-    OFX::DoubleParam* lumaBlend;
+    freqSepParams::Handles handles;
     // What the zone number's state was last written for, only to spare host calls; -1 is unset.
     std::int32_t cacheEnabled = -1;
     std::int32_t cacheShowZone = -1;

@@ -5,9 +5,7 @@
 #include "ofxsImageEffect.h"
 #include "vorCommon/Module.h"
 
-#include <array>
 #include <cstdint>
-#include <iterator>
 
 namespace VOR {
 
@@ -94,15 +92,15 @@ inline constexpr Param grainSeparationPivot =
     lookDouble("grain_grainSeparationPivot", "low light threshold",
                "Grain separation tone pivot between regular sized grains and fine sized grains.",
                0.055, 0.0, 0.4, &disparityGroup, &Record::separationPivot);
-inline constexpr Param grainVisuEnabled =
-    lookBoolean("grain_grainVisuEnabled", "visualize grain",
-                "Enables/Disables grain visualization.", false, nullptr, &Record::visuEnabled);
+inline constexpr Param grainVisuEnabled = lookBoolean(
+    "grain_grainVisuEnabled", "visualize grain", "Enables/Disables grain visualization.", false,
+    nullptr, &Record::visuEnabled, kViewingAid);
 inline constexpr Param grainVisualizeOptions =
     lookChoice("grain_grainVisualizeOptions", "visualize options", "Options for visualizing grain.",
-               kVisualizeOptions, 0, nullptr, &Record::visualizeOptions);
+               kVisualizeOptions, 0, nullptr, &Record::visualizeOptions, kViewingAid);
 inline constexpr Param grainVisuSolid =
     lookDouble("grain_grainVisuSolid", "solid color", "Solid color for visualization.", 0.414, 0.0,
-               1.0, nullptr, &Record::visuSolid);
+               1.0, nullptr, &Record::visuSolid, RecordConversion::AsIs, kViewingAid);
 // The tetrahedral colour mix; the defaults are the "35mm A" colours.
 inline constexpr Param grainTetraHueR =
     lookDouble("grain_grainTetraHueR", "hue (red)", "Red hue.", 0.578, -1.0, 1.0, &colourOptions,
@@ -142,11 +140,11 @@ inline constexpr Param grainTetraSatY =
                &colourOptions, &Record::tetraSatY);
 inline constexpr Param grainTimeStep =
     lookInteger("grain_grainTimeStep", "grain timestep", "Generate grain every X images.", 1, 1, 25,
-                &generation, &Record::timeStep);
+                &generation, &Record::timeStep, kShotSetting);
 inline constexpr Param grainTimeOffset =
     lookInteger("grain_grainTimeOffset", "grain timestep offset",
                 "Offsets first grain generation trigger (by X images).", 0, 0, 24, &generation,
-                &Record::timeOffset);
+                &Record::timeOffset, kShotSetting);
 inline constexpr Param grainSeed =
     lookInteger("grain_grainSeed", "grain seed", "Grain pseudo-random seed.", 0, 0, 32767,
                 &generation, &Record::seed);
@@ -186,42 +184,7 @@ inline constexpr const Param* all[] = {&grainSpatialGlobalOffset,
                                        &grainTimeOffset,
                                        &grainSeed};
 
-// The order in which the constructor takes their handles and getSettings pairs each handle with
-// its declaration.
-inline constexpr const Param* constructorOrder[] = {&grainSpatialGlobalOffset,
-                                                    &grainCorrelationCoeff,
-                                                    &grainSize,
-                                                    &grainSeed,
-                                                    &grainLuma0,
-                                                    &grainLuma1,
-                                                    &grainLuma2,
-                                                    &grainLuma3,
-                                                    &grainLuma4,
-                                                    &grainEdgeBlend,
-                                                    &grainEdgeBlur,
-                                                    &grainBlend,
-                                                    &grainGlobalSat,
-                                                    &grainCuratedColorsChoice,
-                                                    &grainCuratedBlend,
-                                                    &grainTetraHueR,
-                                                    &grainTetraHueG,
-                                                    &grainTetraHueB,
-                                                    &grainTetraHueC,
-                                                    &grainTetraHueM,
-                                                    &grainTetraHueY,
-                                                    &grainTetraSatR,
-                                                    &grainTetraSatG,
-                                                    &grainTetraSatB,
-                                                    &grainTetraSatC,
-                                                    &grainTetraSatM,
-                                                    &grainTetraSatY,
-                                                    &grainSeparationStrength,
-                                                    &grainSeparationPivot,
-                                                    &grainVisuEnabled,
-                                                    &grainVisualizeOptions,
-                                                    &grainVisuSolid,
-                                                    &grainTimeStep,
-                                                    &grainTimeOffset};
+using Handles = LookParamTable<Record>;
 
 } // namespace grainParams
 
@@ -229,26 +192,10 @@ inline constexpr const Param* constructorOrder[] = {&grainSpatialGlobalOffset,
 // through a tetrahedral colour mix.
 class GrainModule : public Module {
 public:
+    // The handles are fetched for grainParams::all.
     GrainModule(BasePlugin* plugin, OFX::BooleanParam* enabledParam,
                 OFX::StrChoiceParam* presetParam, OFX::StringParam* lastPresetParam,
-                OFX::StrChoiceParam* recallPresetParam, OFX::DoubleParam* grainSpatialGlobalOffset,
-                OFX::DoubleParam* grainCorrelationCoeff, OFX::DoubleParam* grainSize,
-                OFX::IntParam* grainSeed, OFX::DoubleParam* grainLuma0,
-                OFX::DoubleParam* grainLuma1, OFX::DoubleParam* grainLuma2,
-                OFX::DoubleParam* grainLuma3, OFX::DoubleParam* grainLuma4,
-                OFX::DoubleParam* grainEdgeBlend, OFX::DoubleParam* grainEdgeBlur,
-                OFX::DoubleParam* grainBlend, OFX::DoubleParam* grainGlobalSat,
-                OFX::ChoiceParam* grainCuratedColorsChoice, OFX::DoubleParam* grainCuratedBlend,
-                OFX::DoubleParam* grainTetraHueR, OFX::DoubleParam* grainTetraHueG,
-                OFX::DoubleParam* grainTetraHueB, OFX::DoubleParam* grainTetraHueC,
-                OFX::DoubleParam* grainTetraHueM, OFX::DoubleParam* grainTetraHueY,
-                OFX::DoubleParam* grainTetraSatR, OFX::DoubleParam* grainTetraSatG,
-                OFX::DoubleParam* grainTetraSatB, OFX::DoubleParam* grainTetraSatC,
-                OFX::DoubleParam* grainTetraSatM, OFX::DoubleParam* grainTetraSatY,
-                OFX::DoubleParam* grainSeparationStrength, OFX::DoubleParam* grainSeparationPivot,
-                OFX::BooleanParam* grainVisuEnabled, OFX::ChoiceParam* grainVisualizeOptions,
-                OFX::DoubleParam* grainVisuSolid, OFX::IntParam* grainTimeStep,
-                OFX::IntParam* grainTimeOffset);
+                OFX::StrChoiceParam* recallPresetParam, grainParams::Handles handles);
     ~GrainModule() override;
 
     // Its parameters; the latest-preset label and recall choice go into presetsGroup.
@@ -262,43 +209,7 @@ public:
     void setCuratedColors(std::int32_t choice);
 
 private:
-    // The handles in the order of grainParams::constructorOrder.
-    std::array<OFX::Param*, std::size(grainParams::constructorOrder)> handles() const;
-
-    OFX::DoubleParam* grainSpatialGlobalOffset;
-    OFX::DoubleParam* grainCorrelationCoeff;
-    OFX::DoubleParam* grainSize;
-    OFX::IntParam* grainSeed;
-    OFX::DoubleParam* grainLuma0;
-    OFX::DoubleParam* grainLuma1;
-    OFX::DoubleParam* grainLuma2;
-    OFX::DoubleParam* grainLuma3;
-    OFX::DoubleParam* grainLuma4;
-    OFX::DoubleParam* grainEdgeBlend;
-    OFX::DoubleParam* grainEdgeBlur;
-    OFX::DoubleParam* grainBlend;
-    OFX::DoubleParam* grainGlobalSat;
-    OFX::ChoiceParam* grainCuratedColorsChoice;
-    OFX::DoubleParam* grainCuratedBlend;
-    OFX::DoubleParam* grainTetraHueR;
-    OFX::DoubleParam* grainTetraHueG;
-    OFX::DoubleParam* grainTetraHueB;
-    OFX::DoubleParam* grainTetraHueC;
-    OFX::DoubleParam* grainTetraHueM;
-    OFX::DoubleParam* grainTetraHueY;
-    OFX::DoubleParam* grainTetraSatR;
-    OFX::DoubleParam* grainTetraSatG;
-    OFX::DoubleParam* grainTetraSatB;
-    OFX::DoubleParam* grainTetraSatC;
-    OFX::DoubleParam* grainTetraSatM;
-    OFX::DoubleParam* grainTetraSatY;
-    OFX::DoubleParam* grainSeparationStrength;
-    OFX::DoubleParam* grainSeparationPivot;
-    OFX::BooleanParam* grainVisuEnabled;
-    OFX::ChoiceParam* grainVisualizeOptions;
-    OFX::DoubleParam* grainVisuSolid;
-    OFX::IntParam* grainTimeStep;
-    OFX::IntParam* grainTimeOffset;
+    grainParams::Handles handles;
 };
 
 } // namespace VOR

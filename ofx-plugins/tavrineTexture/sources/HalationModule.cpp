@@ -2,44 +2,21 @@
 
 #include "LookModuleDescription.h"
 
-#include <cstddef>
+#include <utility>
 
 namespace VOR {
-
-namespace {
-
-// Where the viewing aid starts in the constructor's order.
-constexpr std::size_t kFirstViewing = 6;
-static_assert(halationParams::constructorOrder[kFirstViewing] == &halationParams::showSelection);
-
-} // namespace
 
 HalationModule::HalationModule(BasePlugin* plugin, OFX::BooleanParam* enabledParam,
                                OFX::StrChoiceParam* presetParam, OFX::StringParam* lastPresetParam,
                                OFX::StrChoiceParam* recallPresetParam,
-                               OFX::DoubleParam* spatialStrength, OFX::DoubleParam* blend,
-                               OFX::DoubleParam* deltaSat, OFX::DoubleParam* deltaHue,
-                               OFX::DoubleParam* deltaBrightness,
-                               OFX::DoubleParam* highlightSeparation,
-                               OFX::BooleanParam* showSelection)
+                               halationParams::Handles handles)
     : Module(plugin, enabledParam, presetParam, lastPresetParam, recallPresetParam),
-      spatialStrength(spatialStrength), blend(blend), deltaSat(deltaSat), deltaHue(deltaHue),
-      deltaBrightness(deltaBrightness), highlightSeparation(highlightSeparation),
-      showSelection(showSelection) {
-    const auto all = handles();
-    OFX::Param* const* const viewing = all.data() + kFirstViewing;
-    registerParams(all.data(), viewing);
-    registerViewingParams(viewing, all.data() + all.size());
+      handles(std::move(handles)) {
+    registerParams(this->handles.registryEntries());
     init("halation", true);
 }
 
 HalationModule::~HalationModule() = default;
-
-std::array<OFX::Param*, std::size(halationParams::constructorOrder)>
-HalationModule::handles() const {
-    return {spatialStrength,     blend,        deltaSat, deltaHue, deltaBrightness,
-            highlightSeparation, showSelection};
-}
 
 void HalationModule::describe(OFX::ImageEffectDescriptor& desc,
                               OFX::GroupParamDescriptor* presetsGroup) {
@@ -54,7 +31,7 @@ HalationModuleSettings& HalationModule::getSettings(double time,
                                                     HalationModuleSettings& settings) const {
     settings = HalationModuleSettings();
     settings.enabled = isEnabledAtTime(time);
-    readLookParams(halationParams::constructorOrder, handles(), time, settings);
+    handles.read(time, settings);
     return settings;
 }
 

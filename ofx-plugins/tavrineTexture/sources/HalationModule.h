@@ -5,9 +5,6 @@
 #include "ofxsImageEffect.h"
 #include "vorCommon/Module.h"
 
-#include <array>
-#include <iterator>
-
 namespace VOR {
 
 // The halation parameters, each declared once; the list gives the panel's order.
@@ -38,31 +35,25 @@ inline constexpr Param highlightSeparation =
     lookDouble("halation_highlightSeparation", "highlight separation",
                "Will amplify the highlights participation in the halation effect.", 0.5, 0.0, 1.0,
                &advanced, &Record::highlightSeparation);
-inline constexpr Param showSelection =
-    lookBoolean("halation_showSelection", "show halation zone",
-                "Will show the halation result only.", false, &advanced, &Record::showSelection);
+inline constexpr Param showSelection = lookBoolean("halation_showSelection", "show halation zone",
+                                                   "Will show the halation result only.", false,
+                                                   &advanced, &Record::showSelection, kViewingAid);
 
 inline constexpr const Param* all[] = {&spatialStrength, &blend,           &deltaSat,
                                        &deltaHue,        &deltaBrightness, &highlightSeparation,
                                        &showSelection};
 
-// The order in which the constructor takes their handles and getSettings pairs each handle with
-// its declaration.
-inline constexpr const Param* constructorOrder[] = {
-    &spatialStrength,     &blend,        &deltaSat, &deltaHue, &deltaBrightness,
-    &highlightSeparation, &showSelection};
+using Handles = LookParamTable<Record>;
 
 } // namespace halationParams
 
 // Halation: a tinted glow spreading around the light of the frame.
 class HalationModule : public Module {
 public:
+    // The handles are fetched for halationParams::all.
     HalationModule(BasePlugin* plugin, OFX::BooleanParam* enabledParam,
                    OFX::StrChoiceParam* presetParam, OFX::StringParam* lastPresetParam,
-                   OFX::StrChoiceParam* recallPresetParam, OFX::DoubleParam* spatialStrength,
-                   OFX::DoubleParam* blend, OFX::DoubleParam* deltaSat, OFX::DoubleParam* deltaHue,
-                   OFX::DoubleParam* deltaBrightness, OFX::DoubleParam* highlightSeparation,
-                   OFX::BooleanParam* showSelection);
+                   OFX::StrChoiceParam* recallPresetParam, halationParams::Handles handles);
     ~HalationModule() override;
 
     // Its parameters; the latest-preset label and recall choice go into presetsGroup.
@@ -72,16 +63,7 @@ public:
     HalationModuleSettings& getSettings(double time, HalationModuleSettings& settings) const;
 
 private:
-    // The handles in the order of halationParams::constructorOrder.
-    std::array<OFX::Param*, std::size(halationParams::constructorOrder)> handles() const;
-
-    OFX::DoubleParam* spatialStrength;
-    OFX::DoubleParam* blend;
-    OFX::DoubleParam* deltaSat;
-    OFX::DoubleParam* deltaHue;
-    OFX::DoubleParam* deltaBrightness;
-    OFX::DoubleParam* highlightSeparation;
-    OFX::BooleanParam* showSelection;
+    halationParams::Handles handles;
 };
 
 } // namespace VOR

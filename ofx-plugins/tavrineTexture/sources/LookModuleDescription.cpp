@@ -27,7 +27,9 @@ OFX::GroupParamDescriptor* addPanelGroup(OFX::ImageEffectDescriptor& desc,
                                          bool open) {
     OFX::GroupParamDescriptor* group = requireDefinition(desc.defineGroupParam(name));
     group->setParent(parent);
-    group->setHint(hint);
+    if (!hint.empty()) {
+        group->setHint(hint);
+    }
     group->setLabel(label);
     group->setOpen(open);
     return group;

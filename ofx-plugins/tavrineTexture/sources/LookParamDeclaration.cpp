@@ -31,8 +31,7 @@ void LookPanel::define(const LookParamDescription& param, double increment) {
                         param.defaultValue != 0.0);
         break;
     case LookParamKind::Choice:
-        addChoiceParam(desc, parent, param.name, param.label, param.hint,
-                       std::vector<std::string>(param.options, param.options + param.optionCount),
+        addChoiceParam(desc, parent, param.name, param.label, param.hint, optionsOf(param),
                        static_cast<int>(param.defaultValue));
         break;
     }
@@ -50,6 +49,37 @@ OFX::GroupParamDescriptor& LookPanel::group(const LookGroup* group) {
         desc, this->group(group->parent), group->name, group->label, group->hint, group->open);
     groups.emplace(group, defined);
     return *defined;
+}
+
+std::vector<std::string> optionsOf(const LookParamDescription& param) {
+    if (param.builtOptions != nullptr) {
+        return param.builtOptions();
+    }
+    return std::vector<std::string>(param.options, param.options + param.optionCount);
+}
+
+ParamEntry lookRegistryEntry(OFX::Param* param, const LookParamDescription& declared) {
+    if ((declared.flags & kShotSetting) != 0) {
+        return {param, false, false, true, true};
+    }
+    if ((declared.flags & kViewingAid) != 0) {
+        return {param, false, true, true, true};
+    }
+    return {param, true, true, true, true};
+}
+
+OFX::Param* fetchLookParam(const OFX::ParamSet& instance, const LookParamDescription& param) {
+    switch (param.kind) {
+    case LookParamKind::Double:
+        return instance.fetchDoubleParam(param.name);
+    case LookParamKind::Integer:
+        return instance.fetchIntParam(param.name);
+    case LookParamKind::Boolean:
+        return instance.fetchBooleanParam(param.name);
+    case LookParamKind::Choice:
+        return instance.fetchChoiceParam(param.name);
+    }
+    return nullptr;
 }
 
 double valueAtTime(const OFX::Param& param, LookParamKind kind, double time) {

@@ -1,15 +1,18 @@
 #pragma once
 
 // The form in which every look parameter is declared, once, in its module's header: its name,
-// texts, default, range, panel group and the settings-record field it feeds. The description,
-// the handle fetch, the module's part of the frame settings and the default look are all driven
-// from these declarations.
+// texts, default, range, panel group, what it is to its module and the settings-record field it
+// feeds. The description, the handle fetch, the registry, the module's part of the frame settings
+// and the default look are all driven from these declarations.
 
 #include "ofxsImageEffect.h"
+#include "vorCommon/ParamEntry.h"
 
-#include <array>
 #include <cstddef>
 #include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace VOR {
 
@@ -19,14 +22,24 @@ enum class LookParamKind { Double, Integer, Boolean, Choice };
 enum class RecordConversion { AsIs, Tenth, OneMinus };
 
 enum LookParamFlag : unsigned {
-    kLookParamPlain = 0,
     // Defined disabled: the module's enabled logic sets its state.
     kDefinedDisabled = 1,
     // Integers only; doubles always animate, booleans and choices never do.
     kNotAnimated = 2,
     // Kept in presets and in the record, but not offered to the user.
     kSecret = 4,
+    // What the parameter is to its module; every declaration carries exactly one of the three.
+    // A value of the look: stored in presets, follows the module switch and the reset button.
+    kLookValue = 8,
+    // A viewing aid, such as a zone display: follows the switch and the reset button, but is no
+    // part of the look and so stays out of presets.
+    kViewingAid = 16,
+    // A setting of the shot rather than of the look: out of presets, and usable while the module
+    // is off.
+    kShotSetting = 32,
 };
+
+inline constexpr unsigned kLookParamRoles = kLookValue | kViewingAid | kShotSetting;
 
 // A group of a module's panel; a null parent is the module group.
 struct LookGroup {
@@ -50,8 +63,13 @@ struct LookParamDescription {
     const LookGroup* group;
     const char* const* options;
     std::size_t optionCount;
+    // Options built from a shared table rather than written out.
+    std::vector<std::string> (*builtOptions)();
     unsigned flags;
 };
+
+// The options of a choice, in order; none for the other kinds.
+std::vector<std::string> optionsOf(const LookParamDescription& param);
 
 // One parameter and the field of its module's part of the record; a choice that acts only
 // through other parameters feeds no field.
@@ -69,9 +87,9 @@ template <class Settings>
 constexpr LookParam<Settings>
 lookDouble(const char* name, const char* label, const char* hint, double defaultValue, double min,
            double max, const LookGroup* group, float Settings::*field,
-           RecordConversion conversion = RecordConversion::AsIs, unsigned flags = kLookParamPlain) {
+           RecordConversion conversion = RecordConversion::AsIs, unsigned flags = kLookValue) {
     return {{name, LookParamKind::Double, label, hint, defaultValue, min, max, group, nullptr, 0,
-             flags},
+             nullptr, flags},
             field,
             nullptr,
             nullptr,
@@ -79,12 +97,11 @@ lookDouble(const char* name, const char* label, const char* hint, double default
 }
 
 template <class Settings>
-constexpr LookParam<Settings> lookInteger(const char* name, const char* label, const char* hint,
-                                          int defaultValue, int min, int max,
-                                          const LookGroup* group, int Settings::*field,
-                                          unsigned flags = kLookParamPlain) {
+constexpr LookParam<Settings>
+lookInteger(const char* name, const char* label, const char* hint, int defaultValue, int min,
+            int max, const LookGroup* group, int Settings::*field, unsigned flags = kLookValue) {
     return {{name, LookParamKind::Integer, label, hint, static_cast<double>(defaultValue),
-             static_cast<double>(min), static_cast<double>(max), group, nullptr, 0, flags},
+             static_cast<double>(min), static_cast<double>(max), group, nullptr, 0, nullptr, flags},
             nullptr,
             field,
             nullptr,
@@ -94,9 +111,9 @@ constexpr LookParam<Settings> lookInteger(const char* name, const char* label, c
 template <class Settings>
 constexpr LookParam<Settings> lookBoolean(const char* name, const char* label, const char* hint,
                                           bool defaultValue, const LookGroup* group,
-                                          bool Settings::*field) {
+                                          bool Settings::*field, unsigned flags = kLookValue) {
     return {{name, LookParamKind::Boolean, label, hint, defaultValue ? 1.0 : 0.0, 0.0, 0.0, group,
-             nullptr, 0, kLookParamPlain},
+             nullptr, 0, nullptr, flags},
             nullptr,
             nullptr,
             field,
@@ -107,9 +124,22 @@ template <class Settings, std::size_t OptionCount>
 constexpr LookParam<Settings> lookChoice(const char* name, const char* label, const char* hint,
                                          const char* const (&options)[OptionCount],
                                          int defaultOption, const LookGroup* group,
-                                         int Settings::*field) {
+                                         int Settings::*field, unsigned flags = kLookValue) {
     return {{name, LookParamKind::Choice, label, hint, static_cast<double>(defaultOption), 0.0, 0.0,
-             group, options, OptionCount, kLookParamPlain},
+             group, options, OptionCount, nullptr, flags},
+            nullptr,
+            field,
+            nullptr,
+            RecordConversion::AsIs};
+}
+
+template <class Settings>
+constexpr LookParam<Settings> lookBuiltChoice(const char* name, const char* label, const char* hint,
+                                              std::vector<std::string> (*options)(),
+                                              int defaultOption, const LookGroup* group,
+                                              int Settings::*field, unsigned flags = kLookValue) {
+    return {{name, LookParamKind::Choice, label, hint, static_cast<double>(defaultOption), 0.0, 0.0,
+             group, nullptr, 0, options, flags},
             nullptr,
             field,
             nullptr,
@@ -168,20 +198,77 @@ void storeValue(const LookParam<Settings>& param, double value, Settings& settin
     }
 }
 
-// Every field the handles feed, from their values at the time; handles[i] was fetched for the
-// declaration order[i].
-template <class Settings, std::size_t Count>
-void readLookParams(const LookParam<Settings>* const (&order)[Count],
-                    const std::array<OFX::Param*, Count>& handles, double time,
-                    Settings& settings) {
-    for (std::size_t i = 0; i < Count; ++i) {
-        const LookParam<Settings>& param = *order[i];
-        if (param.floatField != nullptr || param.intField != nullptr ||
-            param.boolField != nullptr) {
-            storeValue(param, valueAtTime(*handles[i], param.description.kind, time), settings);
+// The registry entry of a fetched parameter, from what its declaration says it is.
+ParamEntry lookRegistryEntry(OFX::Param* param, const LookParamDescription& declared);
+
+// Fetches the parameter with the support library's fetch for its kind, so that one the instance
+// lacks, or has with another type, raises the library's exception.
+OFX::Param* fetchLookParam(const OFX::ParamSet& instance, const LookParamDescription& param);
+
+// The handle type that a kind is fetched as.
+template <class Handle> constexpr LookParamKind fetchedKind();
+template <> constexpr LookParamKind fetchedKind<OFX::DoubleParam>() {
+    return LookParamKind::Double;
+}
+template <> constexpr LookParamKind fetchedKind<OFX::IntParam>() {
+    return LookParamKind::Integer;
+}
+template <> constexpr LookParamKind fetchedKind<OFX::BooleanParam>() {
+    return LookParamKind::Boolean;
+}
+template <> constexpr LookParamKind fetchedKind<OFX::ChoiceParam>() {
+    return LookParamKind::Choice;
+}
+
+// The fetched handles of one module's declared parameters, one per declaration, in the order of
+// the declaration list.
+template <class Settings> class LookParamTable {
+public:
+    template <std::size_t Count>
+    LookParamTable(const OFX::ParamSet& instance,
+                   const LookParam<Settings>* const (&declarations)[Count])
+        : declarations(declarations), count(Count) {
+        handles.reserve(Count);
+        for (const LookParam<Settings>* param : declarations) {
+            handles.push_back(fetchLookParam(instance, param->description));
         }
     }
-}
+
+    std::vector<ParamEntry> registryEntries() const {
+        std::vector<ParamEntry> entries;
+        for (std::size_t i = 0; i < count; ++i) {
+            entries.push_back(lookRegistryEntry(handles[i], declarations[i]->description));
+        }
+        return entries;
+    }
+
+    // The handle of a declaration of the list, as the type its kind is fetched with.
+    template <class Handle> Handle& get(const LookParam<Settings>& param) const {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (declarations[i] == &param && param.description.kind == fetchedKind<Handle>()) {
+                return static_cast<Handle&>(*handles[i]);
+            }
+        }
+        throw std::logic_error(std::string(param.name()) +
+                               " is not declared by its module with that type");
+    }
+
+    // Every field the parameters feed, from their values at the time.
+    void read(double time, Settings& settings) const {
+        for (std::size_t i = 0; i < count; ++i) {
+            const LookParam<Settings>& param = *declarations[i];
+            if (param.floatField != nullptr || param.intField != nullptr ||
+                param.boolField != nullptr) {
+                storeValue(param, valueAtTime(*handles[i], param.description.kind, time), settings);
+            }
+        }
+    }
+
+private:
+    const LookParam<Settings>* const* declarations;
+    std::size_t count;
+    std::vector<OFX::Param*> handles;
+};
 
 // Every field the parameters feed, from their defaults.
 template <class Settings, std::size_t Count>

@@ -24,6 +24,19 @@ inline constexpr std::int32_t kPluginVersionMajor = 1;
 inline constexpr std::int32_t kPluginVersionMinor = 0;
 inline constexpr std::int32_t kPluginVersionPatch = 4;
 
+// The fingerprint of the declared look parameters at each version that changed them, oldest
+// first; a test computes it from the declarations. A changed list needs a new version above and
+// a new line here.
+struct ParamListVersion {
+    std::int32_t major;
+    std::int32_t minor;
+    std::int32_t patch;
+    std::uint64_t fingerprint;
+};
+inline constexpr ParamListVersion kParamListHistory[] = {
+    {1, 0, 4, 0x7379f92744350e59},
+};
+
 inline constexpr char kPluginLabel[] = "Morvelane 1.0.4 [beta-250730]";
 inline constexpr char kPluginGrouping[] = "ZOV";
 inline constexpr char kPluginDescription[] = "Morvelane";

@@ -4,8 +4,12 @@
 #include "LookModuleCreation.h"
 #include "tavrineTextureProcessor.h"
 
+#include "gpuRuntime/backend.h"
+#include "processors/cuda/CudaDevice.h"
+#include "processors/cuda/RenderContexts.h"
 #include "vorCommon/ScopedFlag.h"
 
+#include <atomic>
 #include <exception>
 #include <memory>
 
@@ -57,13 +61,37 @@ bool contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
 
+std::atomic<int> liveInstances{0};
+
 } // namespace
 
 tavrineTexturePlugin::tavrineTexturePlugin(OfxImageEffectHandle handle,
                                            const std::string& pluginName, std::int32_t versionMajor,
                                            std::int32_t versionMinor, std::int32_t versionPatch)
     : VOR::BasePlugin(handle, pluginName, versionMajor, versionMinor, versionPatch) {
+    ++liveInstances;
     createModules();
+    const std::string problem = cudaDeviceProblem(currentDevice());
+    if (!problem.empty()) {
+        Logger::log("GPU: " + problem, LogLevel::error, false);
+        gpuProblem.show(*this, problem);
+    }
+}
+
+tavrineTexturePlugin::~tavrineTexturePlugin() {
+    if (--liveInstances == 0) {
+        releaseRenderContexts();
+    }
+}
+
+// An interactive host may end a sequence after every frame, so only a finished batch render
+// gives back everything idle.
+void tavrineTexturePlugin::endSequenceRender(const OFX::EndSequenceRenderArguments& args) {
+    if (args.isInteractive) {
+        releaseStaleRenderContexts();
+    } else {
+        releaseRenderContexts();
+    }
 }
 
 void tavrineTexturePlugin::createModules() {
@@ -103,6 +131,7 @@ void tavrineTexturePlugin::setupAndProcess(tavrineTextureProcessor& processor,
     processor.setRenderWindow(args.renderWindow);
     processor.setTime(args.time);
     processor.setRenderScaleBelowOne(args.renderScale.x < 1.0 || args.renderScale.y < 1.0);
+    processor.setGpuProblemMessage(&gpuProblem);
     for (const auto& [moduleName, module] : moduleMap) {
         processor.setModule(module.get(), moduleName);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GpuProblemMessage.h"
 #include "vorCommon/BasePlugin.h"
 
 #include <cstdint>
@@ -12,9 +13,17 @@ class tavrineTextureProcessor;
 // passes every parameter change on to the module that owns the parameter.
 class tavrineTexturePlugin : public VOR::BasePlugin {
 public:
+    // Checks the driver and the current GPU against what the kernels need, and says what is
+    // missing through the host's persistent message and the log; nothing is allocated.
     tavrineTexturePlugin(OfxImageEffectHandle handle, const std::string& pluginName,
                          std::int32_t versionMajor, std::int32_t versionMinor,
                          std::int32_t versionPatch);
+    // The last instance to go releases the GPU memory of every idle render context.
+    ~tavrineTexturePlugin() override;
+
+    // A finished batch render gives the GPU memory of the idle render contexts back; an
+    // interactive one that of contexts idle for long.
+    void endSequenceRender(const OFX::EndSequenceRenderArguments& args) override;
 
     void changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName) override;
 
@@ -37,4 +46,5 @@ private:
     // Set while the effect itself writes one side of the curated colour link, so that the
     // notifications of those writes do not write the other side back.
     bool syncingCuratedColors = false;
+    GpuProblemMessage gpuProblem;
 };

@@ -34,19 +34,21 @@ void refuseUnknownStream(cudaStream_t stream) {
     }
 }
 
-// The pipeline has logged the failure; the host learns it from the status.
-void reportFrame(CudaFrameStatus status) {
+OfxStatus hostStatusOf(CudaFrameStatus status) {
     switch (status) {
     case CudaFrameStatus::rendered:
-        return;
+        return kOfxStatOK;
     case CudaFrameStatus::outOfMemory:
-        throw OFX::Exception::Suite(kOfxStatGPUOutOfMemory);
+        return kOfxStatGPUOutOfMemory;
     case CudaFrameStatus::tooLarge:
-        throw OFX::Exception::Suite(kOfxStatErrUnsupported);
+    case CudaFrameStatus::unsupportedDevice:
+        return kOfxStatErrUnsupported;
+    case CudaFrameStatus::misalignedImage:
+        return kOfxStatErrValue;
     case CudaFrameStatus::renderFailed:
         break;
     }
-    throw OFX::Exception::Suite(kOfxStatGPURenderFailed);
+    return kOfxStatGPURenderFailed;
 }
 
 // The host reads the output as soon as the render returns when it gave no stream of its own.
@@ -90,8 +92,10 @@ void tavrineTextureProcessor::processImagesCUDA() {
     if (stream != nullptr) {
         refuseUnknownStream(stream);
     }
-    reportFrame(
-        runCudaPipeline(stream, frame.width, frame.height, frameSettings(), frame.src, frame.dst));
+    std::string reason;
+    reportFrame(runCudaPipeline(stream, frame.width, frame.height, frameSettings(), frame.src,
+                                frame.dst, &reason),
+                reason);
     if (stream == nullptr) {
         finishDefaultStream(kOfxStatGPURenderFailed);
     }
@@ -103,10 +107,26 @@ void tavrineTextureProcessor::multiThread(unsigned int) {
     }
     const FrameBuffers frame = checkedFrameBuffers();
     const cudaStream_t defaultStream = nullptr;
+    std::string reason;
     const CudaFrameStatus status = runCudaPipeline(defaultStream, frame.width, frame.height,
-                                                   frameSettings(), frame.src, frame.dst);
+                                                   frameSettings(), frame.src, frame.dst, &reason);
     finishDefaultStream(kOfxStatFailed);
-    reportFrame(status);
+    reportFrame(status, reason);
+}
+
+// The pipeline has logged the failure; the host learns it from the status and shows the reason
+// until a frame renders.
+void tavrineTextureProcessor::reportFrame(CudaFrameStatus status, const std::string& reason) {
+    if (status == CudaFrameStatus::rendered) {
+        if (gpuProblem != nullptr) {
+            gpuProblem->clear(_effect);
+        }
+        return;
+    }
+    if (gpuProblem != nullptr) {
+        gpuProblem->show(_effect, reason);
+    }
+    throw OFX::Exception::Suite(hostStatusOf(status));
 }
 
 // The pipeline reads and writes packed rows of the source's width, frame pixel (x, y) at the same

@@ -3,10 +3,12 @@
 #include "DiffusionModule.h"
 #include "FreqSepModule.h"
 #include "GlobalSettingsModule.h"
+#include "GpuProblemMessage.h"
 #include "GrainModule.h"
 #include "HalationModule.h"
 #include "MorvelaneModulesSettings.h"
 #include "gpuRuntime/cudaRuntime.h"
+#include "processors/cuda/CudaKernel.h"
 #include "ofxsImageEffect.h"
 #include "ofxsProcessing.h"
 #include "vorCommon/Module.h"
@@ -24,6 +26,9 @@ public:
     void setSrcImg(OFX::Image* image) { srcImg = image; }
     void setTime(double renderTime) { time = renderTime; }
     void setRenderScaleBelowOne(bool belowOne) { renderScaleBelowOne = belowOne; }
+    // The instance's message about its GPU, shown for a frame that fails and cleared by one that
+    // renders.
+    void setGpuProblemMessage(GpuProblemMessage* message) { gpuProblem = message; }
 
     // Keeps the module under the member its name selects ("globalSettings", "freqSep",
     // "halation", "diffusion", "grain"); any other name is ignored.
@@ -33,10 +38,12 @@ public:
     void processImagesOpenCL() override;
     // Queues the frame on the host's CUDA stream and returns without waiting; without a stream
     // of the host's, waits for the default stream. Images whose layout is not the source's packed
-    // rows are refused with kOfxStatErrValue, a stream the GPU runtime does not know and a frame
+    // rows, or whose pixels are not 16-byte aligned, are refused with kOfxStatErrValue; a stream
+    // the GPU runtime does not know, a driver or GPU that cannot run the kernels and a frame
     // beyond the device's image limits with kOfxStatErrUnsupported, before any work. A frame whose
     // GPU work failed ends with kOfxStatGPURenderFailed, one that did not get its memory with
-    // kOfxStatGPUOutOfMemory.
+    // kOfxStatGPUOutOfMemory. The reason of a refused or failed frame is also the host's
+    // persistent message until a frame renders.
     void processImagesCUDA() override;
     // A render without any GPU path. Where device memory is host memory the frame is rendered
     // from the host's buffers on the runtime's default stream and finished before returning;
@@ -53,6 +60,7 @@ private:
     };
 
     FrameBuffers checkedFrameBuffers() const;
+    void reportFrame(CudaFrameStatus status, const std::string& reason);
     VOR::MorvelaneModulesSettings frameSettings() const;
 
     OFX::Image* srcImg = nullptr;
@@ -63,4 +71,5 @@ private:
     VOR::GrainModule* grainModule = nullptr;
     bool renderScaleBelowOne = false;
     double time = 0.0;
+    GpuProblemMessage* gpuProblem = nullptr;
 };

@@ -44,15 +44,29 @@ INSTANTIATE_TEST_SUITE_P(
         UserDataFolderCase{"nonAsciiHome", std::nullopt, "/home/Zo\xc3\xab",
                            "/home/Zo\xc3\xab/.local/share/ZOV/"},
         UserDataFolderCase{"noFolderKnown", std::nullopt, std::nullopt, ""},
-        UserDataFolderCase{"homeEmpty", std::nullopt, "", ""}),
+        UserDataFolderCase{"homeEmpty", std::nullopt, "", ""},
+        UserDataFolderCase{"homeRelative", std::nullopt, "alice", ""},
+        UserDataFolderCase{"homeDotRelative", std::nullopt, "./home/alice", ""},
+        UserDataFolderCase{"xdgDataHomeAndHomeRelative", "data", "home/alice", ""},
+        UserDataFolderCase{"xdgDataHomeAbsoluteHomeRelative", "/data/alice", "alice",
+                           "/data/alice/ZOV/"}),
     [](const ::testing::TestParamInfo<UserDataFolderCase>& info) { return info.param.label; });
 
-TEST(UserProfileFolderTest, IsHomeOrEmpty) {
+// A relative HOME names no folder of the user's, only one under the host's working folder.
+TEST(UserProfileFolderTest, IsAnAbsoluteHomeOrEmpty) {
     ScopedEnvironment environment;
-    environment.set("HOME", std::string("/home/alice"));
-    EXPECT_EQ(getUserProfileFolder(), "/home/alice");
-    environment.set("HOME", std::nullopt);
-    EXPECT_EQ(getUserProfileFolder(), "");
+    const std::pair<std::optional<std::string>, std::string> cases[] = {
+        {"/home/alice", "/home/alice"},
+        {std::nullopt, ""},
+        {"", ""},
+        {"alice", ""},
+        {"./alice", ""},
+        {"~/alice", ""},
+    };
+    for (const auto& [home, expected] : cases) {
+        environment.set("HOME", home);
+        EXPECT_EQ(getUserProfileFolder(), expected) << home.value_or("(unset)");
+    }
 }
 
 } // namespace

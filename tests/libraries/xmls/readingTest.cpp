@@ -36,6 +36,37 @@ TEST(Reading, MembersMatchByNameInAnyOrderAndUnknownNamesAreIgnored) {
     EXPECT_EQ(look.grain.strength.getValue(), "2.500000");
 }
 
+// Each object counts the members that its own element set, so a reader can tell a file that
+// names a value from one that leaves every value at its default.
+TEST(Reading, EachObjectCountsTheMembersItsElementSet) {
+    sample::Look look;
+    ASSERT_TRUE(read(R"(<SerializableClass>
+    <Member Name="pluginName">Morvelane</Member>
+    <Member Name="unknown">1</Member>
+    <Class Name="halation" Type="halation" Version="1">
+        <Member Name="halation_enabled">true</Member>
+        <Member Name="halation_strength">1.0</Member>
+        <Member Name="halation_unknown">9</Member>
+    </Class>
+    <Class Name="grain" Type="grain" Version="1"/>
+</SerializableClass>)",
+                     look));
+    EXPECT_EQ(look.countMembersRead(), 1u);
+    EXPECT_EQ(look.halation.countMembersRead(), 2u);
+    EXPECT_EQ(look.grain.countMembersRead(), 0u);
+
+    // A later read counts afresh.
+    ASSERT_TRUE(read(R"(<SerializableClass>
+    <Class Name="grain" Type="grain" Version="1">
+        <Member Name="grain_enabled"/>
+    </Class>
+</SerializableClass>)",
+                     look));
+    EXPECT_EQ(look.countMembersRead(), 0u);
+    EXPECT_EQ(look.halation.countMembersRead(), 2u) << "not read again";
+    EXPECT_EQ(look.grain.countMembersRead(), 1u);
+}
+
 TEST(Reading, LaterElementOfTheSameNameWins) {
     sample::Look look;
 

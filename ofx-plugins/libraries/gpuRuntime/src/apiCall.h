@@ -10,6 +10,9 @@
 namespace gpuRuntime {
 
 template <class Body> cudaError_t apiCall(Body&& body) noexcept {
+    if (runtimeUnloaded()) {
+        return unloadedCall();
+    }
     try {
         return recordError(body());
     } catch (const std::bad_alloc&) {

@@ -133,7 +133,8 @@ cudaError_t cudaMallocArray(cudaArray_t* array, const cudaChannelFormatDesc* des
         const std::size_t rows = height == 0 ? 1 : height;
         // A GPU pads each row to its pitch alignment; the unpadded size is close enough here.
         const std::size_t bytes = width * rows * format.elementBytes();
-        if (!gpuRuntime::reserveDeviceMemory(bytes)) {
+        const int device = gpuRuntime::currentDevice();
+        if (!gpuRuntime::reserveDeviceMemory(device, bytes)) {
             return cudaErrorMemoryAllocation;
         }
         try {
@@ -141,11 +142,12 @@ cudaError_t cudaMallocArray(cudaArray_t* array, const cudaChannelFormatDesc* des
             created->desc = *desc;
             created->height = height;
             created->flags = flags;
+            created->device = device;
             created->deviceBytes = bytes;
             created->storage = std::make_shared<gpuRuntime::ArrayStorage>(format, width, rows);
             *array = gpuRuntime::registerArray(std::move(created));
         } catch (...) {
-            gpuRuntime::returnDeviceMemory(bytes);
+            gpuRuntime::returnDeviceMemory(device, bytes);
             throw;
         }
         return cudaSuccess;
@@ -162,7 +164,7 @@ cudaError_t cudaFreeArray(cudaArray_t array) noexcept {
             if (freed == nullptr) {
                 return cudaErrorInvalidValue;
             }
-            gpuRuntime::returnDeviceMemory(freed->deviceBytes);
+            gpuRuntime::returnDeviceMemory(freed->device, freed->deviceBytes);
             if (gpuRuntime::strictAsynchrony()) {
                 freed->storage->released.store(true, std::memory_order_release);
             }

@@ -32,7 +32,8 @@ struct cudaArray {
     // 0 for a one-dimensional array.
     std::size_t height;
     unsigned int flags;
-    // What the array counts against the device's memory.
+    // The device whose memory holds the array, and what it counts against that memory.
+    int device;
     std::size_t deviceBytes;
     std::shared_ptr<gpuRuntime::ArrayStorage> storage;
 };

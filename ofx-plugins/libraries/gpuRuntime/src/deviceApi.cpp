@@ -4,8 +4,9 @@
 
 namespace {
 
-bool attributeValue(cudaDeviceAttr attr, int& value) {
-    const cudaDeviceProp& prop = gpuRuntime::deviceProperties();
+bool attributeValue(int device, cudaDeviceAttr attr, int& value) {
+    cudaDeviceProp prop = gpuRuntime::deviceProperties();
+    gpuRuntime::computeCapability(device, prop.major, prop.minor);
     switch (attr) {
     case cudaDevAttrMaxThreadsPerBlock:
         value = prop.maxThreadsPerBlock;
@@ -74,10 +75,6 @@ bool attributeValue(cudaDeviceAttr attr, int& value) {
     return false;
 }
 
-bool isDevice(int device) {
-    return device >= 0 && device < gpuRuntime::deviceCount;
-}
-
 } // namespace
 
 extern "C" {
@@ -87,7 +84,10 @@ cudaError_t cudaGetDeviceCount(int* count) noexcept {
         if (count == nullptr) {
             return cudaErrorInvalidValue;
         }
-        *count = gpuRuntime::deviceCount;
+        *count = 0;
+        while (gpuRuntime::isDevice(*count)) {
+            ++*count;
+        }
         return cudaSuccess;
     });
 }
@@ -97,11 +97,12 @@ cudaError_t cudaGetDeviceProperties(cudaDeviceProp* prop, int device) noexcept {
         if (prop == nullptr) {
             return cudaErrorInvalidValue;
         }
-        if (!isDevice(device)) {
+        if (!gpuRuntime::isDevice(device)) {
             return cudaErrorInvalidDevice;
         }
         *prop = gpuRuntime::deviceProperties();
-        prop->totalGlobalMem = gpuRuntime::deviceMemorySize();
+        prop->totalGlobalMem = gpuRuntime::deviceMemorySize(device);
+        gpuRuntime::computeCapability(device, prop->major, prop->minor);
         return cudaSuccess;
     });
 }
@@ -115,10 +116,45 @@ cudaError_t cudaDeviceGetAttribute(int* value, cudaDeviceAttr attr, int device) 
         if (value == nullptr) {
             return cudaErrorInvalidValue;
         }
-        if (!isDevice(device)) {
+        if (!gpuRuntime::isDevice(device)) {
             return cudaErrorInvalidDevice;
         }
-        return attributeValue(attr, *value) ? cudaSuccess : cudaErrorInvalidValue;
+        return attributeValue(device, attr, *value) ? cudaSuccess : cudaErrorInvalidValue;
+    });
+}
+
+cudaError_t cudaSetDevice(int device) noexcept {
+    return gpuRuntime::apiCall(
+        [&] { return gpuRuntime::selectDevice(device) ? cudaSuccess : cudaErrorInvalidDevice; });
+}
+
+cudaError_t cudaGetDevice(int* device) noexcept {
+    return gpuRuntime::apiCall([&] {
+        if (device == nullptr) {
+            return cudaErrorInvalidValue;
+        }
+        *device = gpuRuntime::currentDevice();
+        return cudaSuccess;
+    });
+}
+
+cudaError_t cudaDriverGetVersion(int* driverVersion) noexcept {
+    return gpuRuntime::apiCall([&] {
+        if (driverVersion == nullptr) {
+            return cudaErrorInvalidValue;
+        }
+        *driverVersion = gpuRuntime::driverVersion();
+        return cudaSuccess;
+    });
+}
+
+cudaError_t cudaRuntimeGetVersion(int* runtimeVersion) noexcept {
+    return gpuRuntime::apiCall([&] {
+        if (runtimeVersion == nullptr) {
+            return cudaErrorInvalidValue;
+        }
+        *runtimeVersion = gpuRuntime::runtimeVersion;
+        return cudaSuccess;
     });
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
-// The one device of the CPU backend: this machine's processor, described with the limits CUDA
-// reports for the architecture the CUDA build targets.
+// The devices of the CPU backend: this machine's processor, described with the limits CUDA
+// reports for the architecture the CUDA build targets. The memory size and compute capability of
+// each device are the runtime's settings.
 
 #include "gpuRuntime/cudaRuntime.h"
 
 namespace gpuRuntime {
-
-constexpr int deviceCount = 1;
 
 const cudaDeviceProp& deviceProperties();
 

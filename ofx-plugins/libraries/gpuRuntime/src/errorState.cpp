@@ -1,6 +1,8 @@
 #include "errorState.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 namespace gpuRuntime {
 namespace {
@@ -12,7 +14,23 @@ std::atomic<int>& deviceStickyError() {
     return error;
 }
 
+std::atomic<bool> unloaded{false};
+
+void tearDown() {
+    unloaded.store(true, std::memory_order_release);
+}
+
 } // namespace
+
+bool runtimeUnloaded() noexcept {
+    static const bool tearDownRegistered = std::atexit(tearDown) == 0;
+    return tearDownRegistered && unloaded.load(std::memory_order_acquire);
+}
+
+cudaError_t unloadedCall() noexcept {
+    std::fputs("gpuRuntime: a CUDA runtime call after the runtime was torn down at exit\n", stderr);
+    return cudaErrorCudartUnloading;
+}
 
 cudaError_t recordError(cudaError_t error) noexcept {
     if (error != cudaSuccess && error != cudaErrorNotReady) {

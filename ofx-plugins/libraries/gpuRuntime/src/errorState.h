@@ -17,4 +17,12 @@ cudaError_t stickyError() noexcept;
 // Makes error the device's sticky error unless it already has one.
 void raiseStickyError(cudaError_t error) noexcept;
 
+// Whether the runtime has been torn down at exit. Like CUDA's, it registers its teardown with
+// atexit when it is first used, so the teardown runs before the destructors of static objects
+// made earlier, such as a plug-in's caches.
+bool runtimeUnloaded() noexcept;
+// A call after the teardown: it does nothing, says so on standard error, since a GPU runtime would
+// fail it or worse, and returns cudaErrorCudartUnloading.
+cudaError_t unloadedCall() noexcept;
+
 } // namespace gpuRuntime

@@ -6,9 +6,11 @@
 #include "memoryRegistry.h"
 #include "runtimeSettings.h"
 #include "streamOrder.h"
+#include "streamRegistry.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -37,6 +39,17 @@ struct PendingLaunch {
     // Pointer arguments into device-accessible memory; others are not the runtime's to check.
     std::vector<MarkedPointer> pointers;
 };
+
+// CUDA's vector types are aligned to their size up to 16 bytes, other elements to their largest
+// power-of-two factor; a GPU faults on an element read or written off that alignment.
+bool pointersAligned(const PendingLaunch& launch) {
+    return std::all_of(
+        launch.pointers.begin(), launch.pointers.end(), [](const MarkedPointer& marked) {
+            const std::size_t bytes = marked.argument.elementBytes;
+            const std::size_t alignment = std::min<std::size_t>(bytes & (~bytes + 1), 16);
+            return reinterpret_cast<std::uintptr_t>(marked.argument.pointer) % alignment == 0;
+        });
+}
 
 bool pointersStillAllocated(const PendingLaunch& launch) {
     return std::all_of(launch.pointers.begin(), launch.pointers.end(),
@@ -82,6 +95,10 @@ void runLaunch(PendingLaunch& launch) {
         raiseStickyError(cudaErrorIllegalAddress);
         return;
     }
+    if (!pointersAligned(launch)) {
+        raiseStickyError(cudaErrorMisalignedAddress);
+        return;
+    }
     const dim3 grid = launch.state.grid;
     const std::uint64_t blocks = static_cast<std::uint64_t>(grid.x) * grid.y * grid.z;
     runBlocksInParallel(blocks, [&launch](std::uint64_t begin, std::uint64_t end) {
@@ -123,6 +140,11 @@ void launchKernel(dim3 grid, dim3 block, std::size_t sharedBytes, cudaStream_t s
         const cudaError_t configuration = checkLaunchConfiguration(grid, block, sharedBytes);
         if (configuration != cudaSuccess) {
             return configuration;
+        }
+        // A stream of another device than the thread's current one is not a handle it can use.
+        int streamDeviceIndex = 0;
+        if (streamDevice(stream, streamDeviceIndex) && streamDeviceIndex != currentDevice()) {
+            return cudaErrorInvalidResourceHandle;
         }
         const cudaError_t injected = takeLaunchFailure();
         if (injected != cudaSuccess) {

@@ -74,8 +74,9 @@ cudaError_t cudaMemGetInfo(std::size_t* free, std::size_t* total) noexcept {
         if (free == nullptr || total == nullptr) {
             return cudaErrorInvalidValue;
         }
-        const std::size_t size = gpuRuntime::deviceMemorySize();
-        const std::size_t inUse = gpuRuntime::deviceMemoryInUse();
+        const int device = gpuRuntime::currentDevice();
+        const std::size_t size = gpuRuntime::deviceMemorySize(device);
+        const std::size_t inUse = gpuRuntime::deviceMemoryInUse(device);
         *total = size;
         *free = inUse < size ? size - inUse : 0;
         return cudaSuccess;
@@ -84,6 +85,27 @@ cudaError_t cudaMemGetInfo(std::size_t* free, std::size_t* total) noexcept {
 
 cudaError_t cudaFree(void* devPtr) noexcept {
     return gpuRuntime::deviceCall([&] { return release(devPtr, gpuRuntime::MemoryKind::device); });
+}
+
+// Page-locked memory is the host's, mapped for every device; memory the runtime did not make is
+// unregistered host memory, as CUDA reports it since CUDA 11.
+cudaError_t cudaPointerGetAttributes(cudaPointerAttributes* attributes, const void* ptr) noexcept {
+    return gpuRuntime::apiCall([&] {
+        if (attributes == nullptr) {
+            return cudaErrorInvalidValue;
+        }
+        gpuRuntime::MemoryKind kind = gpuRuntime::MemoryKind::device;
+        int device = cudaInvalidDeviceId;
+        void* const pointer = const_cast<void*>(ptr);
+        if (!gpuRuntime::allocationOwner(ptr, kind, device)) {
+            *attributes = {cudaMemoryTypeUnregistered, cudaInvalidDeviceId, nullptr, nullptr};
+        } else if (kind == gpuRuntime::MemoryKind::device) {
+            *attributes = {cudaMemoryTypeDevice, device, pointer, nullptr};
+        } else {
+            *attributes = {cudaMemoryTypeHost, gpuRuntime::currentDevice(), pointer, pointer};
+        }
+        return cudaSuccess;
+    });
 }
 
 // Host memory is mapped for the device whatever the flags, as with CUDA's unified addressing.

@@ -18,6 +18,7 @@ struct Allocation {
     std::size_t size;
     MemoryKind kind;
     std::uint64_t serial;
+    int device;
 };
 
 struct MemoryRegistry {
@@ -47,24 +48,25 @@ containingAllocation(const MemoryRegistry& memory, std::uintptr_t address) {
 } // namespace
 
 void* allocateMemory(std::size_t size, MemoryKind kind) {
-    const bool device = kind == MemoryKind::device;
-    if (device && !reserveDeviceMemory(size)) {
+    const bool onDevice = kind == MemoryKind::device;
+    const int device = currentDevice();
+    if (onDevice && !reserveDeviceMemory(device, size)) {
         return nullptr;
     }
     void* pointer = ::operator new(size, alignment, std::nothrow);
     if (pointer == nullptr) {
-        if (device) {
-            returnDeviceMemory(size);
+        if (onDevice) {
+            returnDeviceMemory(device, size);
         }
         return nullptr;
     }
-    if (device) {
+    if (onDevice) {
         std::memset(pointer, 0xFF, size);
     }
     MemoryRegistry& memory = registry();
     std::lock_guard<std::mutex> lock(memory.mutex);
     memory.allocations.emplace(reinterpret_cast<std::uintptr_t>(pointer),
-                               Allocation{size, kind, ++memory.lastSerial});
+                               Allocation{size, kind, ++memory.lastSerial, device});
     return pointer;
 }
 
@@ -77,7 +79,7 @@ bool releaseMemory(void* pointer, MemoryKind kind) {
             return false;
         }
         if (kind == MemoryKind::device) {
-            returnDeviceMemory(found->second.size);
+            returnDeviceMemory(found->second.device, found->second.size);
         }
         memory.allocations.erase(found);
     }
@@ -99,6 +101,19 @@ bool isPinnedHostMemory(const void* pointer) {
     const auto* allocation =
         containingAllocation(memory, reinterpret_cast<std::uintptr_t>(pointer));
     return allocation != nullptr && allocation->second.kind == MemoryKind::pinnedHost;
+}
+
+bool allocationOwner(const void* pointer, MemoryKind& kind, int& device) {
+    MemoryRegistry& memory = registry();
+    std::lock_guard<std::mutex> lock(memory.mutex);
+    const auto* allocation =
+        containingAllocation(memory, reinterpret_cast<std::uintptr_t>(pointer));
+    if (allocation == nullptr) {
+        return false;
+    }
+    kind = allocation->second.kind;
+    device = allocation->second.device;
+    return true;
 }
 
 AllocationMark markAllocation(const void* pointer) {

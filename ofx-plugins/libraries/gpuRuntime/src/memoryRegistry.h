@@ -25,6 +25,10 @@ bool isDeviceAccessible(const void* pointer, std::size_t size);
 // Whether pointer lies inside a live page-locked allocation.
 bool isPinnedHostMemory(const void* pointer);
 
+// The kind of the live allocation that holds pointer and the device it was made on; false when
+// the pointer lies in none.
+bool allocationOwner(const void* pointer, MemoryKind& kind, int& device);
+
 // A live allocation as queued work remembers it: its serial number, never reused, tells it from a
 // later allocation at the same address.
 struct AllocationMark {

@@ -1,5 +1,8 @@
 #include "runtimeSettings.h"
 
+#include "deviceLimits.h"
+
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -22,19 +25,30 @@ std::size_t startingDeviceMemory() {
                                                       : defaultDeviceMemory;
 }
 
-struct DeviceMemory {
-    std::mutex mutex;
-    std::size_t size = startingDeviceMemory();
+struct Device {
+    std::size_t memorySize = startingDeviceMemory();
     std::size_t inUse = 0;
     std::size_t peak = 0;
+    int computeMajor = limits::computeMajor;
+    int computeMinor = limits::computeMinor;
+};
+
+struct Devices {
+    std::mutex mutex;
+    int count = 1;
+    std::array<Device, maxDeviceCount> devices;
+    int driverVersion = runtimeVersion;
     // Allocations to let through before the injected failure; none pending when negative.
     long long allocationsBeforeFailure = -1;
 };
 
-DeviceMemory& deviceMemory() {
-    static DeviceMemory* const memory = new DeviceMemory;
-    return *memory;
+Devices& devices() {
+    static Devices* const table = new Devices;
+    return *table;
 }
+
+// As in CUDA, each host thread has its own current device, 0 until it sets another.
+thread_local int threadDevice = 0;
 
 struct LaunchFailure {
     std::mutex mutex;
@@ -63,19 +77,51 @@ TrafficRecord& trafficRecord() {
 
 } // namespace
 
-std::size_t deviceMemorySize() noexcept {
-    DeviceMemory& memory = deviceMemory();
-    std::lock_guard<std::mutex> lock(memory.mutex);
-    return memory.size;
+int currentDevice() noexcept {
+    return threadDevice;
 }
 
-bool reserveDeviceMemory(std::size_t bytes) noexcept {
-    DeviceMemory& memory = deviceMemory();
-    std::lock_guard<std::mutex> lock(memory.mutex);
-    if (memory.allocationsBeforeFailure >= 0 && memory.allocationsBeforeFailure-- == 0) {
+bool selectDevice(int device) noexcept {
+    if (!isDevice(device)) {
         return false;
     }
-    if (memory.inUse > memory.size || bytes > memory.size - memory.inUse) {
+    threadDevice = device;
+    return true;
+}
+
+bool isDevice(int device) noexcept {
+    Devices& table = devices();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    return device >= 0 && device < table.count;
+}
+
+std::size_t deviceMemorySize(int device) noexcept {
+    Devices& table = devices();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    return table.devices[device].memorySize;
+}
+
+void computeCapability(int device, int& major, int& minor) noexcept {
+    Devices& table = devices();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    major = table.devices[device].computeMajor;
+    minor = table.devices[device].computeMinor;
+}
+
+int driverVersion() noexcept {
+    Devices& table = devices();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    return table.driverVersion;
+}
+
+bool reserveDeviceMemory(int device, std::size_t bytes) noexcept {
+    Devices& table = devices();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    if (table.allocationsBeforeFailure >= 0 && table.allocationsBeforeFailure-- == 0) {
+        return false;
+    }
+    Device& memory = table.devices[device];
+    if (memory.inUse > memory.memorySize || bytes > memory.memorySize - memory.inUse) {
         return false;
     }
     memory.inUse += bytes;
@@ -83,10 +129,10 @@ bool reserveDeviceMemory(std::size_t bytes) noexcept {
     return true;
 }
 
-void returnDeviceMemory(std::size_t bytes) noexcept {
-    DeviceMemory& memory = deviceMemory();
-    std::lock_guard<std::mutex> lock(memory.mutex);
-    memory.inUse -= bytes;
+void returnDeviceMemory(int device, std::size_t bytes) noexcept {
+    Devices& table = devices();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    table.devices[device].inUse -= bytes;
 }
 
 bool strictAsynchrony() noexcept {
@@ -113,27 +159,77 @@ void recordLaunchTraffic(const LaunchTraffic& traffic) {
 }
 
 void setDeviceMemorySize(std::size_t bytes) noexcept {
-    DeviceMemory& memory = deviceMemory();
-    std::lock_guard<std::mutex> lock(memory.mutex);
-    memory.size = bytes;
+    setDeviceMemorySize(threadDevice, bytes);
+}
+
+void setDeviceMemorySize(int device, std::size_t bytes) noexcept {
+    Devices& table = devices();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    if (device >= 0 && device < maxDeviceCount) {
+        table.devices[device].memorySize = bytes;
+    }
 }
 
 std::size_t deviceMemoryInUse() noexcept {
-    DeviceMemory& memory = deviceMemory();
-    std::lock_guard<std::mutex> lock(memory.mutex);
-    return memory.inUse;
+    return deviceMemoryInUse(threadDevice);
+}
+
+std::size_t deviceMemoryInUse(int device) noexcept {
+    Devices& table = devices();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    return device >= 0 && device < maxDeviceCount ? table.devices[device].inUse : 0;
 }
 
 std::size_t deviceMemoryPeak() noexcept {
-    DeviceMemory& memory = deviceMemory();
-    std::lock_guard<std::mutex> lock(memory.mutex);
-    return memory.peak;
+    Devices& table = devices();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    return table.devices[threadDevice].peak;
 }
 
 void resetDeviceMemoryPeak() noexcept {
-    DeviceMemory& memory = deviceMemory();
-    std::lock_guard<std::mutex> lock(memory.mutex);
+    Devices& table = devices();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    Device& memory = table.devices[threadDevice];
     memory.peak = memory.inUse;
+}
+
+void setDeviceCount(int count) noexcept {
+    Devices& table = devices();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    if (count >= 1 && count <= maxDeviceCount) {
+        table.count = count;
+    }
+}
+
+void setComputeCapability(int device, int major, int minor) noexcept {
+    Devices& table = devices();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    if (device >= 0 && device < maxDeviceCount) {
+        table.devices[device].computeMajor = major;
+        table.devices[device].computeMinor = minor;
+    }
+}
+
+void setDriverVersion(int version) noexcept {
+    Devices& table = devices();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    table.driverVersion = version;
+}
+
+void resetDevices() noexcept {
+    Devices& table = devices();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    table.count = 1;
+    table.driverVersion = runtimeVersion;
+    for (int device = 0; device < maxDeviceCount; ++device) {
+        Device& entry = table.devices[device];
+        entry.computeMajor = limits::computeMajor;
+        entry.computeMinor = limits::computeMinor;
+        if (device != 0) {
+            entry.memorySize = startingDeviceMemory();
+        }
+    }
+    threadDevice = 0;
 }
 
 void setStrictAsynchrony(bool on) noexcept {
@@ -148,9 +244,9 @@ void injectLaunchFailure(unsigned launchesToSkip, cudaError_t error) noexcept {
 }
 
 void injectAllocationFailure(unsigned allocationsToSkip) noexcept {
-    DeviceMemory& memory = deviceMemory();
-    std::lock_guard<std::mutex> lock(memory.mutex);
-    memory.allocationsBeforeFailure = allocationsToSkip;
+    Devices& table = devices();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    table.allocationsBeforeFailure = allocationsToSkip;
 }
 
 void setTrafficCounting(bool on) noexcept {

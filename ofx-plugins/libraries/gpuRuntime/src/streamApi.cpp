@@ -59,6 +59,16 @@ cudaError_t cudaStreamGetId(cudaStream_t hStream, unsigned long long* streamId) 
     });
 }
 
+cudaError_t cudaStreamGetDevice(cudaStream_t hStream, int* device) noexcept {
+    return gpuRuntime::deviceCall([&] {
+        if (device == nullptr) {
+            return cudaErrorInvalidValue;
+        }
+        return gpuRuntime::streamDevice(hStream, *device) ? cudaSuccess
+                                                          : cudaErrorInvalidResourceHandle;
+    });
+}
+
 cudaError_t cudaDeviceSynchronize() noexcept {
     return gpuRuntime::deviceCall([] {
         gpuRuntime::synchronizeDevice();

@@ -1,6 +1,8 @@
 #include "streamRegistry.h"
 
 #include "objectRegistry.h"
+#include "runtimeSettings.h"
+#include "streamOrder.h"
 
 #include <atomic>
 
@@ -22,7 +24,8 @@ StreamRegistry& registry() {
 
 cudaStream_t registerStream(unsigned int flags) {
     StreamRegistry& streams = registry();
-    return streams.streams.add(std::make_shared<CUstream_st>(flags, ++streams.lastId));
+    return streams.streams.add(
+        std::make_shared<CUstream_st>(flags, ++streams.lastId, currentDevice()));
 }
 
 StreamPointer unregisterStream(cudaStream_t handle) {
@@ -31,6 +34,19 @@ StreamPointer unregisterStream(cudaStream_t handle) {
 
 StreamPointer findStream(cudaStream_t handle) {
     return registry().streams.find(handle);
+}
+
+bool streamDevice(cudaStream_t handle, int& device) {
+    if (isLegacyStream(handle)) {
+        device = currentDevice();
+        return true;
+    }
+    const StreamPointer stream = findStream(handle);
+    if (stream == nullptr) {
+        return false;
+    }
+    device = stream->device;
+    return true;
 }
 
 std::vector<StreamPointer> liveStreams(bool blockingOnly) {

@@ -61,6 +61,7 @@ void Serializable::readElement(const tinyxml2::XMLElement& element) {
     if (const char* fileVersion = element.Attribute(xmlNames::versionAttribute)) {
         version = fileVersion;
     }
+    membersRead = 0;
     readMembers(element);
     readClasses(element);
     readCollections(element);
@@ -73,6 +74,7 @@ void Serializable::readMembers(const tinyxml2::XMLElement& element) {
                                  for (MemberEntry& entry : memberEntries) {
                                      if (entry.name == name) {
                                          entry.member->setValue(text != nullptr ? text : "");
+                                         ++membersRead;
                                      }
                                  }
                              });

@@ -23,33 +23,31 @@ using LoggerHeaderTest = LogFolder;
 
 TEST_F(LoggerHeaderTest, DescribesThePluginAndTheHost) {
     createLogger();
-    const std::vector<std::string> expected = {
-        "[warning] Looking for old log files routine failed with error: 2",
-        kRule,
-        "\t\tMorvelane - Logging started",
-        kRule,
-        "> Plugin Version\t\t: 1.0.4",
-        "> Timestamp\t\t\t: (checked below)",
-        "> Host System Info: ",
-        "\t- OS: ",
-        hostOperatingSystemText(),
-        "\t- CPU: ",
-        "\t\t" + hostProcessorText(),
-        "\t- Memory: ",
-        "\t\t" + hostMemoryText(),
-        "\t- Plugin Bundle Path: ",
-        "\t\t/bundles/Morvelane.ofx.bundle/",
-        "",
-        kRule,
-        "[info] Logging start"};
+    const std::vector<std::string> expected = {kRule,
+                                               "\t\tMorvelane - Logging started",
+                                               kRule,
+                                               "> Plugin Version\t\t: 1.0.4",
+                                               "> Timestamp\t\t\t: (checked below)",
+                                               "> Host System Info: ",
+                                               "\t- OS: ",
+                                               hostOperatingSystemText(),
+                                               "\t- CPU: ",
+                                               "\t\t" + hostProcessorText(),
+                                               "\t- Memory: ",
+                                               "\t\t" + hostMemoryText(),
+                                               "\t- Plugin Bundle Path: ",
+                                               "\t\t/bundles/Morvelane.ofx.bundle/",
+                                               "",
+                                               kRule,
+                                               "[info] Logging start"};
     std::vector<std::string> log = lines(readFile(currentFile()));
     ASSERT_EQ(log.size(), expected.size());
     EXPECT_TRUE(std::regex_match(
-        log[5],
+        log[4],
         std::regex(
             R"(> Timestamp\t\t\t: [A-Z][a-z]{2} [A-Z][a-z]{2} [ 123]\d \d\d:\d\d:\d\d \d{4})")))
-        << log[5];
-    log[5] = expected[5];
+        << log[4];
+    log[4] = expected[4];
     EXPECT_EQ(log, expected);
     EXPECT_EQ(readFile(currentFile()).back(), '\n');
 }

@@ -16,13 +16,14 @@ Logger createLogger() {
 
 using LoggerRotationTest = LogFolder;
 
-TEST_F(LoggerRotationTest, FirstInstanceMovesNothingAndWarnsThatNoOldFileExists) {
+// A fresh folder has no old file, which is no failure: the file begins with its header.
+TEST_F(LoggerRotationTest, FirstInstanceMovesNothingAndStartsWithTheHeader) {
     createLogger();
     EXPECT_EQ(fileNames(), std::set<std::string>{"ZOV_Morvelane.log"});
     const std::vector<std::string> log = lines(readFile(currentFile()));
     ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[0], "[warning] Looking for old log files routine failed with error: 2");
-    EXPECT_EQ(log[1], std::string(66, '='));
+    EXPECT_EQ(log[0], std::string(66, '='));
+    EXPECT_EQ(readFile(currentFile()).find("Looking for old log files"), std::string::npos);
 }
 
 TEST_F(LoggerRotationTest, SecondInstanceMovesThePreviousFileAsideUnderItsStamp) {

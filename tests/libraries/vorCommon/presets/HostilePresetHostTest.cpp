@@ -9,7 +9,9 @@
 #include "PresetHostTest.h"
 
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <set>
 
 #include <sys/stat.h>
 
@@ -17,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kInvalidPreset[] =
+const std::string kInvalidPreset =
     "This file is not a valid preset file.\n\nPlease contact the support if you need assistance.";
 
 class HostilePresetEntry : public PresetHostTest,
@@ -67,7 +69,11 @@ TEST_P(HostilePresetEntry, PickedAsAnExternalPresetItIsRefusedAtOnceWithTheMessa
     const std::vector<DialogCall> calls = zenity.calls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].option("title"), "Morvelane - preset not loaded");
-    EXPECT_EQ(calls[1].option("text"), kInvalidPreset);
+    // A link to nothing names a file that is missing, and the box says so after its text.
+    const std::string missing =
+        "\n\nThe preset file " + path + " is missing: it was deleted, moved or renamed.";
+    EXPECT_EQ(calls[1].option("text"),
+              kInvalidPreset + (GetParam().kind == HostileKind::danglingLink ? missing : ""));
     EXPECT_NE(logText().find("[error] The preset file " + path + " could not be read: "),
               std::string::npos);
     EXPECT_EQ(changedNames(before, values(instance)),
@@ -224,72 +230,213 @@ TEST_F(PresetHostTest, AnExportWithoutADialogProgramSaysSoInTheLogAndACancelDoes
     EXPECT_NE(logText().find(line), std::string::npos);
 }
 
-// Without a usable per-user folder the effect renders, one message says why, and there is
-// neither a log file nor a user preset. The message is shown once per process, so the count
-// holds only in a process of its own.
-TEST_F(PresetHostTest, WithoutAPerUserFolderTheEffectRendersAndOneMessageSaysWhy) {
-    expectInFreshProcess([this] {
-        const auto check = [this] {
-            struct Case {
-                const char* what;
-                void (*breakFolder)(ScopedEnvironment&, const std::string& root);
-            };
-            const Case cases[] = {
-                {"no HOME and no XDG_DATA_HOME",
-                 [](ScopedEnvironment& environment, const std::string&) {
-                     environment.set("XDG_DATA_HOME", std::nullopt);
-                     environment.set("HOME", std::nullopt);
-                 }},
-                {"a read-only data folder",
-                 [](ScopedEnvironment& environment, const std::string& root) {
-                     fs::create_directories(root + "/readOnly");
-                     chmod((root + "/readOnly").c_str(), 0500);
-                     environment.set("XDG_DATA_HOME", root + "/readOnly");
-                 }},
-                {"log is a file",
-                 [](ScopedEnvironment& environment, const std::string& root) {
-                     fs::create_directories(root + "/logFile/ZOV/Morvelane/presets");
-                     std::ofstream(root + "/logFile/ZOV/Morvelane/log") << "not a folder";
-                     environment.set("XDG_DATA_HOME", root + "/logFile");
-                 }},
-            };
-            // Running as root ignores permissions; the read-only case then has a folder after all.
-            const bool privileged = geteuid() == 0;
-            TemporaryFolder root;
-            for (const Case& item : cases) {
-                SCOPED_TRACE(item.what);
-                if (privileged && std::string(item.what) == "a read-only data folder") {
-                    continue;
-                }
-                ScopedEnvironment local;
-                item.breakFolder(local, root.path());
-                ofxhost::Instance* instance = nullptr;
-                ASSERT_NO_THROW(instance = &createInstance());
-                const ofxhost::Frame frame = render(*instance);
-                EXPECT_EQ(frame.width, 40);
-                for (const auto& [option, label] : options(*instance, "preset_global")) {
-                    EXPECT_EQ(label.rfind("[USER]", 0), std::string::npos) << label;
-                }
-            }
-            chmod((root / "readOnly").c_str(), 0700);
+// Without a dialog program each action that needs a dialog tells the user once through the
+// host's message suite, and the log says why; nothing waits for an answer.
+TEST_F(PresetHostTest, WithoutADialogProgramEachActionTellsTheHostOnce) {
+    const std::string newer = userPresets() + "Newer.xml";
+    writeFile(newer, withHeader(readFile(fixturePath("expected/workedExample.xml")), "Morvelane",
+                                "1", "5"));
+    ofxhost::Instance& instance = createInstance();
+    zenity.removeFromPath();
+    const auto before = values(instance);
+    const auto messagesOf = [this](std::size_t from) {
+        const std::vector<ofxhost::PluginMessage> all = host.journal().messages();
+        return std::vector<ofxhost::PluginMessage>(all.begin() + static_cast<long>(from),
+                                                   all.end());
+    };
 
-            std::vector<DialogCall> warnings;
-            for (const DialogCall& call : zenity.calls()) {
-                if (call.mode() == "--warning") {
-                    warnings.push_back(call);
-                }
+    instance.pressButton("global_preset_load_external");
+    std::vector<ofxhost::PluginMessage> told = messagesOf(0);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].type, "OfxMessageWarning");
+    EXPECT_EQ(told[0].text, "No preset was loaded: no dialog program could run to ask for the "
+                            "file (on Linux, zenity is needed).");
+    EXPECT_NE(logText().find("[error] No preset was loaded: no dialog program could run"),
+              std::string::npos);
+
+    instance.pressButton("preset_save");
+    render(instance);
+    told = messagesOf(1);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text.rfind("The preset was not exported: no dialog program could run", 0),
+              0u);
+
+    // The refusal's own message box cannot show either: the host shows its text.
+    instance.setValue("preset_global", newer);
+    told = messagesOf(2);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text.rfind("This preset cannot be loaded.\n\nThe preset was created with "
+                                 "Morvelane 1.5",
+                                 0),
+              0u);
+    EXPECT_NE(told[0].text.find("no dialog program could run"), std::string::npos);
+    EXPECT_EQ(changedNames(before, values(instance)), std::vector<std::string>{}) << "no load";
+}
+
+struct BrokenFolder {
+    const char* what;
+    // Breaks the per-user folder under root, or the environment that names it.
+    void (*breakFolder)(ScopedEnvironment&, const std::string& root);
+    // The message that says which folder is broken and why, the root written as "ROOT".
+    const char* message;
+    bool logFile;
+    bool userPresets;
+};
+
+constexpr char kUserFolder[] = "ROOT/ZOV/Morvelane/";
+
+void useRoot(ScopedEnvironment& environment, const std::string& root) {
+    fs::create_directories(root + "/ZOV/Morvelane");
+    environment.set("XDG_DATA_HOME", root);
+}
+
+std::string withRoot(std::string text, const std::string& root) {
+    for (std::string::size_type at = text.find("ROOT"); at != std::string::npos;
+         at = text.find("ROOT", at + root.size())) {
+        text.replace(at, 4, root);
+    }
+    return text;
+}
+
+// Each part of the per-user folder serves one thing and only that thing goes when it is broken,
+// with a message that names the entry and why in plain words. Each message is shown once per
+// process, so the boxes are counted in a process of its own.
+TEST_F(PresetHostTest, ABrokenUserFolderTurnsOffOnlyWhatItServesAndSaysWhich) {
+    const BrokenFolder cases[] = {
+        {"no HOME and no XDG_DATA_HOME",
+         [](ScopedEnvironment& environment, const std::string&) {
+             environment.set("XDG_DATA_HOME", std::nullopt);
+             environment.set("HOME", std::nullopt);
+         },
+         "The per-user folder could not be made (the system names no per-user data folder). The "
+         "effect works, but without its log file and user presets.",
+         false, false},
+        {"a relative HOME",
+         [](ScopedEnvironment& environment, const std::string&) {
+             environment.set("XDG_DATA_HOME", std::nullopt);
+             environment.set("HOME", std::string("relative/home"));
+         },
+         "The per-user folder could not be made (the system names no per-user data folder). The "
+         "effect works, but without its log file and user presets.",
+         false, false},
+        {"a read-only data folder",
+         [](ScopedEnvironment& environment, const std::string& root) {
+             chmod(root.c_str(), 0500);
+             environment.set("XDG_DATA_HOME", root);
+         },
+         "The per-user folder could not be made (ROOT/ZOV/ could not be created: permission to "
+         "create it was denied). The effect works, but without its log file and user presets.",
+         false, false},
+        {"a file named log",
+         [](ScopedEnvironment& environment, const std::string& root) {
+             useRoot(environment, root);
+             fs::create_directory(root + "/ZOV/Morvelane/presets");
+             std::ofstream(root + "/ZOV/Morvelane/log") << "not a folder";
+         },
+         "The log folder could not be made (ROOT/ZOV/Morvelane/log/ is a file, not a folder). The "
+         "effect works, but without its log file.",
+         false, true},
+        {"a file named presets",
+         [](ScopedEnvironment& environment, const std::string& root) {
+             useRoot(environment, root);
+             std::ofstream(root + "/ZOV/Morvelane/presets") << "not a folder";
+         },
+         "The user preset folder could not be made (ROOT/ZOV/Morvelane/presets/ is a file, not a "
+         "folder). The effect works, but without user presets.",
+         true, false},
+        {"a dangling presets link",
+         [](ScopedEnvironment& environment, const std::string& root) {
+             useRoot(environment, root);
+             fs::create_symlink(root + "/gone", root + "/ZOV/Morvelane/presets");
+         },
+         "The user preset folder could not be made (ROOT/ZOV/Morvelane/presets/ is a link to "
+         "ROOT/gone, which does not exist). The effect works, but without user presets.",
+         true, false},
+        {"a looping presets link",
+         [](ScopedEnvironment& environment, const std::string& root) {
+             useRoot(environment, root);
+             makeHostileEntry(HostileKind::loopingLink, root + "/ZOV/Morvelane/presets");
+         },
+         "The user preset folder could not be made (ROOT/ZOV/Morvelane/presets/ is a link that "
+         "leads back to itself, not a folder). The effect works, but without user presets.",
+         true, false},
+        {"a FIFO named presets",
+         [](ScopedEnvironment& environment, const std::string& root) {
+             useRoot(environment, root);
+             makeHostileEntry(HostileKind::fifo, root + "/ZOV/Morvelane/presets");
+         },
+         "The user preset folder could not be made (ROOT/ZOV/Morvelane/presets/ is a named pipe "
+         "(FIFO), not a folder). The effect works, but without user presets.",
+         true, false},
+    };
+    const auto check = [&] {
+        // Running as root ignores permissions; the read-only case then has a folder after all.
+        const bool privileged = geteuid() == 0;
+        std::set<std::string> shown;
+        for (const BrokenFolder& item : cases) {
+            SCOPED_TRACE(item.what);
+            if (privileged && std::string(item.what) == "a read-only data folder") {
+                continue;
             }
-            ASSERT_EQ(warnings.size(), 1u) << "one message for the whole process";
-            EXPECT_EQ(warnings[0].option("title"), "Morvelane");
-            EXPECT_EQ(
-                warnings[0].option("text").rfind("The per-user folder could not be made (", 0), 0u);
-            EXPECT_NE(warnings[0].option("text").find(
-                          "The effect works, but without its log file and user presets."),
-                      std::string::npos);
-        };
+            TemporaryFolder root;
+            ScopedEnvironment local;
+            item.breakFolder(local, root.path());
+            // A user preset wherever the broken folder leaves one possible.
+            const std::string userFolder = withRoot(kUserFolder, root.path());
+            std::error_code ignored;
+            if (fs::is_directory(userFolder + "presets", ignored)) {
+                fs::copy_file(fixturePath("expected/workedExample.xml"),
+                              userFolder + "presets/Mine.xml");
+            }
+            const std::size_t callsBefore = zenity.calls().size();
+
+            ofxhost::Instance* instance = nullptr;
+            ASSERT_NO_THROW(instance = &createInstance());
+            EXPECT_EQ(render(*instance).width, 40);
+            bool listsUserPreset = false;
+            for (const auto& [option, label] : options(*instance, "preset_global")) {
+                listsUserPreset = listsUserPreset || label == "[USER] Mine";
+            }
+            EXPECT_EQ(listsUserPreset, item.userPresets);
+
+            const std::string message = withRoot(item.message, root.path());
+            const std::vector<DialogCall> calls = zenity.calls();
+            if (!shown.insert(message).second) {
+                EXPECT_EQ(calls.size(), callsBefore) << "a message already shown";
+                continue;
+            }
+            ASSERT_EQ(calls.size(), callsBefore + 1);
+            EXPECT_EQ(calls.back().mode(), "--warning");
+            EXPECT_EQ(calls.back().option("title"), "Morvelane");
+            EXPECT_EQ(calls.back().option("text"), message);
+            const std::string log = readFile(userFolder + "log/ZOV_Morvelane.log");
+            EXPECT_EQ(fs::is_regular_file(userFolder + "log/ZOV_Morvelane.log", ignored),
+                      item.logFile);
+            if (item.logFile) {
+                EXPECT_NE(log.find("[error] " + message + "\n"), std::string::npos);
+            }
+            chmod(root.path().c_str(), 0700);
+        }
+    };
+    expectInFreshProcess([&] {
         check();
         return !::testing::Test::HasFailure();
     });
+}
+
+// An instance whose log and user preset folders are both broken shows two message boxes; without
+// a dialog program, the host says so once for the whole creation.
+TEST_F(PresetHostTest, TwoUnseenMessagesOfOneActionReachTheHostOnce) {
+    TemporaryFolder root;
+    ScopedEnvironment local;
+    useRoot(local, root.path());
+    std::ofstream(root.path() + "/ZOV/Morvelane/presets") << "not a folder";
+    std::ofstream(root.path() + "/ZOV/Morvelane/log") << "not a folder";
+    zenity.removeFromPath();
+    createInstance();
+    const std::vector<ofxhost::PluginMessage> told = host.journal().messages();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text.rfind("The log folder could not be made (", 0), 0u);
 }
 
 } // namespace

@@ -26,6 +26,8 @@ struct Fixture {
     std::optional<double> spread = std::nullopt;
     // For a loaded file: the halation blend it gives; a file without one keeps the default.
     double blend = 1.0;
+    // For a loaded file: the grain seed it gives; a file without one keeps the default.
+    int seed = 0;
 };
 
 const Fixture kCatalogue[] = {
@@ -40,6 +42,15 @@ const Fixture kCatalogue[] = {
     {"negativeInfinity.xml", Outcome::refusedAsInvalid},
     {"beyondFloat.xml", Outcome::refusedAsInvalid},
     {"choiceOutOfRange.xml", Outcome::refusedAsInvalid},
+    {"choiceNotANumber.xml", Outcome::refusedAsInvalid},
+    {"integerBeyond32Bits.xml", Outcome::refusedAsInvalid},
+    {"integerWithFraction.xml", Outcome::refusedAsInvalid},
+    {"integerWithText.xml", Outcome::refusedAsInvalid},
+    {"switchYes.xml", Outcome::refusedAsInvalid},
+    {"switchTwo.xml", Outcome::refusedAsInvalid},
+    {"switchEmpty.xml", Outcome::refusedAsInvalid},
+    {"headerOnly.xml", Outcome::refusedAsInvalid},
+    {"emptyModuleClasses.xml", Outcome::refusedAsInvalid},
     {"otherPlugin.xml", Outcome::refusedAsInvalid},
     {"unknownMembers.xml", Outcome::loaded, 3.5},
     {"duplicateMembers.xml", Outcome::loaded, 3.5},
@@ -48,6 +59,7 @@ const Fixture kCatalogue[] = {
     {"crlfLineEnds.xml", Outcome::loaded, 3.5},
     {"emptyDouble.xml", Outcome::loaded, 3.5, 0.0},
     {"upperCaseTrue.xml", Outcome::loaded, 3.5},
+    {"integerWithWhiteSpace.xml", Outcome::loaded, 3.5, 1.0, 7},
 };
 
 class MalformedPreset : public PresetHostTest {};
@@ -105,6 +117,7 @@ TEST_F(MalformedPreset, EachFileLoadsOrIsRefusedAsItsFirstLineSaysAndARefusalCha
         EXPECT_EQ(number(instance, "halation_spatialStrength"),
                   static_cast<double>(static_cast<float>(fixture.spread.value_or(defaultSpread))));
         EXPECT_EQ(number(instance, "halation_blend"), fixture.blend);
+        EXPECT_EQ(instance.value("grain_grainSeed").asInt(), fixture.seed);
     }
 }
 

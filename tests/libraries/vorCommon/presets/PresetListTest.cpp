@@ -95,15 +95,14 @@ TEST_F(PresetList, ARefreshAddsNewFilesAndKeepsTheOptionsOfDeletedOnes) {
         EXPECT_EQ(userOptions(instance, choice), expected) << choice;
     }
 
-    // The deleted file no longer reads: it is refused, nothing loads and the choice goes back.
+    // The deleted file is refused as missing, nothing loads and the choice goes back.
     const auto before = values(instance);
     instance.setValue("preset_global", userPresets() + "Old.xml");
     const std::vector<DialogCall> calls = zenity.calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].option("title"), "Morvelane - preset not loaded");
     EXPECT_NE(logText().find("[error] The preset file " + userPresets() +
-                             "Old.xml could not be read: No such file or directory; it was not "
-                             "loaded\n"),
+                             "Old.xml could not be read: it is missing; it was not loaded\n"),
               std::string::npos);
     EXPECT_EQ(text(instance, "preset_global"), "custom");
     EXPECT_TRUE(changedNames(before, values(instance)).empty());

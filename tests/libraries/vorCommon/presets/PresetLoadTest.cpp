@@ -3,6 +3,8 @@
 
 #include "PresetHostTest.h"
 
+#include <functional>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -66,6 +68,64 @@ TEST_F(PresetLoad, AModulePresetChangesOnlyThatModuleEvenFromAWholeLook) {
         EXPECT_TRUE(halation || name == "preset_memoryExternalPath") << name << " changed";
     }
     EXPECT_EQ(text(instance, "preset_global"), "custom");
+}
+
+// Loading it would only return the module to its defaults.
+TEST_F(PresetLoad, AFileWithoutTheModulesValuesIsRefusedForThatModule) {
+    instance.setValue("grain_grainSeed", 11);
+    const auto before = values(instance);
+    zenity.chooseFile(fixturePath("malformed/missingMembers.xml"));
+    zenity.pressOk();
+    instance.pressButton("grain_preset_load_external");
+
+    const std::vector<DialogCall> calls = zenity.calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].option("title"), "Morvelane - preset not loaded");
+    EXPECT_NE(logText().find("[error] The preset file " +
+                             fixturePath("malformed/missingMembers.xml") +
+                             " sets no value of grain; it was not loaded\n"),
+              std::string::npos);
+    EXPECT_EQ(changedNames(before, values(instance)),
+              std::vector<std::string>{"preset_memoryExternalPath"});
+}
+
+// A listed preset deleted afterwards, or a chosen file that is gone, is refused in the same box
+// as an invalid one, which then says that the file is missing.
+TEST_F(PresetLoad, AMissingPresetFileIsRefusedAsMissing) {
+    const std::string listed = userPresets() + "Gone.xml";
+    writeFile(listed, readFile(factoryLook()));
+    instance.pressButton("preset_refresh_user_presets");
+    fs::remove(listed);
+    const std::string never = outside / "never.xml";
+    const auto before = values(instance);
+
+    const std::pair<std::string, std::function<void()>> loads[] = {
+        {listed, [&] { instance.setValue("preset_global", listed); }},
+        {listed, [&] { instance.setValue("grain_preset", listed); }},
+        {never, [&] { instance.pressButton("halation_preset_load_external"); }},
+    };
+    for (const auto& [path, load] : loads) {
+        SCOPED_TRACE(path);
+        const std::size_t callsBefore = zenity.calls().size();
+        if (path == never) {
+            zenity.chooseFile(never);
+        }
+        zenity.pressOk();
+        load();
+        const std::vector<DialogCall> calls = zenity.calls();
+        ASSERT_GE(calls.size(), callsBefore + 1);
+        EXPECT_EQ(calls.back().option("title"), "Morvelane - preset not loaded");
+        EXPECT_EQ(calls.back().option("text"),
+                  "This file is not a valid preset file.\n\nPlease contact the support if you "
+                  "need assistance.\n\nThe preset file " +
+                      path + " is missing: it was deleted, moved or renamed.");
+        EXPECT_NE(logText().find("[error] The preset file " + path +
+                                 " could not be read: it is missing; it was not loaded\n"),
+                  std::string::npos);
+    }
+    for (const std::string& name : changedNames(before, values(instance))) {
+        EXPECT_EQ(name, "preset_memoryExternalPath") << "only the remembered folder";
+    }
 }
 
 TEST_F(PresetLoad, AModuleChoiceLoadsThatModule) {
@@ -189,17 +249,16 @@ TEST_F(PresetLoad, TheOlderVersionWarningComesOnlyWithAUserEdit) {
     EXPECT_EQ(zenity.calls()[0].option("title"), "Morvelane - preset loaded with a warning");
 }
 
-TEST_F(PresetLoad, ACancelledOpenDialogSaysNoFileWasSelectedAndChangesNothing) {
+// Cancelling is the user's answer: no message, no error line.
+TEST_F(PresetLoad, ACancelledOpenDialogChangesNothingAndSaysNothing) {
     const auto before = values(instance);
-    zenity.cancel();
-    instance.pressButton("grain_preset_load_external");
-
-    const std::vector<DialogCall> calls = zenity.calls();
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[1].mode(), "--warning");
-    EXPECT_EQ(calls[1].option("title"), "Morvelane");
-    EXPECT_EQ(calls[1].option("text"), "No file selected for preset loading.");
-    EXPECT_NE(logText().find("[error] No file selected for preset loading.\n"), std::string::npos);
+    for (const char* button : {"grain_preset_load_external", "global_preset_load_external"}) {
+        zenity.cancel();
+        instance.pressButton(button);
+    }
+    EXPECT_EQ(zenity.calls().size(), 2u) << "the two open dialogs alone";
+    EXPECT_EQ(logText().find("[error]"), std::string::npos);
+    EXPECT_TRUE(host.journal().messages().empty());
     EXPECT_TRUE(changedNames(before, values(instance)).empty());
 }
 

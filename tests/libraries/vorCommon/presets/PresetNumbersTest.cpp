@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -16,6 +17,8 @@ namespace {
 
 using VOR::presetDoubleText;
 using VOR::presetFloatValue;
+using VOR::presetIntegerValue;
+using VOR::presetSwitchValue;
 using VOR::presetVersionNumber;
 
 TEST(PresetNumbers, DoublesAreWrittenInFixedNotationWithSixDecimals) {
@@ -52,6 +55,41 @@ TEST(PresetNumbers, AMemberThatNamesNoFiniteFloatStandsForNothing) {
     for (const char* text : {"abc", " ", "+", "+-1", "-", ".", "e5", "nan", "-nan", "NaN", "inf",
                              "-inf", "infinity", "1e309", "3.5e38", "-3.5e38", "1e-50"}) {
         EXPECT_FALSE(presetFloatValue(text).has_value()) << "'" << text << "'";
+    }
+}
+
+TEST(PresetNumbers, AnIntegerMemberIsAWhole32BitNumber) {
+    const std::pair<const char*, int> cases[] = {
+        {"0", 0},
+        {"7", 7},
+        {"-7", -7},
+        {"+3", 3},
+        {" \n  12\n    ", 12},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"007", 7},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(presetIntegerValue(text), std::optional<std::int32_t>(expected))
+            << "'" << text << "'";
+    }
+    for (const char* text :
+         {"", " ", "3.5", "12abc", "1e3", "0x10", "abc", "+", "-", "+-1", "1 2", "2147483648",
+          "-2147483649", "99999999999999999999", "-99999999999999999999", "nan", "inf"}) {
+        EXPECT_FALSE(presetIntegerValue(text).has_value()) << "'" << text << "'";
+    }
+}
+
+TEST(PresetNumbers, ASwitchMemberIsTrueOrFalseInAnyLetterCase) {
+    for (const char* text : {"true", "True", "TRUE", "tRuE"}) {
+        EXPECT_EQ(presetSwitchValue(text), std::optional<bool>(true)) << text;
+    }
+    for (const char* text : {"false", "False", "FALSE"}) {
+        EXPECT_EQ(presetSwitchValue(text), std::optional<bool>(false)) << text;
+    }
+    for (const char* text :
+         {"", "yes", "no", "1", "0", "2", " true", "true ", "truex", "on", "\xc3\x9frue"}) {
+        EXPECT_FALSE(presetSwitchValue(text).has_value()) << "'" << text << "'";
     }
 }
 

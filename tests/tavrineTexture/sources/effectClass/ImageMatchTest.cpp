@@ -1,7 +1,7 @@
 // Images of another depth or components than the output's: the test host hands the source out
 // labelled so while its memory stays float RGBA.
 
-#include "EffectHost.h"
+#include "EffectRender.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +9,9 @@
 
 namespace {
 
-class ImageMatch : public ::testing::Test {
+class ImageMatch : public EffectRender {
 protected:
-    ImageMatch() { frame.inputs[kOfxImageEffectSimpleSourceClipName] = ofxhost::Frame(4, 3); }
-
-    OfxStatus renderStatus() {
-        try {
-            effect.instance.renderFrame(frame);
-            return kOfxStatOK;
-        } catch (const ofxhost::ActionFailed& failure) {
-            return failure.status();
-        }
-    }
+    ImageMatch() : EffectRender(MORVELANE_BUNDLE) {}
 
     // Every image handed out during the renders so far went back to the host.
     void expectEveryImageReleased(const std::string& what) {
@@ -33,9 +24,6 @@ protected:
         EXPECT_EQ(handedOut, released) << what;
         EXPECT_TRUE(effect.host.journal().errors().empty()) << what;
     }
-
-    EffectHost effect{MORVELANE_BUNDLE};
-    ofxhost::FrameRequest frame;
 };
 
 TEST_F(ImageMatch, ASourceThatDiffersFromTheOutputIsRefusedAndBothImagesAreReleased) {

@@ -1,26 +1,14 @@
 // What the effect checks before it hands a frame to the image processor.
 
-#include "EffectHost.h"
+#include "EffectRender.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class RenderSetup : public ::testing::Test {
+class RenderSetup : public EffectRender {
 protected:
-    RenderSetup() { frame.inputs[kOfxImageEffectSimpleSourceClipName] = ofxhost::Frame(4, 3); }
-
-    OfxStatus renderStatus() {
-        try {
-            effect.instance.renderFrame(frame);
-            return kOfxStatOK;
-        } catch (const ofxhost::ActionFailed& failure) {
-            return failure.status();
-        }
-    }
-
-    EffectHost effect{MORVELANE_BUNDLE};
-    ofxhost::FrameRequest frame;
+    RenderSetup() : EffectRender(MORVELANE_BUNDLE) {}
 };
 
 TEST_F(RenderSetup, AMissingImageFailsTheRender) {

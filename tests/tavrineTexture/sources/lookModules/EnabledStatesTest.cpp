@@ -41,8 +41,8 @@ protected:
         }
     }
 
-    static const std::vector<std::string>& paramsOf(const std::string& module) {
-        for (const LookModuleParams& entry : lookModules()) {
+    std::vector<std::string> paramsOf(const std::string& module) {
+        for (const LookModuleParams& entry : lookModules(instance)) {
             if (entry.module == module) {
                 return entry.params;
             }

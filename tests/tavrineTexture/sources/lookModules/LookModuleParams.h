@@ -1,7 +1,9 @@
 #pragma once
 
-// The parameters each look module registers, as the effect's instance has them, and the few that
-// behave apart from the rest of their module.
+// The values of each look module as the effect's instance describes them, and, written by hand,
+// the few that behave apart from the rest of their module.
+
+#include "ofxhost/Instance.h"
 
 #include <set>
 #include <string>
@@ -11,6 +13,34 @@ struct LookModuleParams {
     std::string module;
     std::vector<std::string> params;
 };
+
+// A number, flag or choice of a look module, its switch included.
+inline bool isLookValue(const ofxhost::Param& param) {
+    const std::string& name = param.name();
+    const bool ofLookModule = name.rfind("freqSep_", 0) == 0 || name.rfind("halation_", 0) == 0 ||
+                              name.rfind("diffusion_", 0) == 0 || name.rfind("grain_", 0) == 0;
+    const ofxhost::ParamType type = param.type();
+    return ofLookModule &&
+           (type == ofxhost::ParamType::Double || type == ofxhost::ParamType::Integer ||
+            type == ofxhost::ParamType::Boolean || type == ofxhost::ParamType::Choice);
+}
+
+// The values that each look module registers beside its switch, in definition order.
+inline std::vector<LookModuleParams> lookModules(ofxhost::Instance& instance) {
+    std::vector<LookModuleParams> modules;
+    for (const char* module : {"diffusion", "freqSep", "halation", "grain"}) {
+        const std::string prefix = std::string(module) + "_";
+        LookModuleParams values{module, {}};
+        for (const auto& param : instance.effect().params().params()) {
+            const std::string& name = param->name();
+            if (isLookValue(*param) && name.rfind(prefix, 0) == 0 && name != prefix + "enabled") {
+                values.params.push_back(name);
+            }
+        }
+        modules.push_back(values);
+    }
+    return modules;
+}
 
 inline const std::vector<LookModuleParams>& lookModules() {
     static const std::vector<LookModuleParams> modules = {

@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(ModuleRegistry, EditingALookValueMarksTheLatestPresetEditedButDisplayAndTimingDoNot) {
-    for (const LookModuleParams& module : lookModules()) {
+    for (const LookModuleParams& module : lookModules(instance)) {
         const std::string lastPreset = "last_" + module.module + "_preset";
         for (const std::string& name : module.params) {
             instance.setValue(lastPreset, kLoadedPreset);
@@ -54,7 +54,7 @@ TEST_F(ModuleRegistry, EditingALookValueMarksTheLatestPresetEditedButDisplayAndT
 }
 
 TEST_F(ModuleRegistry, ResetReturnsEveryModuleValueToItsDefaultAndLeavesTheSwitch) {
-    for (const LookModuleParams& module : lookModules()) {
+    for (const LookModuleParams& module : lookModules(instance)) {
         instance.setValue(module.module + "_enabled", true);
         for (const std::string& name : module.params) {
             instance.setValue(name, otherValue(name));

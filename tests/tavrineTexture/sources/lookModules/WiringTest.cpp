@@ -1,8 +1,8 @@
 // Each look parameter, set through the host to a value of its own, moves its own field of the
-// rendered settings record and no other. The parameter-to-field map below is written by hand
-// from what each parameter means, apart from the modules' declarations, so that a parameter
-// fetched, declared or stored in the wrong place fails here.
+// rendered settings record and no other, as its row of the expected listing says (ExpectedParam.h).
 
+#include "ExpectedParam.h"
+#include "LookModuleParams.h"
 #include "ProbeHost.h"
 
 #include <algorithm>
@@ -24,104 +24,25 @@ struct RecordField {
     FieldKind kind;
 };
 
-// Nested member designators in offsetof are supported by every compiler the project builds with.
-#define RECORD_FIELD(path, kind)                                                                   \
-    RecordField {                                                                                  \
-#path, offsetof(VOR::MorvelaneModulesSettings, path), FieldKind::kind                      \
-    }
+template <class Field> constexpr FieldKind kindOf();
+template <> constexpr FieldKind kindOf<bool>() {
+    return FieldKind::Flag;
+}
+template <> constexpr FieldKind kindOf<int>() {
+    return FieldKind::Int;
+}
+template <> constexpr FieldKind kindOf<float>() {
+    return FieldKind::Float;
+}
 
-// Every field of the record, padding left out.
+// Every field of the record, padding left out, read from the record's definition. Nested member
+// designators in offsetof are supported by every compiler the project builds with.
 const RecordField kRecordFields[] = {
-    RECORD_FIELD(globalSettings.cmsEnabled, Flag),
-    RECORD_FIELD(globalSettings.cmsColorSpace, Int),
-    RECORD_FIELD(globalSettings.rgcEnabled, Flag),
-    RECORD_FIELD(globalSettings.resolutionFactor, Float),
-    RECORD_FIELD(globalSettings.roiActive, Flag),
-    RECORD_FIELD(globalSettings.roiRatio, Float),
-    RECORD_FIELD(globalSettings.roiZoom, Float),
-    RECORD_FIELD(globalSettings.roiOffsetWidth, Float),
-    RECORD_FIELD(globalSettings.roiOffsetHeight, Float),
-    RECORD_FIELD(globalSettings.roiShow, Flag),
-    RECORD_FIELD(freqSep.enabled, Flag),
-    RECORD_FIELD(freqSep.gain1_1, Float),
-    RECORD_FIELD(freqSep.gain1_2, Float),
-    RECORD_FIELD(freqSep.gain1_4, Float),
-    RECORD_FIELD(freqSep.gain1_8, Float),
-    RECORD_FIELD(freqSep.gain1_16, Float),
-    RECORD_FIELD(freqSep.gain1_32, Float),
-    RECORD_FIELD(freqSep.threshold, Float),
-    RECORD_FIELD(freqSep.showZone, Flag),
-    RECORD_FIELD(freqSep.showZoneInt, Int),
-    RECORD_FIELD(freqSep.blur1_1, Float),
-    RECORD_FIELD(freqSep.blur1_2, Float),
-    RECORD_FIELD(freqSep.blur1_4, Float),
-    RECORD_FIELD(freqSep.blur1_8, Float),
-    RECORD_FIELD(freqSep.blur1_16, Float),
-    RECORD_FIELD(freqSep.blur1_32, Float),
-    RECORD_FIELD(freqSep.toneSelectBool, Flag),
-    RECORD_FIELD(freqSep.toneSelectVal, Float),
-    RECORD_FIELD(freqSep.toneSelectGamma, Float),
-    RECORD_FIELD(freqSep.lumaBlend, Float),
-    RECORD_FIELD(halation.enabled, Flag),
-    RECORD_FIELD(halation.spatialStrength, Float),
-    RECORD_FIELD(halation.blend, Float),
-    RECORD_FIELD(halation.deltaSat, Float),
-    RECORD_FIELD(halation.deltaHue, Float),
-    RECORD_FIELD(halation.deltaBrightness, Float),
-    RECORD_FIELD(halation.showSelection, Flag),
-    RECORD_FIELD(halation.highlightSeparation, Float),
-    RECORD_FIELD(diffusion.enabled, Flag),
-    RECORD_FIELD(diffusion.radius, Float),
-    RECORD_FIELD(diffusion.strength, Float),
-    RECORD_FIELD(diffusion.sigmaRatio, Float),
-    RECORD_FIELD(diffusion.weightRatio, Float),
-    RECORD_FIELD(diffusion.haloVsFlare, Float),
-    RECORD_FIELD(diffusion.enhanceEnabled, Flag),
-    RECORD_FIELD(diffusion.highlightSeparation, Float),
-    RECORD_FIELD(diffusion.saturationBoost, Float),
-    RECORD_FIELD(diffusion.colorTemp, Float),
-    RECORD_FIELD(grain.enabled, Flag),
-    RECORD_FIELD(grain.renderTime, Float),
-    RECORD_FIELD(grain.layerBlur1, Float),
-    RECORD_FIELD(grain.layerBlur2, Float),
-    RECORD_FIELD(grain.layerBlur3, Float),
-    RECORD_FIELD(grain.spatialGlobalOffset, Float),
-    RECORD_FIELD(grain.channelMix, Float),
-    RECORD_FIELD(grain.size, Float),
-    RECORD_FIELD(grain.seed, Int),
-    RECORD_FIELD(grain.luma0, Float),
-    RECORD_FIELD(grain.luma1, Float),
-    RECORD_FIELD(grain.luma2, Float),
-    RECORD_FIELD(grain.luma3, Float),
-    RECORD_FIELD(grain.luma4, Float),
-    RECORD_FIELD(grain.edgeBlend, Float),
-    RECORD_FIELD(grain.edgeBlur, Float),
-    RECORD_FIELD(grain.blend, Float),
-    RECORD_FIELD(grain.globalSat, Float),
-    RECORD_FIELD(grain.curatedBlend, Float),
-    RECORD_FIELD(grain.tetraHueR, Float),
-    RECORD_FIELD(grain.tetraHueG, Float),
-    RECORD_FIELD(grain.tetraHueB, Float),
-    RECORD_FIELD(grain.tetraHueC, Float),
-    RECORD_FIELD(grain.tetraHueM, Float),
-    RECORD_FIELD(grain.tetraHueY, Float),
-    RECORD_FIELD(grain.tetraSatR, Float),
-    RECORD_FIELD(grain.tetraSatG, Float),
-    RECORD_FIELD(grain.tetraSatB, Float),
-    RECORD_FIELD(grain.tetraSatC, Float),
-    RECORD_FIELD(grain.tetraSatM, Float),
-    RECORD_FIELD(grain.tetraSatY, Float),
-    RECORD_FIELD(grain.separationStrength, Float),
-    RECORD_FIELD(grain.separationPivot, Float),
-    RECORD_FIELD(grain.visuEnabled, Flag),
-    RECORD_FIELD(grain.visualizeOptions, Int),
-    RECORD_FIELD(grain.visuSolid, Float),
-    RECORD_FIELD(grain.timeStep, Int),
-    RECORD_FIELD(grain.timeOffset, Int),
-    RECORD_FIELD(renderScaleBelowOne, Flag),
+#define RECORD_LEAF(path, type)                                                                    \
+    {#path, offsetof(VOR::MorvelaneModulesSettings, path), kindOf<type>()},
+#include "recordLeaves.inc"
+#undef RECORD_LEAF
 };
-
-#undef RECORD_FIELD
 
 double fieldValue(const VOR::MorvelaneModulesSettings& settings, const RecordField& field) {
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&settings) + field.offset;
@@ -172,140 +93,33 @@ const RecordField& recordField(const std::string& name) {
     throw std::invalid_argument("no record field " + name);
 }
 
-// What one field must hold once the parameter is set.
-struct Moved {
-    const char* field;
-    double value;
+using namespace expected;
+
+// The four look modules as the host must show them, with what each look value moves.
+const Param kLookModuleRows[] = {
+#include "expected/freqSepParams.inc"
+#include "expected/halationParams.inc"
+#include "expected/diffusionParams.inc"
+#include "expected/grainParams.inc"
 };
-
-struct WiringCase {
-    const char* param;
-    ofxhost::ParamValue value;
-    std::vector<Moved> fields;
-};
-
-// The diffusion levels' ratios at "halo vs flare" v: both 2 at v = 0.5, 1.2 and 3.0 at v = 0,
-// 4.0 and 1.4 at v = 1.
-double sigmaRatio(double v) {
-    return std::pow(v, std::log2(3.5)) * 2.8 + 1.2;
-}
-double weightRatio(double v) {
-    return std::pow(1.0 - v, std::log2(8.0 / 3.0)) * 1.6 + 1.4;
-}
-
-// Every value differs from the parameter's default and from every other parameter's value, so
-// that neither a swap of two parameters nor a field left at its default goes unseen. Booleans are
-// turned from their default.
-const std::vector<WiringCase>& wiringCases() {
-    static const std::vector<WiringCase> cases = {
-        {"freqSep_enabled", true, {{"freqSep.enabled", 1}}},
-        {"freqSep_showZoneInt", 5, {{"freqSep.showZoneInt", 5}}},
-        {"freqSep_showZone", true, {{"freqSep.showZone", 1}}},
-        {"freqSep_threshold", 6.25, {{"freqSep.threshold", 6.25}}},
-        {"freqSep_gain1_1", 0.11, {{"freqSep.gain1_1", 0.11}}},
-        {"freqSep_gain1_2", 0.12, {{"freqSep.gain1_2", 0.12}}},
-        {"freqSep_gain1_4", 0.13, {{"freqSep.gain1_4", 0.13}}},
-        {"freqSep_gain1_8", 0.14, {{"freqSep.gain1_8", 0.14}}},
-        {"freqSep_gain1_16", 0.15, {{"freqSep.gain1_16", 0.15}}},
-        {"freqSep_gain1_32", 0.16, {{"freqSep.gain1_32", 0.16}}},
-        {"freqSep_blur1_1", 1.21, {{"freqSep.blur1_1", 1.21}}},
-        {"freqSep_blur1_2", 1.22, {{"freqSep.blur1_2", 1.22}}},
-        {"freqSep_blur1_4", 1.23, {{"freqSep.blur1_4", 1.23}}},
-        {"freqSep_blur1_8", 1.24, {{"freqSep.blur1_8", 1.24}}},
-        {"freqSep_blur1_16", 1.25, {{"freqSep.blur1_16", 1.25}}},
-        {"freqSep_blur1_32", 1.26, {{"freqSep.blur1_32", 1.26}}},
-        {"freqSep_toneSelectBool", false, {{"freqSep.toneSelectBool", 0}}},
-        {"freqSep_toneSelectVal", 133.5, {{"freqSep.toneSelectVal", 133.5}}},
-        {"freqSep_toneSelectGamma", 1.27, {{"freqSep.toneSelectGamma", 1.27}}},
-        {"freqSep_lumaBlend", 0.31, {{"freqSep.lumaBlend", 0.31}}},
-
-        {"halation_enabled", true, {{"halation.enabled", 1}}},
-        {"halation_spatialStrength", 3.41, {{"halation.spatialStrength", 3.41}}},
-        {"halation_blend", 0.32, {{"halation.blend", 0.32}}},
-        {"halation_deltaSat", 0.33, {{"halation.deltaSat", 0.33}}},
-        {"halation_deltaHue", -0.34, {{"halation.deltaHue", -0.34}}},
-        {"halation_deltaBrightness", 0.35, {{"halation.deltaBrightness", 0.35}}},
-        {"halation_highlightSeparation", 0.36, {{"halation.highlightSeparation", 0.36}}},
-        {"halation_showSelection", true, {{"halation.showSelection", 1}}},
-
-        {"diffusion_enabled", true, {{"diffusion.enabled", 1}}},
-        {"diffusion_radius", 7.5, {{"diffusion.radius", 7.5}}},
-        {"diffusion_strength", 0.37, {{"diffusion.strength", 0.37}}},
-        {"diffusion_halo_vs_flare",
-         0.38,
-         {{"diffusion.haloVsFlare", 0.38},
-          {"diffusion.sigmaRatio", sigmaRatio(0.38)},
-          {"diffusion.weightRatio", weightRatio(0.38)}}},
-        {"diffusion_enhanceEnabled", true, {{"diffusion.enhanceEnabled", 1}}},
-        {"diffusion_highlightSeparation", 4.75, {{"diffusion.highlightSeparation", 4.75}}},
-        {"diffusion_saturationBoost", 1.28, {{"diffusion.saturationBoost", 1.28}}},
-        {"diffusion_colorTemp", -57.5, {{"diffusion.colorTemp", -57.5}}},
-
-        {"grain_enabled", true, {{"grain.enabled", 1}}},
-        {"grain_grainSpatialGlobalOffset", 0.39, {{"grain.spatialGlobalOffset", 0.39}}},
-        // The record carries one minus the dye coupler.
-        {"grain_grainCorrelationCoeff", 0.6, {{"grain.channelMix", 0.4}}},
-        {"grain_grainSize", 2.7, {{"grain.size", 2.7}}},
-        {"grain_grainSeed", 4242, {{"grain.seed", 4242}}},
-        // The exposure zones and the global blend are carried as tenths.
-        {"grain_grainLuma0", 0.41, {{"grain.luma0", 0.041}}},
-        {"grain_grainLuma1", 0.42, {{"grain.luma1", 0.042}}},
-        {"grain_grainLuma2", 0.43, {{"grain.luma2", 0.043}}},
-        {"grain_grainLuma3", 0.44, {{"grain.luma3", 0.044}}},
-        {"grain_grainLuma4", 0.45, {{"grain.luma4", 0.045}}},
-        {"grain_grainEdgeBlend", -0.46, {{"grain.edgeBlend", -0.46}}},
-        {"grain_grainEdgeBlur", 2.35, {{"grain.edgeBlur", 2.35}}},
-        {"grain_grainBlend", 1.75, {{"grain.blend", 0.175}}},
-        {"grain_grainGlobalSat", 1.29, {{"grain.globalSat", 1.29}}},
-        // Acts only through the twelve colour values, which the probe does not link to it.
-        {"grain_grainCuratedColorsChoice", 1, {}},
-        {"grain_grainCuratedBlend", 0.47, {{"grain.curatedBlend", 0.47}}},
-        {"grain_grainTetraHueR", 0.51, {{"grain.tetraHueR", 0.51}}},
-        {"grain_grainTetraHueG", 0.52, {{"grain.tetraHueG", 0.52}}},
-        {"grain_grainTetraHueB", 0.53, {{"grain.tetraHueB", 0.53}}},
-        {"grain_grainTetraHueC", 0.54, {{"grain.tetraHueC", 0.54}}},
-        {"grain_grainTetraHueM", 0.55, {{"grain.tetraHueM", 0.55}}},
-        {"grain_grainTetraHueY", 0.56, {{"grain.tetraHueY", 0.56}}},
-        {"grain_grainTetraSatR", 0.61, {{"grain.tetraSatR", 0.61}}},
-        {"grain_grainTetraSatG", 0.62, {{"grain.tetraSatG", 0.62}}},
-        {"grain_grainTetraSatB", 0.63, {{"grain.tetraSatB", 0.63}}},
-        {"grain_grainTetraSatC", 0.64, {{"grain.tetraSatC", 0.64}}},
-        {"grain_grainTetraSatM", 0.65, {{"grain.tetraSatM", 0.65}}},
-        {"grain_grainTetraSatY", 0.66, {{"grain.tetraSatY", 0.66}}},
-        {"grain_grainSeparationStrength", 1.45, {{"grain.separationStrength", 1.45}}},
-        {"grain_grainSeparationPivot", 0.21, {{"grain.separationPivot", 0.21}}},
-        {"grain_grainVisuEnabled", true, {{"grain.visuEnabled", 1}}},
-        {"grain_grainVisualizeOptions", 2, {{"grain.visualizeOptions", 2}}},
-        {"grain_grainVisuSolid", 0.48, {{"grain.visuSolid", 0.48}}},
-        {"grain_grainTimeStep", 7, {{"grain.timeStep", 7}}},
-        {"grain_grainTimeOffset", 3, {{"grain.timeOffset", 3}}},
-    };
-    return cases;
-}
-
-bool isLookValue(const ofxhost::Param& param) {
-    const std::string& name = param.name();
-    const bool ofLookModule = name.rfind("freqSep_", 0) == 0 || name.rfind("halation_", 0) == 0 ||
-                              name.rfind("diffusion_", 0) == 0 || name.rfind("grain_", 0) == 0;
-    const ofxhost::ParamType type = param.type();
-    return ofLookModule &&
-           (type == ofxhost::ParamType::Double || type == ofxhost::ParamType::Integer ||
-            type == ofxhost::ParamType::Boolean || type == ofxhost::ParamType::Choice);
-}
 
 class Wiring : public ProbeHost {};
 
 TEST_F(Wiring, EveryParameterMovesItsOwnFieldsAndNoOther) {
     const VOR::MorvelaneModulesSettings baseline = settingsAt(0.0);
-    for (const WiringCase& c : wiringCases()) {
-        SCOPED_TRACE(c.param);
-        ASSERT_NE(c.value, defaultValue(c.param));
-        const ofxhost::ParamValue before = value(c.param);
-        instance.setValue(c.param, c.value);
+    for (const Param& row : kLookModuleRows) {
+        if (!row.wiring) {
+            continue;
+        }
+        SCOPED_TRACE(row.name);
+        const LookWiring& c = *row.wiring;
+        ASSERT_NE(c.value, defaultValue(row.name));
+        const ofxhost::ParamValue before = value(row.name);
+        instance.setValue(row.name, c.value);
         const VOR::MorvelaneModulesSettings moved = settingsAt(0.0);
 
         std::set<std::string> expected;
-        for (const Moved& field : c.fields) {
+        for (const RecordMove& field : c.moves) {
             expected.insert(field.field);
             // Doubles are narrowed to float on their way into the record.
             const double actual = fieldValue(moved, recordField(field.field));
@@ -314,7 +128,7 @@ TEST_F(Wiring, EveryParameterMovesItsOwnFieldsAndNoOther) {
         }
         EXPECT_EQ(movedFields(moved, baseline), expected);
 
-        instance.setValue(c.param, before);
+        instance.setValue(row.name, before);
         EXPECT_TRUE(movedFields(settingsAt(0.0), baseline).empty());
     }
 }
@@ -332,8 +146,10 @@ TEST_F(Wiring, TheDefaultLookIsWhatANewInstanceRenders) {
 
 TEST_F(Wiring, CoversEveryValueOfTheLookModules) {
     std::set<std::string> covered;
-    for (const WiringCase& c : wiringCases()) {
-        EXPECT_TRUE(covered.insert(c.param).second) << c.param << " listed twice";
+    for (const Param& row : kLookModuleRows) {
+        if (row.wiring) {
+            EXPECT_TRUE(covered.insert(row.name).second) << row.name << " listed twice";
+        }
     }
     std::set<std::string> described;
     for (const auto& param : instance.effect().params().params()) {
@@ -346,11 +162,11 @@ TEST_F(Wiring, CoversEveryValueOfTheLookModules) {
 
 TEST_F(Wiring, EveryNumberSetIsUsedOnce) {
     std::set<double> numbers;
-    for (const WiringCase& c : wiringCases()) {
-        if (c.value.kind() == ofxhost::ParamValue::Kind::Boolean) {
+    for (const Param& row : kLookModuleRows) {
+        if (!row.wiring || row.wiring->value.kind() == ofxhost::ParamValue::Kind::Boolean) {
             continue;
         }
-        EXPECT_TRUE(numbers.insert(c.value.asDouble()).second) << c.param;
+        EXPECT_TRUE(numbers.insert(row.wiring->value.asDouble()).second) << row.name;
     }
 }
 

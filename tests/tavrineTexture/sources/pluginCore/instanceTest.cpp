@@ -70,15 +70,13 @@ TEST_F(InstanceCreation, FirstInstanceMakesTheUserFoldersAndAFreshLogWithItsHead
             EXPECT_TRUE(fs::is_directory(user / folder)) << folder;
         }
         const std::vector<std::string> log = lines(readFile(user / "log/ZOV_Morvelane.log"));
-        ASSERT_GE(log.size(), 17u) << context;
-        EXPECT_EQ(log[0], "[warning] Looking for old log files routine failed with error: 2")
-            << "no moved-aside file exists yet";
-        EXPECT_EQ(log[1], kRule);
-        EXPECT_EQ(log[2], "\t\tMorvelane - Logging started");
-        EXPECT_EQ(log[3], kRule);
-        EXPECT_EQ(log[4], "> Plugin Version\t\t: 1.0.4") << "while the host sees version 1.0";
-        EXPECT_EQ(log[5].rfind("> Timestamp\t\t\t: ", 0), 0u);
-        EXPECT_EQ(log[6], "> Host System Info: ");
+        ASSERT_GE(log.size(), 16u) << context;
+        EXPECT_EQ(log[0], kRule) << "no moved-aside file exists yet, which is no failure";
+        EXPECT_EQ(log[1], "\t\tMorvelane - Logging started");
+        EXPECT_EQ(log[2], kRule);
+        EXPECT_EQ(log[3], "> Plugin Version\t\t: 1.0.4") << "while the host sees version 1.0";
+        EXPECT_EQ(log[4].rfind("> Timestamp\t\t\t: ", 0), 0u);
+        EXPECT_EQ(log[5], "> Host System Info: ");
         const std::string bundlePath = loadedPlugin()
                                            .contextDescriptor(context)
                                            .params()

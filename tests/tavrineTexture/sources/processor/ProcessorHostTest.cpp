@@ -4,6 +4,7 @@
 #include "FileText.h"
 #include "HostRender.h"
 #include "MorvelaneFolders.h"
+#include "gpuRuntime/cpu/runtimeControl.h"
 #include "gpuRuntime/cudaRuntime.h"
 #include "ofxhost/Errors.h"
 #include "ofxhost/Host.h"
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -161,6 +163,71 @@ TEST_F(ProcessorHost, AReducedScaleFrameIsACopy) {
     ofxhost::RenderSettings settings = cudaHostSettings(stream);
     settings.renderScale = {1.0, 0.5};
     EXPECT_TRUE(sameBits(instance.renderFrame(request, settings).output, source));
+}
+
+// The GPU memory of the render contexts goes back when a batch render ends and when the last
+// instance goes; an interactive frame keeps it for the next.
+TEST(GpuMemoryRelease, ABatchRenderAndTheLastInstanceGiveItBack) {
+    ofxhost::Host host;
+    ofxhost::Plugin& plugin = host.loadBundle(MORVELANE_BUNDLE).plugin();
+    ofxhost::Instance& first = plugin.createInstance(kOfxImageEffectContextFilter);
+    ofxhost::Instance& second = plugin.createInstance(kOfxImageEffectContextFilter);
+    cudaStream_t stream = nullptr;
+    ASSERT_EQ(cudaStreamCreate(&stream), cudaSuccess);
+    ofxhost::FrameRequest request;
+    request.inputs[kOfxImageEffectSimpleSourceClipName] = hostileFrame();
+    first.setValue("halation_enabled", true);
+    const std::size_t idle = gpuRuntime::deviceMemoryInUse();
+    ofxhost::RenderSettings interactive = cudaHostSettings(stream);
+    interactive.interactive = true;
+
+    first.renderFrame(request, interactive);
+    ASSERT_EQ(cudaStreamSynchronize(stream), cudaSuccess);
+    EXPECT_GT(gpuRuntime::deviceMemoryInUse(), idle);
+    first.renderFrame(request, cudaHostSettings(stream));
+    EXPECT_EQ(gpuRuntime::deviceMemoryInUse(), idle);
+
+    first.renderFrame(request, interactive);
+    ASSERT_EQ(cudaStreamSynchronize(stream), cudaSuccess);
+    plugin.destroyInstance(second);
+    EXPECT_GT(gpuRuntime::deviceMemoryInUse(), idle);
+    plugin.destroyInstance(first);
+    EXPECT_EQ(gpuRuntime::deviceMemoryInUse(), idle);
+    cudaStreamDestroy(stream);
+}
+
+// A driver too old for the kernels is named at once when an instance is made, through the host's
+// persistent message and the log, and the instance's frames are refused without allocating.
+TEST(InstanceGpuCheck, ADriverTooOldIsNamedWhenTheInstanceIsMade) {
+    gpuRuntime::setDriverVersion(12040);
+    ofxhost::Host host;
+    ofxhost::Instance& instance =
+        host.loadBundle(MORVELANE_BUNDLE).plugin().createInstance(kOfxImageEffectContextFilter);
+    const std::vector<ofxhost::PluginMessage> messages = host.journal().messages();
+    cudaStream_t stream = nullptr;
+    ASSERT_EQ(cudaStreamCreate(&stream), cudaSuccess);
+    ofxhost::FrameRequest request;
+    request.inputs[kOfxImageEffectSimpleSourceClipName] = hostileFrame();
+    instance.setValue("halation_enabled", true);
+    const std::size_t idle = gpuRuntime::deviceMemoryInUse();
+    OfxStatus status = kOfxStatOK;
+    try {
+        instance.renderFrame(request, cudaHostSettings(stream));
+    } catch (const ofxhost::ActionFailed& failure) {
+        status = failure.status();
+    }
+    const std::size_t afterRender = gpuRuntime::deviceMemoryInUse();
+    gpuRuntime::resetDevices();
+    cudaStreamDestroy(stream);
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].persistent);
+    EXPECT_NE(messages[0].text.find("CUDA 12.4"), std::string::npos) << messages[0].text;
+    EXPECT_NE(messages[0].text.find("CUDA 13.0"), std::string::npos) << messages[0].text;
+    EXPECT_NE(logText().find("[error] GPU: the NVIDIA driver supports CUDA 12.4"),
+              std::string::npos);
+    EXPECT_EQ(status, kOfxStatErrUnsupported);
+    EXPECT_EQ(afterRender, idle);
 }
 
 } // namespace

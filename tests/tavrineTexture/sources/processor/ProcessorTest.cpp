@@ -2,6 +2,8 @@
 #include "LogCapture.h"
 #include "TestPlugin.h"
 #include "gpuRuntime/cpu/runtimeControl.h"
+#include "GpuProblemMessage.h"
+#include "ofxMessage.h"
 #include "processors/cuda/RenderContexts.h"
 #include "tavrineTextureProcessor.h"
 
@@ -11,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,8 +57,10 @@ protected:
         output.values = rendered.pixels;
     }
 
-    // Fetches both images and processes one frame with the render arguments.
-    static void processIn(testplugin::TestEffect& effect, const OFX::RenderArguments& args) {
+    // Fetches both images and processes one frame with the render arguments, showing GPU
+    // problems through `message` when given.
+    static void processIn(testplugin::TestEffect& effect, const OFX::RenderArguments& args,
+                          GpuProblemMessage* message = nullptr) {
         std::unique_ptr<OFX::Image> dst(
             effect.fetchClip(kOfxImageEffectOutputClipName)->fetchImage(args.time));
         std::unique_ptr<OFX::Image> src(
@@ -67,6 +72,7 @@ protected:
         processor.setRenderWindow(args.renderWindow);
         processor.setTime(args.time);
         processor.setRenderScaleBelowOne(args.renderScale.x < 1.0 || args.renderScale.y < 1.0);
+        processor.setGpuProblemMessage(message);
         processor.process();
         cudaDeviceSynchronize();
     }
@@ -85,15 +91,16 @@ protected:
 
     static bool hasContext(cudaStream_t stream) {
         std::lock_guard<std::mutex> lock(renderContextsMutex);
-        return renderContexts.count(stream) != 0;
+        return renderContexts.count(renderContextKey(0, stream)) != 0;
     }
 
-    OfxStatus statusOf(const OFX::RenderArguments& args, const ofxhost::FrameFaults& faults = {}) {
+    OfxStatus statusOf(const OFX::RenderArguments& args, const ofxhost::FrameFaults& faults = {},
+                       GpuProblemMessage* message = nullptr) {
         OfxStatus status = kOfxStatOK;
         renderWith(
             [&](testplugin::TestEffect& effect) {
                 try {
-                    processIn(effect, args);
+                    processIn(effect, args, message);
                 } catch (const OFX::Exception::Suite& failure) {
                     status = failure.status();
                 }
@@ -120,9 +127,9 @@ TEST_F(ProcessorTest, RendersTheWholeSourceFrameOnTheHostsStream) {
     EXPECT_TRUE(identicalBits(pixelsOf(kOfxImageEffectOutputClipName),
                               pixelsOf(kOfxImageEffectSimpleSourceClipName)));
     std::lock_guard<std::mutex> lock(renderContextsMutex);
-    ASSERT_EQ(renderContexts.count(stream), 1u);
-    EXPECT_EQ(renderContexts.at(stream).width, 37);
-    EXPECT_EQ(renderContexts.at(stream).height, 11);
+    ASSERT_EQ(renderContexts.count(renderContextKey(0, stream)), 1u);
+    EXPECT_EQ(renderContexts.at(renderContextKey(0, stream)).width, 37);
+    EXPECT_EQ(renderContexts.at(renderContextKey(0, stream)).height, 11);
 }
 
 struct LayoutCase {
@@ -170,6 +177,41 @@ TEST_F(ProcessorTest, RefusesImagesThatAreNotTheSourcesPackedRows) {
         EXPECT_TRUE(identicalBits(pixelsOf(kOfxImageEffectOutputClipName), unwritten(37, 11)));
         EXPECT_FALSE(hasContext(stream));
     }
+}
+
+struct GpuProblemCase {
+    const char* what;
+    std::function<void()> spoil;
+    const char* named;
+};
+
+// A frame the GPU cannot render tells the host why in the persistent message, beside the status;
+// the frame after it renders.
+TEST_F(ProcessorTest, ShowsWhyTheGpuCannotRenderAFrame) {
+    const GpuProblemCase cases[] = {
+        {"old GPU", [] { gpuRuntime::setComputeCapability(0, 6, 1); }, "compute capability 6.1"},
+        {"old driver", [] { gpuRuntime::setDriverVersion(12080); }, "CUDA 12.8"},
+    };
+    cudaStream_t stream = nullptr;
+    ASSERT_EQ(cudaStreamCreateWithFlags(&stream, cudaStreamNonBlocking), cudaSuccess);
+    OFX::RenderArguments args = cudaArgs(stream);
+    for (const GpuProblemCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        GpuProblemMessage message;
+        releaseRenderContexts();
+        c.spoil();
+        const OfxStatus status = statusOf(args, {}, &message);
+        gpuRuntime::resetDevices();
+        EXPECT_EQ(status, kOfxStatErrUnsupported);
+        const std::vector<ofxhost::PluginMessage> messages = host->journal().messages();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_TRUE(messages.back().persistent);
+        EXPECT_EQ(messages.back().type, kOfxMessageError);
+        EXPECT_NE(messages.back().text.find(c.named), std::string::npos) << messages.back().text;
+        EXPECT_EQ(statusOf(args, {}, &message), kOfxStatOK);
+    }
+    releaseRenderContexts();
+    cudaStreamDestroy(stream);
 }
 
 TEST_F(ProcessorTest, RefusesOpenCl) {

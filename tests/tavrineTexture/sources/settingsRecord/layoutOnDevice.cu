@@ -1,2 +1,4 @@
-// Compiling the layout assertions with nvcc checks the device side of the same contract.
-#include "settingsRecordLayout.h"
+// The kernels take the record by value from the host: nvcc's device compilation must lay it out
+// exactly as the host compiler did (hostLayout.h, written by the host-compiled hostLayout).
+#include "MorvelaneModulesSettings.h"
+#include "hostLayout.h"

@@ -1,6 +1,13 @@
-#include "settingsRecordLayout.h"
+#include "MorvelaneModulesSettings.h"
 
 #include <gtest/gtest.h>
+
+#include <type_traits>
+
+// A bitwise copy of the record must be a valid kernel argument; where each field lies is checked
+// against nvcc by settingsRecordLayoutOnDevice.
+static_assert(std::is_standard_layout<VOR::MorvelaneModulesSettings>::value);
+static_assert(std::is_trivially_copyable<VOR::MorvelaneModulesSettings>::value);
 
 namespace {
 

@@ -35,16 +35,6 @@ inline bool isLiveStream(cudaStream_t, std::uint64_t) {
     return true;
 }
 
-// The device the host renders on.
-inline int currentDevice() {
-    int device = 0;
-    if (cudaGetDevice(&device) != cudaSuccess) {
-        cudaGetLastError();
-        return 0;
-    }
-    return device;
-}
-
 #else
 
 // Device memory is the host's own: the frame buffers of a host that renders without CUDA can be
@@ -77,9 +67,14 @@ inline bool isLiveStream(cudaStream_t stream, std::uint64_t identity) {
     return state != cudaErrorInvalidResourceHandle && streamIdentity(stream) == identity;
 }
 
-// The device the host renders on: the CPU runtime has one.
-inline int currentDevice() {
-    return 0;
-}
-
 #endif
+
+// The calling thread's current device.
+inline int currentDevice() {
+    int device = 0;
+    if (cudaGetDevice(&device) != cudaSuccess) {
+        cudaGetLastError();
+        return 0;
+    }
+    return device;
+}

@@ -14,6 +14,11 @@
 //   default stream (0) runs, in order with the blocking streams, before the call returns.
 // - Events mark a point of a stream; cudaStreamWaitEvent holds a stream's later work until the
 //   mark is reached. Stream ids (cudaStreamGetId) are never reused; the legacy stream's is 0.
+// - One device unless a test asks for more (runtimeControl.h); each has its own memory, and a
+//   created stream belongs to the device current on the thread that made it.
+// - Torn down at exit by a handler registered when first used, as CUDA's runtime is: a call
+//   after that, from a static destructor made before it, fails with cudaErrorCudartUnloading and
+//   a line on standard error.
 // - Fresh device memory and arrays hold 0xFF bytes (NaN as floats), so unwritten data shows.
 // - gpuRuntime/cpu/runtimeControl.h sizes the device memory, makes asynchrony strict, injects
 //   failures and counts traffic.

@@ -11,5 +11,6 @@ std::string getUserDataFolder();
 // Failures are left to the folder creation that follows.
 void createRoamingAppDataFolder();
 
-// The user's profile (home) folder in UTF-8, without a trailing separator; empty when unset.
+// The user's profile (home) folder in UTF-8, without a trailing separator; empty when unset
+// or, on Linux, relative.
 std::string getUserProfileFolder();

@@ -27,8 +27,11 @@ std::optional<std::string> roamingAppDataFolder() {
     return withTrailingSeparator(home) + ".local" + kPathSeparator + "share";
 }
 
+// A relative HOME would put the user's folders under whatever folder the host runs in, so it
+// counts as none, as a relative XDG_DATA_HOME does.
 std::string getUserProfileFolder() {
-    return environmentText("HOME");
+    const std::string home = environmentText("HOME");
+    return !home.empty() && home.front() == kPathSeparator ? home : std::string();
 }
 
 void createRoamingAppDataFolder() {

@@ -35,11 +35,17 @@ bool CudaFrameFailures::record(cudaError_t status) {
     if (status == cudaErrorMemoryAllocation) {
         outOfMemory_ = true;
     }
-    if (count_++ != 0) {
+    if (count_++ != 0 || written_) {
         return false;
     }
     first_ = status;
     return true;
+}
+
+void CudaFrameFailures::retry() {
+    written_ = written_ || count_ != 0;
+    count_ = 0;
+    outOfMemory_ = false;
 }
 
 bool checkCudaError(cudaError_t status, const char* file, int line) {

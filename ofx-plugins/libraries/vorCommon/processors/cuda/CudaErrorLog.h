@@ -26,9 +26,13 @@ public:
 
     // Counts a failure; returns whether it is the frame's first.
     bool record(cudaError_t status);
+    // The frame tries its work again: failures are counted afresh, and the line already written
+    // stays the frame's one line.
+    void retry();
 
 private:
     unsigned count_ = 0;
+    bool written_ = false;
     bool outOfMemory_ = false;
     cudaError_t first_ = cudaSuccess;
 };

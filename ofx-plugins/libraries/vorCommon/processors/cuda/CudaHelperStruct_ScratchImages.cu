@@ -62,7 +62,9 @@ void CudaHelperStruct_ScratchImages::releaseIdle(unsigned idleFrames, unsigned s
     if (!anyIdle) {
         return;
     }
-    waitForStreamWork(stream_);
+    if (!streamFinished_) {
+        waitForStreamWork(stream_);
+    }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (idle[i]) {
@@ -78,7 +80,9 @@ void CudaHelperStruct_ScratchImages::releaseAll() {
     if (entries_.empty()) {
         return;
     }
-    waitForStreamWork(stream_);
+    if (!streamFinished_) {
+        waitForStreamWork(stream_);
+    }
     for (Entry& entry : entries_) {
         releaseImage(entry.image);
     }

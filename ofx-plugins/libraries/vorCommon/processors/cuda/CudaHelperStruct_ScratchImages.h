@@ -40,9 +40,9 @@ public:
     // Waits for the stream and releases every image.
     void releaseAll();
 
-    // The owner has waited for the device and the stream may be gone: later releases wait only
-    // for the legacy default stream.
-    void forgetStream() { stream_ = nullptr; }
+    // The owner has waited for the work queued on the stream, which may be gone: later releases
+    // do not wait.
+    void streamFinished() { streamFinished_ = true; }
 
     std::size_t imageCount() const { return entries_.size(); }
     // Bytes of device memory the images hold.
@@ -59,6 +59,7 @@ private:
     };
 
     cudaStream_t stream_;
+    bool streamFinished_ = false;
     std::uint64_t frame_ = 0;
     std::vector<Entry> entries_;
 };

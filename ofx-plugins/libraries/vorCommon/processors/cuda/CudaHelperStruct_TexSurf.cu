@@ -64,11 +64,5 @@ void releaseOwnedImage(CudaHelperStruct_TexSurf*& image) {
 }
 
 void waitForStreamWork(cudaStream_t stream) {
-    const cudaError_t finished = cudaStreamSynchronize(stream);
-    if (finished == cudaErrorInvalidResourceHandle) {
-        cudaGetLastError();
-        MORVELANE_CHECK_CUDA(cudaDeviceSynchronize());
-        return;
-    }
-    MORVELANE_CHECK_CUDA(finished);
+    MORVELANE_CHECK_CUDA(cudaStreamSynchronize(stream));
 }

@@ -31,6 +31,6 @@ struct CudaHelperStruct_TexSurf {
 void releaseOwnedImage(CudaHelperStruct_TexSurf*& image);
 
 // Returns once the work queued on the stream so far has run, so that what it uses can be freed:
-// CUDA does not make a free wait for queued work. A stream the runtime no longer knows (its host
-// destroyed it) may still have work running, so then the whole device is waited for.
+// CUDA does not make a free wait for queued work. Only for a stream that still exists: an owner
+// whose stream may be gone waits for an event it recorded on it instead.
 void waitForStreamWork(cudaStream_t stream);

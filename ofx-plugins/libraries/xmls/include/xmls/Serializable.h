@@ -2,6 +2,7 @@
 
 #include "xmls/MemberBase.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
 
     void writeElement(tinyxml2::XMLDocument& document, tinyxml2::XMLElement& parent) const;
     void readElement(const tinyxml2::XMLElement& element);
+    // How many times the latest readElement set a registered member from a "Member" element;
+    // 0 when the element named none of them.
+    std::size_t countMembersRead() const { return membersRead; }
 
 private:
     struct MemberEntry {
@@ -61,6 +65,7 @@ private:
     std::vector<MemberEntry> memberEntries;
     std::vector<ClassEntry> classEntries;
     std::vector<Collection*> collections;
+    std::size_t membersRead = 0;
 };
 
 } // namespace xmls

@@ -8,6 +8,7 @@
 #include "vorCommon/processors/cuda/CudaPixelOps.cuh"
 
 #include <cstddef>
+#include <cstdint>
 
 // The region of interest: a centred rectangle of the output aspect ratio, shrunk by the zoom and
 // moved by the offsets. Rows and columns outside the visible ranges are bands. A direction
@@ -136,11 +137,10 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
         read = nearestVisiblePixel(roiBorders(w, h, settings), x, y, w, h);
     }
     const float4 s = boundedSource(src[pixelIndex(read.x, read.y, w)]);
-    float3 color = rgbOf(s);
-    if (managesColor(settings)) {
-        color = cameraToAcescct(settings.globalSettings.cmsColorSpace,
-                                settings.globalSettings.rgcEnabled, color);
-    }
+    const float3 color = managesColor(settings)
+                             ? cameraToAcescct(settings.globalSettings.cmsColorSpace,
+                                               settings.globalSettings.rgcEnabled, rgbOf(s))
+                             : boundedValue(rgbOf(s), kWorkingCodeFloor);
     writePixel(make_float4(color.x, color.y, color.z, s.w), out, x, y);
 }
 
@@ -193,6 +193,10 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     const float4 pixel = readPixel<float4>(image, x, y);
     const float3 code = linToAcescct(rgbOf(pixel));
     writePixel(make_float4(code.x, code.y, code.z, pixel.w), image, x, y);
+}
+
+bool isFrameBufferAligned(const void* pixels) {
+    return reinterpret_cast<std::uintptr_t>(pixels) % alignof(float4) == 0;
 }
 
 void launchInitModule(int width, int height, const float4* src,

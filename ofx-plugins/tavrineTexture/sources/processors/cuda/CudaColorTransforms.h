@@ -8,6 +8,10 @@
 // the per-pixel geometry; each checks its launch. src and dst are device buffers of packed float
 // RGBA rows; the images are four-channel and at least the frame's size.
 
+// Whether a host frame buffer may be read and written as float4, which CUDA aligns to 16 bytes:
+// an access off that alignment is a sticky fault that takes the host's CUDA context down.
+bool isFrameBufferAligned(const void* pixels);
+
 void launchInitModule(int width, int height, const float4* src,
                       const CudaHelperStruct_TexSurf& imageB,
                       const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream);

@@ -1,6 +1,7 @@
 #include "CudaKernel.h"
 
 #include "CudaColorTransforms.h"
+#include "CudaDevice.h"
 #include "CudaDiffusionStage.h"
 #include "CudaFreqSepStage.h"
 #include "CudaGrainStage.h"
@@ -64,36 +65,48 @@ std::string sizeText(int width, int height) {
 }
 
 // A frame, or the grain images a grain frame makes from it, that the device cannot hold is
-// refused before anything is made or launched, with one line that says why.
-bool refusesTooLarge(int width, int height, const VOR::MorvelaneModulesSettings& settings) {
+// refused before anything is made or launched; the text says why.
+std::string tooLargeReason(int width, int height, const VOR::MorvelaneModulesSettings& settings) {
     if (copiesSourceUnchanged(settings)) {
-        return false;
+        return {};
     }
     const ImageLimit limit = deviceImageLimit();
     const std::string largest =
         " the GPU's largest image of " + sizeText(limit.width, limit.height);
     if (!fits({width, height}, limit)) {
-        Logger::log("Render refused: a " + sizeText(width, height) + " frame exceeds" + largest,
-                    LogLevel::error, false);
-        return true;
+        return "a " + sizeText(width, height) + " frame exceeds" + largest;
     }
     if (lookStagesOf(settings).grain) {
         const ImageSize grain =
             grainImageSize(width, height, settings.grain, settings.globalSettings.resolutionFactor);
         if (!fits(grain, limit)) {
-            Logger::log("Render refused: the " + sizeText(grain.width, grain.height) +
-                            " grain images of a " + sizeText(width, height) + " frame exceed" +
-                            largest,
-                        LogLevel::error, false);
-            return true;
+            return "the " + sizeText(grain.width, grain.height) + " grain images of a " +
+                   sizeText(width, height) + " frame exceed" + largest;
         }
     }
-    return false;
+    return {};
 }
 
-CudaFrameStatus statusOf(const CudaFrameFailures& failures) {
-    if (!failures.any()) {
+// A frame refused before any work: one line in the log, and the reason for the host.
+CudaFrameStatus refuse(CudaFrameStatus status, const std::string& why, std::string* reason) {
+    Logger::log("Render refused: " + why, LogLevel::error, false);
+    if (reason != nullptr) {
+        *reason = why;
+    }
+    return status;
+}
+
+// A frame whose set-up failed is never reported as rendered, even when no call failed.
+CudaFrameStatus statusOf(bool queued, const CudaFrameFailures& failures, int width, int height,
+                         std::string* reason) {
+    if (queued && !failures.any()) {
         return CudaFrameStatus::rendered;
+    }
+    if (reason != nullptr) {
+        *reason =
+            failures.outOfMemory()
+                ? "the GPU has too little free memory for a " + sizeText(width, height) + " frame"
+                : std::string("the GPU work failed with ") + cudaGetErrorName(failures.first());
     }
     return failures.outOfMemory() ? CudaFrameStatus::outOfMemory : CudaFrameStatus::renderFailed;
 }
@@ -117,40 +130,96 @@ void runLookStages(CudaRenderContext& context, int width, int height,
     launchOutModule(width, height, *context.imageB, src, dst, settings, stream);
 }
 
-} // namespace
+// Where a frame comes from and goes.
+struct FrameTarget {
+    cudaStream_t stream;
+    int device;
+    int width;
+    int height;
+    const float4* src;
+    float4* dst;
+};
 
-CudaFrameStatus runCudaPipeline(cudaStream_t stream, int width, int height,
-                                VOR::MorvelaneModulesSettings settings, const float4* src,
-                                float4* dst) {
-    if (refusesTooLarge(width, height, settings)) {
-        return CudaFrameStatus::tooLarge;
-    }
-    CudaFrameFailures failures;
-    RenderContextLease lease(stream, width, height);
+// Queues the frame in its stream's context. False when the context could not be set up: nothing
+// was launched, and the context and the device's other idle contexts are released, so that a
+// second try starts afresh with the memory they held.
+bool queueFrame(const FrameTarget& frame, const VOR::MorvelaneModulesSettings& settings,
+                CudaFrameFailures& failures) {
+    const int width = frame.width;
+    const int height = frame.height;
+    RenderContextLease lease(frame.stream, frame.device, width, height);
     // A failure left by work outside the pipeline is not this frame's.
     cudaGetLastError();
     CudaRenderContext& context = lease.context();
+    if (lease.isNew()) {
+        MORVELANE_CHECK_CUDA(
+            cudaEventCreateWithFlags(&context.frameFinished, cudaEventDisableTiming));
+    }
+    if (context.frameFinished == nullptr) {
+        lease.drop();
+        return false;
+    }
     context.images.nextFrame();
 
     // A reduced-scale frame leaves the context as the last full-scale frame set it up.
     if (!settings.renderScaleBelowOne && !lease.isNew()) {
+        // The old size's images go before the new size's are made, so that the two sizes never
+        // need the device's memory at once.
+        if (width != context.width || height != context.height) {
+            context.images.releaseAll();
+        }
         noteFullScaleFrame(context, width, height, settings);
     } else if (lease.isNew()) {
         context.resolutionFactor = settings.globalSettings.resolutionFactor;
     }
 
     if (copiesSourceUnchanged(settings)) {
-        copySource(width, height, src, dst, stream);
+        copySource(width, height, frame.src, frame.dst, frame.stream);
     } else {
         const LookStages stages = lookStagesOf(settings);
-        if (!prepareRenderContext(context, stream, width, height, settings, stages) ||
+        if (!prepareRenderContext(context, frame.stream, width, height, settings, stages) ||
             failures.any()) {
+            // Uploads the set-up queued end before the dropped context frees their memory.
+            MORVELANE_CHECK_CUDA(cudaEventRecord(context.frameFinished, frame.stream));
             lease.drop();
-            return failures.outOfMemory() ? CudaFrameStatus::outOfMemory
-                                          : CudaFrameStatus::renderFailed;
+            return false;
         }
-        runLookStages(context, width, height, settings, stages, src, dst, stream);
+        runLookStages(context, width, height, settings, stages, frame.src, frame.dst, frame.stream);
     }
+    MORVELANE_CHECK_CUDA(cudaEventRecord(context.frameFinished, frame.stream));
     context.images.releaseIdle(kIdleFrames, kResizedFrames);
-    return statusOf(failures);
+    return true;
+}
+
+} // namespace
+
+CudaFrameStatus runCudaPipeline(cudaStream_t stream, int width, int height,
+                                VOR::MorvelaneModulesSettings settings, const float4* src,
+                                float4* dst, std::string* reason) {
+    if (!isFrameBufferAligned(src) || !isFrameBufferAligned(dst)) {
+        return refuse(CudaFrameStatus::misalignedImage,
+                      "the host's image is not aligned to 16 bytes", reason);
+    }
+    const int device = streamDevice(stream, src);
+    const ScopedDevice onDevice(device);
+    const std::string unsupported = cudaDeviceProblem(device);
+    if (!unsupported.empty()) {
+        return refuse(CudaFrameStatus::unsupportedDevice, unsupported, reason);
+    }
+    const std::string tooLarge = tooLargeReason(width, height, settings);
+    if (!tooLarge.empty()) {
+        return refuse(CudaFrameStatus::tooLarge, tooLarge, reason);
+    }
+    const FrameTarget frame{stream, device, width, height, src, dst};
+    CudaFrameFailures failures;
+    bool queued = queueFrame(frame, settings, failures);
+    if (!queued && failures.outOfMemory()) {
+        // The dropped context and the device's idle contexts held what the frame lacked.
+        Logger::log("GPU memory short: released the idle render contexts, trying the frame again",
+                    LogLevel::info, false);
+        failures.retry();
+        cudaGetLastError();
+        queued = queueFrame(frame, settings, failures);
+    }
+    return statusOf(queued, failures, width, height, reason);
 }

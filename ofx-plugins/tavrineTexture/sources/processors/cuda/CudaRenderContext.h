@@ -9,6 +9,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -47,8 +48,10 @@ struct CudaRenderContextFrameImages {
 // helpers are made by the first frame that runs it; `images` and the two helper lists own them
 // all.
 struct CudaRenderContext : CudaRenderContextFrameImages {
-    explicit CudaRenderContext(cudaStream_t stream = nullptr) : images(stream) {}
-    // Waits for the whole device, since the stream may be gone, then releases everything.
+    explicit CudaRenderContext(cudaStream_t stream = nullptr, int device = 0)
+        : images(stream), device(device), stream(stream) {}
+    // On the context's device, waits for the work its frames queued, which the event marks even
+    // after the host has destroyed the stream, then releases everything.
     ~CudaRenderContext();
     CudaRenderContext(const CudaRenderContext&) = delete;
     CudaRenderContext& operator=(const CudaRenderContext&) = delete;
@@ -83,6 +86,12 @@ struct CudaRenderContext : CudaRenderContextFrameImages {
     std::vector<std::unique_ptr<CudaHelperStruct_GaussianFilter>> ownedGaussianFilters;
     std::vector<std::unique_ptr<CudaHelperStruct_LanczosFilter>> ownedLanczosFilters;
 
+    // The device and the stream whose work the context's images serve, and the mark each frame
+    // records on the stream after its work; null when it could not be made.
+    int device = 0;
+    cudaStream_t stream = nullptr;
+    cudaEvent_t frameFinished = nullptr;
+
     // Held by the frame that retunes the context and enqueues its work.
     std::mutex frameLock;
     // Frames holding or waiting for the context, and when the last one began; both under the
@@ -91,4 +100,6 @@ struct CudaRenderContext : CudaRenderContextFrameImages {
     std::chrono::steady_clock::time_point lastUse{};
     // Which stream made the context, beyond its handle's value, which a later stream may get.
     std::uint64_t streamIdentity = 0;
+    // Bytes of device memory its images held when its last frame ended; under the cache's lock.
+    std::size_t imageBytes = 0;
 };

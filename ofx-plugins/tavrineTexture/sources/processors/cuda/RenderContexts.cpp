@@ -1,112 +1,158 @@
 #include "RenderContexts.h"
 
+#include "CudaDevice.h"
 #include "gpuRuntime/backend.h"
 #include "vorCommon/processors/cuda/CudaErrorLog.h"
 #include "vorCommon/processors/cuda/GpuDeviceLog.h"
 
-#include <algorithm>
 #include <iterator>
 #include <tuple>
 #include <utility>
+#include <vector>
 
-// Emptied by releaseRenderContexts when the host unloads the plug-in, while the GPU runtime is
-// still in use, so that destroying it with the library frees nothing; a cache that was never
-// destroyed would be lost memory whenever a host unloads the library.
-std::unordered_map<cudaStream_t, CudaRenderContext> renderContexts;
+RenderContextMap& renderContexts = *new RenderContextMap;
 std::mutex renderContextsMutex;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A context whose stream is gone or is another stream now, one unused for long, and the least
-// recently used beyond the bound; never one a frame holds. Erasing waits for the stream.
-void releaseStaleContexts(Clock::time_point now) {
+// Contexts taken out of the cache under its lock, destroyed once the lock is released: each
+// waits for its own stream's work.
+using RetiredContexts = std::vector<RenderContextMap::node_type>;
+
+template <class Condition> void retireUnheld(RetiredContexts& retired, Condition condition) {
     for (auto entry = renderContexts.begin(); entry != renderContexts.end();) {
-        const CudaRenderContext& context = entry->second;
-        const bool idle = now - context.lastUse >= kRenderContextIdleTime;
-        if (context.frames == 0 && (idle || !isLiveStream(entry->first, context.streamIdentity))) {
-            entry = renderContexts.erase(entry);
-        } else {
-            ++entry;
+        const auto next = std::next(entry);
+        if (entry->second.frames == 0 && condition(entry->second)) {
+            retired.push_back(renderContexts.extract(entry));
         }
+        entry = next;
     }
-    while (renderContexts.size() > kMaxRenderContexts) {
+}
+
+// A context whose stream is gone or is another stream now, and one unused for long.
+void retireStale(RetiredContexts& retired, Clock::time_point now) {
+    retireUnheld(retired, [now](const CudaRenderContext& context) {
+        return now - context.lastUse >= kRenderContextIdleTime ||
+               !isLiveStream(context.stream, context.streamIdentity);
+    });
+}
+
+// The least recently used idle contexts of the device while the device's contexts hold more
+// than their share of its memory; never `kept`, which a frame has just used.
+void retireBeyondMemoryShare(RetiredContexts& retired, int device, std::size_t share,
+                             const CudaRenderContext* kept) {
+    std::size_t held = 0;
+    for (const auto& entry : renderContexts) {
+        held += entry.second.device == device ? entry.second.imageBytes : 0;
+    }
+    while (held > share) {
         auto oldest = renderContexts.end();
         for (auto entry = renderContexts.begin(); entry != renderContexts.end(); ++entry) {
-            if (entry->second.frames == 0 && (oldest == renderContexts.end() ||
-                                              entry->second.lastUse < oldest->second.lastUse)) {
+            const CudaRenderContext& context = entry->second;
+            if (context.frames == 0 && context.device == device && &context != kept &&
+                (oldest == renderContexts.end() || context.lastUse < oldest->second.lastUse)) {
                 oldest = entry;
             }
         }
         if (oldest == renderContexts.end()) {
             return;
         }
-        renderContexts.erase(oldest);
+        held -= oldest->second.imageBytes;
+        retired.push_back(renderContexts.extract(oldest));
     }
 }
 
-void releaseUnheldContexts() {
-    for (auto entry = renderContexts.begin(); entry != renderContexts.end();) {
-        entry = entry->second.frames == 0 ? renderContexts.erase(entry) : std::next(entry);
+// The share of the current device's memory the device's contexts may hold.
+std::size_t contextMemoryShare() {
+    std::size_t free = 0;
+    std::size_t total = 0;
+    if (cudaMemGetInfo(&free, &total) != cudaSuccess) {
+        cudaGetLastError();
     }
+    return total / kRenderContextMemoryDivisor;
 }
 
 } // namespace
 
+RenderContextKey renderContextKey(int device, cudaStream_t stream) {
+    return {device, streamIdentity(stream)};
+}
+
 CudaRenderContext::~CudaRenderContext() {
-    MORVELANE_CHECK_CUDA(cudaDeviceSynchronize());
+    const ScopedDevice onDevice(device);
+    if (frameFinished != nullptr) {
+        MORVELANE_CHECK_CUDA(cudaEventSynchronize(frameFinished));
+        MORVELANE_CHECK_CUDA(cudaEventDestroy(frameFinished));
+    }
     for (auto& filter : ownedGaussianFilters) {
         filter->stream = nullptr;
     }
     for (auto& filter : ownedLanczosFilters) {
         filter->stream = nullptr;
     }
-    images.forgetStream();
+    images.streamFinished();
 }
 
-RenderContextLease::RenderContextLease(cudaStream_t stream, int width, int height) {
+RenderContextLease::RenderContextLease(cudaStream_t stream, int device, int width, int height)
+    : device_(device) {
+    RetiredContexts retired;
     {
         std::lock_guard<std::mutex> lock(renderContextsMutex);
         const Clock::time_point now = Clock::now();
-        const std::uint64_t identity = streamIdentity(stream);
-        auto found = renderContexts.find(stream);
-        if (found != renderContexts.end() && found->second.frames == 0 &&
-            found->second.streamIdentity != identity) {
-            renderContexts.erase(found);
-            found = renderContexts.end();
-        }
+        const RenderContextKey key = renderContextKey(device, stream);
+        auto found = renderContexts.find(key);
         if (found == renderContexts.end()) {
             logGpuDevices(width, height);
             found = renderContexts
-                        .emplace(std::piecewise_construct, std::forward_as_tuple(stream),
-                                 std::forward_as_tuple(stream))
+                        .emplace(std::piecewise_construct, std::forward_as_tuple(key),
+                                 std::forward_as_tuple(stream, device))
                         .first;
             found->second.width = width;
             found->second.height = height;
-            found->second.streamIdentity = identity;
+            found->second.streamIdentity = key.stream;
             isNew_ = true;
         }
         context_ = &found->second;
         ++context_->frames;
         context_->lastUse = now;
-        releaseStaleContexts(now);
+        retireStale(retired, now);
     }
+    retired.clear();
     frameLock_ = std::unique_lock<std::mutex>(context_->frameLock);
 }
 
 RenderContextLease::~RenderContextLease() {
+    const std::size_t imageBytes = context_->images.bytes();
     frameLock_.unlock();
-    std::lock_guard<std::mutex> lock(renderContextsMutex);
-    --context_->frames;
-    if (drop_) {
-        releaseUnheldContexts();
+    const std::size_t share = drop_ ? 0 : contextMemoryShare();
+    RetiredContexts retired;
+    {
+        std::lock_guard<std::mutex> lock(renderContextsMutex);
+        context_->imageBytes = imageBytes;
+        --context_->frames;
+        if (drop_) {
+            const int device = device_;
+            retireUnheld(retired, [device](const CudaRenderContext& context) {
+                return context.device == device;
+            });
+        } else {
+            retireBeyondMemoryShare(retired, device_, share, context_);
+        }
     }
 }
 
 void releaseRenderContexts() {
+    RetiredContexts retired;
     std::lock_guard<std::mutex> lock(renderContextsMutex);
-    releaseUnheldContexts();
+    retireUnheld(retired, [](const CudaRenderContext&) { return true; });
+}
+
+void releaseStaleRenderContexts() {
+    RetiredContexts retired;
+    std::lock_guard<std::mutex> lock(renderContextsMutex);
+    retireStale(retired, Clock::now());
 }
 
 std::size_t renderContextImageBytes() {

@@ -22,6 +22,10 @@ MORVELANE_CUDART_API cudaError_t cudaGetDeviceProperties_v2(cudaDeviceProp* prop
 MORVELANE_CUDART_API cudaError_t cudaDeviceGetAttribute(int* value, cudaDeviceAttr attr,
                                                         int device) noexcept;
 MORVELANE_CUDART_API cudaError_t cudaDeviceSynchronize() noexcept;
+MORVELANE_CUDART_API cudaError_t cudaSetDevice(int device) noexcept;
+MORVELANE_CUDART_API cudaError_t cudaGetDevice(int* device) noexcept;
+MORVELANE_CUDART_API cudaError_t cudaDriverGetVersion(int* driverVersion) noexcept;
+MORVELANE_CUDART_API cudaError_t cudaRuntimeGetVersion(int* runtimeVersion) noexcept;
 
 MORVELANE_CUDART_API cudaError_t cudaStreamCreate(cudaStream_t* stream) noexcept;
 MORVELANE_CUDART_API cudaError_t cudaStreamCreateWithFlags(cudaStream_t* stream,
@@ -31,6 +35,7 @@ MORVELANE_CUDART_API cudaError_t cudaStreamSynchronize(cudaStream_t stream) noex
 MORVELANE_CUDART_API cudaError_t cudaStreamQuery(cudaStream_t stream) noexcept;
 MORVELANE_CUDART_API cudaError_t cudaStreamGetId(cudaStream_t hStream,
                                                  unsigned long long* streamId) noexcept;
+MORVELANE_CUDART_API cudaError_t cudaStreamGetDevice(cudaStream_t hStream, int* device) noexcept;
 MORVELANE_CUDART_API cudaError_t cudaStreamWaitEvent(cudaStream_t stream, cudaEvent_t event,
                                                      unsigned int flags = 0) noexcept;
 
@@ -46,6 +51,8 @@ MORVELANE_CUDART_API cudaError_t cudaEventDestroy(cudaEvent_t event) noexcept;
 MORVELANE_CUDART_API cudaError_t cudaMalloc(void** devPtr, std::size_t size) noexcept;
 MORVELANE_CUDART_API cudaError_t cudaMemGetInfo(std::size_t* free, std::size_t* total) noexcept;
 MORVELANE_CUDART_API cudaError_t cudaFree(void* devPtr) noexcept;
+MORVELANE_CUDART_API cudaError_t cudaPointerGetAttributes(cudaPointerAttributes* attributes,
+                                                          const void* ptr) noexcept;
 MORVELANE_CUDART_API cudaError_t cudaHostAlloc(void** pHost, std::size_t size,
                                                unsigned int flags) noexcept;
 MORVELANE_CUDART_API cudaError_t cudaHostGetDevicePointer(void** pDevice, void* pHost,

@@ -15,16 +15,34 @@
 namespace gpuRuntime {
 
 // The device memory that cudaMalloc and cudaMallocArray count against, as cudaMemGetInfo and
-// cudaDeviceProp::totalGlobalMem report it. 8 GiB at start-up, or MORVELANE_DEVICE_MEMORY_MIB
-// MiB when that variable holds a positive whole number. Allocations beyond it fail with
-// cudaErrorMemoryAllocation and allocate nothing. Shrinking it below what is in use frees
-// nothing; further allocations fail until enough is freed.
+// cudaDeviceProp::totalGlobalMem report it, for each device. 8 GiB at start-up, or
+// MORVELANE_DEVICE_MEMORY_MIB MiB when that variable holds a positive whole number. Allocations
+// beyond it fail with cudaErrorMemoryAllocation and allocate nothing. Shrinking it below what is
+// in use frees nothing; further allocations fail until enough is freed. The forms without a
+// device work on the calling thread's current device.
 MORVELANE_CUDART_API void setDeviceMemorySize(std::size_t bytes) noexcept;
+MORVELANE_CUDART_API void setDeviceMemorySize(int device, std::size_t bytes) noexcept;
 MORVELANE_CUDART_API std::size_t deviceMemoryInUse() noexcept;
+MORVELANE_CUDART_API std::size_t deviceMemoryInUse(int device) noexcept;
 // The most device memory in use at once since start-up or the last reset.
 MORVELANE_CUDART_API std::size_t deviceMemoryPeak() noexcept;
 // Starts the peak again from what is in use now.
 MORVELANE_CUDART_API void resetDeviceMemoryPeak() noexcept;
+
+// A machine of several devices (at most 8), as a host with several GPUs has. Every device runs
+// on this processor, with its own memory and compute capability. A created stream belongs to
+// the device current when it was made, and a launch on it from a thread current on another
+// device fails with cudaErrorInvalidResourceHandle, as on CUDA. Devices added start with the
+// default memory size and compute capability 7.5; removed devices keep what was allocated on
+// them.
+MORVELANE_CUDART_API void setDeviceCount(int count) noexcept;
+// The compute capability the device reports (cudaGetDeviceProperties, cudaDeviceGetAttribute).
+MORVELANE_CUDART_API void setComputeCapability(int device, int major, int minor) noexcept;
+// The CUDA version cudaDriverGetVersion reports (1000 x major + 10 x minor); 13000 unless set.
+MORVELANE_CUDART_API void setDriverVersion(int version) noexcept;
+// One device of compute capability 7.5, the default driver, the other devices' memory sizes at
+// their start-up value, and device 0 current on the calling thread.
+MORVELANE_CUDART_API void resetDevices() noexcept;
 
 // Strict asynchrony (on by default, as a GPU behaves; tests that pin the lenient behaviour turn
 // it off):

@@ -1,5 +1,6 @@
 #include "FreshProcess.h"
 #include "GpuTestImages.h"
+#include "HostileSizes.h"
 
 #include "gpuRuntime/launch.h"
 #include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
@@ -14,20 +15,9 @@
 
 namespace {
 
-struct Size {
-    int width;
-    int height;
-};
-
-const Size kSizes[] = {{1, 1}, {1, 37}, {37, 1}, {3, 7}, {127, 129}};
-
-std::string describe(const Size& size) {
-    return std::to_string(size.width) + "x" + std::to_string(size.height);
-}
-
 template <class T> void expectExactTextureCopy(int channels) {
-    for (const Size& size : kSizes) {
-        SCOPED_TRACE(describe(size));
+    for (const FrameSize& size : kHostileSizes) {
+        SCOPED_TRACE(sizeText(size));
         CudaHelperStruct_TexSurf source(size.width, size.height, nullptr, channels);
         CudaHelperStruct_TexSurf target(size.width, size.height, nullptr, channels);
         const HostImage pixels = patternImage(size.width, size.height, channels, 7, true);
@@ -54,8 +44,8 @@ TEST(TextureToSurface, SameSizeCopiesEveryValueExactly) {
 
 // From an image twice as wide, each target pixel is the mean of the two source pixels under it.
 TEST(TextureToSurface, HalvingTheWidthAveragesPixelPairs) {
-    for (const Size& size : kSizes) {
-        SCOPED_TRACE(describe(size));
+    for (const FrameSize& size : kHostileSizes) {
+        SCOPED_TRACE(sizeText(size));
         CudaHelperStruct_TexSurf source(2 * size.width, size.height, nullptr, 4);
         CudaHelperStruct_TexSurf target(size.width, size.height, nullptr, 4);
         const HostImage pixels = patternImage(2 * size.width, size.height, 4, 11, false);
@@ -94,8 +84,8 @@ TEST(TextureToSurfaceDeathTest, WritingPastTheTargetFailsTheLaunch) {
 
 // Exactly w x h pixels are copied; the destination beyond them is left alone.
 TEST(BuffToBuff, CopiesExactlyTheFrame) {
-    for (const Size& size : kSizes) {
-        SCOPED_TRACE(describe(size));
+    for (const FrameSize& size : kHostileSizes) {
+        SCOPED_TRACE(sizeText(size));
         const std::size_t pixelCount = static_cast<std::size_t>(size.width) * size.height;
         const std::size_t spare = 40;
         const HostImage frame = patternImage(size.width, size.height, 4, 3, true);

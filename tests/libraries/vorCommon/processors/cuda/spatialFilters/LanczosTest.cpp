@@ -1,4 +1,5 @@
 #include "GpuTestImages.h"
+#include "HostileSizes.h"
 
 #include "vorCommon/processors/cuda/CudaHelperStruct_LanczosFilter.h"
 
@@ -10,17 +11,6 @@
 #include <string>
 
 namespace {
-
-struct Size {
-    int width;
-    int height;
-};
-
-const Size kSizes[] = {{1, 1}, {1, 37}, {37, 1}, {3, 7}, {127, 129}};
-
-std::string describe(const Size& size) {
-    return std::to_string(size.width) + "x" + std::to_string(size.height);
-}
 
 HostImage rescale(const HostImage& pixels, float scale) {
     CudaHelperStruct_LanczosFilter filter(nullptr, pixels.width, pixels.height, 4, scale);
@@ -64,8 +54,8 @@ double refLanczosSample(const HostImage& image, double u, double v, int channel)
 // Scale 1 weighs every neighbour of a pixel centre by exactly 0: any image, NaN and infinities
 // included, comes back unchanged.
 TEST(LanczosFilter, ScaleOneLeavesAnyImageUnchanged) {
-    for (const Size& size : kSizes) {
-        SCOPED_TRACE(describe(size));
+    for (const FrameSize& size : kHostileSizes) {
+        SCOPED_TRACE(sizeText(size));
         const HostImage pixels = patternImage(size.width, size.height, 4, 21, true);
         const HostImage result = rescale(pixels, 1.0f);
         for (std::size_t i = 0; i < pixels.values.size(); ++i) {
@@ -78,8 +68,8 @@ TEST(LanczosFilter, ScaleOneLeavesAnyImageUnchanged) {
 // Scale 2 enlarges the top-left quarter: target pixel (x, y) is centred on source position
 // (x / 2 - 0.25, y / 2 - 0.25), taps off the image reading the edge.
 TEST(LanczosFilter, ScaleTwoEnlargesTheTopLeftQuarter) {
-    for (const Size& size : kSizes) {
-        SCOPED_TRACE(describe(size));
+    for (const FrameSize& size : kHostileSizes) {
+        SCOPED_TRACE(sizeText(size));
         const HostImage pixels = patternImage(size.width, size.height, 4, 22, false);
         const HostImage result = rescale(pixels, 2.0f);
         for (int y = 0; y < size.height; ++y) {
@@ -111,8 +101,8 @@ TEST(LanczosFilter, KeepsAnOpaqueAlphaOpaque) {
 // Below 1 the support has no width: target pixel (x, y) is exactly source pixel (2x, 2y) at
 // scale 0.5, and beyond the shrunken image the clamped edge repeats.
 TEST(LanczosFilter, ScaleHalfPicksEverySecondPixelUnfiltered) {
-    for (const Size& size : kSizes) {
-        SCOPED_TRACE(describe(size));
+    for (const FrameSize& size : kHostileSizes) {
+        SCOPED_TRACE(sizeText(size));
         const HostImage pixels = patternImage(size.width, size.height, 4, 24, true);
         const HostImage result = rescale(pixels, 0.5f);
         for (int y = 0; y < size.height; ++y) {

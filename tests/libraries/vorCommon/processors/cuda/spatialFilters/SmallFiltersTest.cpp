@@ -1,5 +1,6 @@
 #include "FreshProcess.h"
 #include "GpuTestImages.h"
+#include "HostileSizes.h"
 #include "LogCapture.h"
 
 #include "vorCommon/processors/cuda/CudaHelperStruct_TexSurf.h"
@@ -13,17 +14,6 @@
 #include <string>
 
 namespace {
-
-struct Size {
-    int width;
-    int height;
-};
-
-const Size kSizes[] = {{1, 1}, {1, 37}, {37, 1}, {3, 7}, {127, 129}};
-
-std::string describe(const Size& size) {
-    return std::to_string(size.width) + "x" + std::to_string(size.height);
-}
 
 HostImage sobel(const HostImage& pixels) {
     CudaHelperStruct_TexSurf source(pixels.width, pixels.height, nullptr, 4);
@@ -53,8 +43,8 @@ double refSobel(const HostImage& image, int x, int y) {
 }
 
 TEST(SobelFilter, IsZeroOnAConstantImageBordersIncluded) {
-    for (const Size& size : kSizes) {
-        SCOPED_TRACE(describe(size));
+    for (const FrameSize& size : kHostileSizes) {
+        SCOPED_TRACE(sizeText(size));
         const HostImage edges = sobel(HostImage(size.width, size.height, 4, 0.7f));
         for (float value : edges.values) {
             ASSERT_EQ(value, 0.0f);
@@ -89,8 +79,8 @@ TEST(SobelFilter, GivesFourBesideAUnitStep) {
 }
 
 TEST(SobelFilter, MatchesTheReferenceOnAnyImage) {
-    for (const Size& size : kSizes) {
-        SCOPED_TRACE(describe(size));
+    for (const FrameSize& size : kHostileSizes) {
+        SCOPED_TRACE(sizeText(size));
         const HostImage pixels = patternImage(size.width, size.height, 4, 31, false);
         const HostImage edges = sobel(pixels);
         for (int y = 0; y < size.height; ++y) {
@@ -124,8 +114,8 @@ void expectRgbThenOpaque(const HostImage& result, const HostImage& a, const Host
 
 // The target may be either input: every thread reads its pixel before writing it.
 TEST(AddMulFilter, WeighsTwoImagesInPlace) {
-    for (const Size& size : kSizes) {
-        SCOPED_TRACE(describe(size));
+    for (const FrameSize& size : kHostileSizes) {
+        SCOPED_TRACE(sizeText(size));
         const HostImage a = patternImage(size.width, size.height, 4, 41, true);
         const HostImage b = patternImage(size.width, size.height, 4, 42, false);
         CudaHelperStruct_TexSurf imageA(size.width, size.height, nullptr, 4);
@@ -147,8 +137,8 @@ TEST(AddMulFilter, WeighsTwoImagesInPlace) {
 }
 
 TEST(SubFilter, SubtractsInPlace) {
-    for (const Size& size : kSizes) {
-        SCOPED_TRACE(describe(size));
+    for (const FrameSize& size : kHostileSizes) {
+        SCOPED_TRACE(sizeText(size));
         const HostImage a = patternImage(size.width, size.height, 4, 51, false);
         const HostImage b = patternImage(size.width, size.height, 4, 52, true);
         CudaHelperStruct_TexSurf imageA(size.width, size.height, nullptr, 4);

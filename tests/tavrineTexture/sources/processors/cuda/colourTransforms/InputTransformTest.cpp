@@ -1,4 +1,5 @@
 #include "DeviceFrame.h"
+#include "HostileSizes.h"
 #include "ReferenceColour.h"
 #include "TransformRuns.h"
 
@@ -84,37 +85,38 @@ INSTANTIATE_TEST_SUITE_P(EveryCamera, CameraInput, ::testing::ValuesIn(kCameraGr
                              return "code" + std::to_string(info.param.code);
                          });
 
-struct FrameSize {
-    int width;
-    int height;
-};
+const float kCodeFloor = workingCodeFloor();
 
-const FrameSize kHostileSizes[] = {{1, 1}, {1, 37}, {37, 1}, {3, 7}, {127, 129}};
-
-// The source as the working image takes it: a NaN as 0, anything beyond the half-float range
-// (infinities included) at its edge, every other value with its bits.
-float boundedSourceValue(float v) {
+// A source value as the working image takes it: a NaN as 0, anything beyond the half-float
+// range (infinities included) at its edge, a colour below the floor at the floor, every other
+// value with its bits. The alpha has no floor.
+float boundedSourceValue(float v, bool isColour) {
     if (std::isnan(v)) {
         return 0.0f;
     }
-    return v > 65504.0f ? 65504.0f : (v < -65504.0f ? -65504.0f : v);
+    const float bounded = v > 65504.0f ? 65504.0f : (v < -65504.0f ? -65504.0f : v);
+    return isColour && bounded < kCodeFloor ? kCodeFloor : bounded;
 }
 
 HostImage boundedSource(const HostImage& source) {
     HostImage bounded = source;
-    for (float& v : bounded.values) {
-        v = boundedSourceValue(v);
+    for (int y = 0; y < source.height; ++y) {
+        for (int x = 0; x < source.width; ++x) {
+            for (int c = 0; c < source.channels; ++c) {
+                bounded.at(x, y, c) = boundedSourceValue(source.at(x, y, c), c < 3);
+            }
+        }
     }
     return bounded;
 }
 
-// Without colour management the source is taken as ACEScct: every value within the half-float
-// range and the alpha reach the working image unchanged, NaN becomes 0 and infinities and huge
-// values the range's edge. A code that names no camera does the same instead of converting with
-// an unknown curve.
-TEST(UnmanagedInput, CopiesTheSourceBitForBitWithinTheHalfFloatRange) {
+// Without colour management the source is taken as ACEScct: every colour from the floor to the
+// half-float range and every alpha within that range reach the working image unchanged, NaN
+// becomes 0, colours below the floor the floor, and infinities and huge values the range's
+// edge. A code that names no camera does the same instead of converting with an unknown curve.
+TEST(UnmanagedInput, CopiesTheSourceBitForBitWithinTheWorkingRange) {
     for (const FrameSize& size : kHostileSizes) {
-        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        SCOPED_TRACE(sizeText(size));
         const HostImage source = patternImage(size.width, size.height, 4, 3, true);
         const HostImage expected = boundedSource(source);
         EXPECT_TRUE(
@@ -127,26 +129,79 @@ TEST(UnmanagedInput, CopiesTheSourceBitForBitWithinTheHalfFloatRange) {
     }
 }
 
-// The edges of the range and the values just inside and beyond them.
-TEST(UnmanagedInput, BoundsValuesAtTheHalfFloatRange) {
-    const float values[] = {65504.0f,  -65504.0f, std::nextafter(65504.0f, 1e30f),
-                            -65504.5f, 1e30f,     -3e38f,
-                            1e-40f,    -0.0f,     std::numeric_limits<float>::quiet_NaN()};
-    const float expected[] = {65504.0f,  -65504.0f, 65504.0f, -65504.0f, 65504.0f,
-                              -65504.0f, 1e-40f,    -0.0f,    0.0f};
-    constexpr int kCount = sizeof(values) / sizeof(values[0]);
+// The edges of the range and the values just inside and beyond them, in the colour and in the
+// alpha.
+TEST(UnmanagedInput, BoundsValuesAtTheEdgesOfTheWorkingRange) {
+    const float belowFloor = std::nextafter(kCodeFloor, -2.0f);
+    const float aboveFloor = std::nextafter(kCodeFloor, 0.0f);
+    struct Case {
+        float value;
+        float colour;
+        float alpha;
+    };
+    const Case cases[] = {
+        {65504.0f, 65504.0f, 65504.0f},
+        {std::nextafter(65504.0f, 1e30f), 65504.0f, 65504.0f},
+        {1e30f, 65504.0f, 65504.0f},
+        {std::numeric_limits<float>::infinity(), 65504.0f, 65504.0f},
+        {aboveFloor, aboveFloor, aboveFloor},
+        {kCodeFloor, kCodeFloor, kCodeFloor},
+        {belowFloor, kCodeFloor, belowFloor},
+        {-2.0f, kCodeFloor, -2.0f},
+        {-65504.0f, kCodeFloor, -65504.0f},
+        {-65504.5f, kCodeFloor, -65504.0f},
+        {-3e38f, kCodeFloor, -65504.0f},
+        {-std::numeric_limits<float>::infinity(), kCodeFloor, -65504.0f},
+        {1e-40f, 1e-40f, 1e-40f},
+        {-1e-40f, -1e-40f, -1e-40f},
+        {-0.0f, -0.0f, -0.0f},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f},
+    };
+    constexpr int kCount = sizeof(cases) / sizeof(cases[0]);
     HostImage source(kCount, 1, 4);
     for (int x = 0; x < kCount; ++x) {
         for (int c = 0; c < 4; ++c) {
-            source.at(x, 0, c) = values[x];
+            source.at(x, 0, c) = cases[x].value;
         }
     }
     const HostImage working = runInitModule(source, VOR::MorvelaneModulesSettings());
     for (int x = 0; x < kCount; ++x) {
         for (int c = 0; c < 4; ++c) {
             const float actual = working.at(x, 0, c);
-            EXPECT_EQ(std::memcmp(&actual, &expected[x], sizeof(float)), 0)
-                << "value " << values[x] << " channel " << c << " gave " << actual;
+            const float expected = c < 3 ? cases[x].colour : cases[x].alpha;
+            EXPECT_EQ(std::memcmp(&actual, &expected, sizeof(float)), 0)
+                << "value " << cases[x].value << " channel " << c << " gave " << actual;
+        }
+    }
+}
+
+// With colour management a code value far below black decodes to no deeper light than the
+// working floor's, -0.146: the colour it gives is that of the camera code value whose decode is
+// that light, in the double-precision chain. Code values down to black's keep their colour.
+TEST(ManagedInput, DecodesDeepNegativesToTheFloorLight) {
+    const double floorLight = referenceAcescctToLin(kCodeFloor);
+    const float deepValues[] = {-std::numeric_limits<float>::infinity(), -1e30f, -65504.0f, -5.0f};
+    for (int code = 1; code <= 7; ++code) {
+        const double floorCode = referenceEncode(code, floorLight);
+        HostImage source(4, 1, 4);
+        for (int x = 0; x < 4; ++x) {
+            source.at(x, 0, 0) = deepValues[x];
+            source.at(x, 0, 1) = x == 0 ? 0.4f : deepValues[x];
+            source.at(x, 0, 2) = x == 0 ? 0.4f : deepValues[x];
+            source.at(x, 0, 3) = 1.0f;
+        }
+        for (bool gamutCompression : {false, true}) {
+            SCOPED_TRACE("code " + std::to_string(code) +
+                         (gamutCompression ? ", gamut compression on" : ""));
+            const HostImage working = runInitModule(source, colourManaged(code, gamutCompression));
+            for (int x = 0; x < 4; ++x) {
+                const Rgb held{floorCode, x == 0 ? 0.4 : floorCode, x == 0 ? 0.4 : floorCode};
+                const Rgb expected = referenceCameraToAcescct(code, held, gamutCompression);
+                for (int c = 0; c < 3; ++c) {
+                    EXPECT_NEAR(working.at(x, 0, c), expected[c], 1e-4)
+                        << "value " << deepValues[x] << " channel " << c;
+                }
+            }
         }
     }
 }

@@ -64,11 +64,12 @@ INSTANTIATE_TEST_SUITE_P(EveryCamera, CameraRoundTrip, ::testing::Range(1, 8),
                          });
 
 // Without colour management an unchanged working image gives back the source exactly, whatever
-// its alpha. Non-finite colours come back bounded where the alpha is 0 or 1: NaN as 0, the
-// infinities at the edges of the half-float range.
+// its alpha, for colours from the lowest working code value up. Non-finite colours come back
+// bounded where the alpha is 0 or 1: NaN as 0, the infinities at the edges of the half-float
+// range, except that -inf takes the working floor where the alpha lets the working colour in.
 TEST(UnmanagedRoundTrip, GivesBackTheSourceExactly) {
     const VOR::MorvelaneModulesSettings unmanaged;
-    HostImage source = patternImage(37, 11, 4, 5, false);
+    HostImage source = raisedToWorkingFloor(patternImage(37, 11, 4, 5, false));
     const float specials[] = {std::numeric_limits<float>::quiet_NaN(),
                               std::numeric_limits<float>::infinity(),
                               -std::numeric_limits<float>::infinity(), -0.0f, 1.0e-40f};
@@ -81,11 +82,12 @@ TEST(UnmanagedRoundTrip, GivesBackTheSourceExactly) {
         source.at(x, 1, 3) = 1.0f;
     }
     HostImage expected = source;
-    const float bounded[] = {0.0f, 65504.0f, -65504.0f, -0.0f, 1.0e-40f};
+    const float transparent[] = {0.0f, 65504.0f, -65504.0f, -0.0f, 1.0e-40f};
+    const float opaque[] = {0.0f, 65504.0f, workingCodeFloor(), -0.0f, 1.0e-40f};
     for (int x = 0; x < 5; ++x) {
         for (int c = 0; c < 3; ++c) {
-            expected.at(x, 0, c) = bounded[x];
-            expected.at(x, 1, c) = bounded[x];
+            expected.at(x, 0, c) = transparent[x];
+            expected.at(x, 1, c) = opaque[x];
         }
     }
     EXPECT_TRUE(

@@ -20,9 +20,10 @@ HostImage renderOnStream(cudaStream_t stream, const HostImage& source,
     return dst.download();
 }
 
-// An opaque source, so that the output transform hands the working image through unchanged.
+// An opaque source within the working range, so that the input and output transforms hand the
+// frame through unchanged.
 HostImage opaqueFrame(int width, int height, unsigned seed) {
-    HostImage frame = patternImage(width, height, 4, seed, false);
+    HostImage frame = raisedToWorkingFloor(patternImage(width, height, 4, seed, false));
     for (int i = 0; i < width * height; ++i) {
         frame.values[i * 4 + 3] = 1.0f;
     }

@@ -1,5 +1,7 @@
 #include "DiffusionReference.h"
 
+#include "GaussianReference.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -120,15 +122,7 @@ Rgb perChannel(const Rgb& v, double (*f)(double)) {
 } // namespace
 
 LinearFrame referenceGaussian(const LinearFrame& frame, double sigma, int radius) {
-    std::vector<double> weights(static_cast<std::size_t>(radius) + 1);
-    double total = 0.0;
-    for (int i = 0; i <= radius; ++i) {
-        weights[i] = std::exp(-static_cast<double>(i) * i / (2.0 * sigma * sigma));
-        total += i == 0 ? weights[i] : 2.0 * weights[i];
-    }
-    for (double& weight : weights) {
-        weight /= total;
-    }
+    const std::vector<double> weights = referenceWeights(sigma, radius);
     return gaussianPass(gaussianPass(frame, weights, true), weights, false);
 }
 

@@ -106,7 +106,7 @@ GrainRender renderWithGrain(const HostImage& source,
     const CudaRenderContext* context = nullptr;
     {
         std::lock_guard<std::mutex> lock(renderContextsMutex);
-        context = &renderContexts.at(stream);
+        context = &renderContexts.at(renderContextKey(0, stream));
     }
     return {downloadImage(*context->imageB), dst.download()};
 }

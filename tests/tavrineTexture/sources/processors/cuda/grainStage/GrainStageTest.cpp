@@ -115,7 +115,8 @@ TEST(GrainStage, GrainSizesBelowOneEnlargeTheGrainImages) {
         EXPECT_EQ(log.newText().find("[error]"), std::string::npos);
         {
             std::lock_guard<std::mutex> lock(renderContextsMutex);
-            const CudaRenderContext& context = renderContexts.at(grainTestStream());
+            const CudaRenderContext& context =
+                renderContexts.at(renderContextKey(0, grainTestStream()));
             for (const CudaHelperStruct_TexSurf* image :
                  {context.grainLayer1, context.grainLayer2, context.grainLayer3,
                   context.grainImage1, context.grainImage2}) {

@@ -28,7 +28,7 @@ VOR::MorvelaneModulesSettings pipelineSettings() {
 TEST(HalationPipeline, ShowsTheGlowAloneAndSkipsGrain) {
     cudaStream_t stream = nullptr;
     ASSERT_EQ(cudaStreamCreate(&stream), cudaSuccess);
-    HostImage source = patternImage(27, 15, 4, 46u, false);
+    HostImage source = raisedToWorkingFloor(patternImage(27, 15, 4, 46u, false));
     for (std::size_t i = 3; i < source.values.size(); i += 4) {
         source.values[i] = 1.0f;
     }

@@ -1,4 +1,5 @@
 #include "DeviceFrame.h"
+#include "HostileSizes.h"
 #include "PipelineRuns.h"
 #include "TransformRuns.h"
 
@@ -8,13 +9,6 @@
 #include <string>
 
 namespace {
-
-struct FrameSize {
-    int width;
-    int height;
-};
-
-const FrameSize kHostileSizes[] = {{1, 1}, {1, 37}, {37, 1}, {3, 7}, {127, 129}};
 
 struct BypassCase {
     const char* what;
@@ -48,8 +42,7 @@ TEST(Bypass, EveryModuleOffCopiesTheSourceBitForBit) {
         VOR::MorvelaneModulesSettings settings;
         testCase.change(settings);
         for (const FrameSize& size : kHostileSizes) {
-            SCOPED_TRACE(std::string(testCase.what) + ", " + std::to_string(size.width) + "x" +
-                         std::to_string(size.height));
+            SCOPED_TRACE(std::string(testCase.what) + ", " + sizeText(size));
             const HostImage source = patternImage(size.width, size.height, 4, 17, true);
             EXPECT_TRUE(identicalBits(renderFrame(stream.get(), source, settings), source));
         }
@@ -57,11 +50,7 @@ TEST(Bypass, EveryModuleOffCopiesTheSourceBitForBit) {
 }
 
 VOR::MorvelaneModulesSettings everyModuleOn() {
-    VOR::MorvelaneModulesSettings settings = filledSettings();
-    settings.diffusion.enabled = true;
-    settings.freqSep.enabled = true;
-    settings.halation.enabled = true;
-    settings.grain.enabled = true;
+    VOR::MorvelaneModulesSettings settings = everyStageOn();
     settings.globalSettings.cmsEnabled = true;
     settings.globalSettings.cmsColorSpace = 5;
     settings.globalSettings.roiActive = true;

@@ -14,29 +14,12 @@
 
 namespace {
 
-VOR::MorvelaneModulesSettings everyStageOn() {
-    VOR::MorvelaneModulesSettings settings = filledSettings();
-    settings.diffusion.enabled = true;
-    settings.freqSep.enabled = true;
-    settings.halation.enabled = true;
-    settings.grain.enabled = true;
-    return settings;
-}
-
 HostImage gradient(int width, int height) {
     HostImage image(width, height, 4);
     for (std::size_t i = 0; i < image.values.size(); ++i) {
         image.values[i] = i % 4 == 3 ? 1.0f : 0.1f + 0.003f * static_cast<float>(i % 211);
     }
     return image;
-}
-
-std::size_t occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
 }
 
 // A source and a destination holding a marker, both landed on the device.
@@ -66,46 +49,48 @@ constexpr int kHeight = 27;
 
 class FailedAllocation : public ::testing::TestWithParam<unsigned> {};
 
-// An allocation that fails anywhere in a frame's set-up launches nothing, writes one error line,
-// drops the context and reports a lack of memory; the next frame starts afresh and renders as a
-// frame that never failed.
-TEST_P(FailedAllocation, LaunchesNothingAndTheNextFrameRenders) {
+// An allocation that fails anywhere in a frame's set-up writes one error line; the frame releases
+// what it does not use and tries once more, and renders as a frame that never failed.
+TEST_P(FailedAllocation, IsTriedOnceMoreAndTheFrameRenders) {
     const HostImage expected =
         renderFrame(OwnedStream().get(), gradient(kWidth, kHeight), everyStageOn());
     OwnedStream stream;
     FramePair frame(kWidth, kHeight);
     LogCapture log;
     gpuRuntime::injectAllocationFailure(GetParam());
-    EXPECT_EQ(render(stream.get(), frame, everyStageOn()), CudaFrameStatus::outOfMemory);
+    EXPECT_EQ(render(stream.get(), frame, everyStageOn()), CudaFrameStatus::rendered);
     const std::string text = log.newText();
     EXPECT_EQ(occurrences(text, "[error]"), 1u) << text;
     EXPECT_EQ(occurrences(text, "cudaErrorMemoryAllocation"), 1u) << text;
-    EXPECT_TRUE(identicalBits(frame.dst.download(), frame.marker()));
-    EXPECT_EQ(renderContextFor(stream.get()), nullptr);
-
-    EXPECT_EQ(render(stream.get(), frame, everyStageOn()), CudaFrameStatus::rendered);
     EXPECT_TRUE(identicalBits(frame.dst.download(), expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Allocations, FailedAllocation, ::testing::Values(0u, 1u, 6u, 13u, 24u));
 
-// The device's memory running out is an allocation failure like any other.
+// A device too small for the frame fails it after the second try, launches nothing, writes one
+// error line with the reason for the host, and drops the context; the frame after memory is back
+// renders.
 TEST(FailedAllocation, ADeviceTooSmallForTheFrameReportsALackOfMemory) {
     OwnedStream stream;
     FramePair frame(kWidth, kHeight);
     LogCapture log;
     gpuRuntime::setDeviceMemorySize(gpuRuntime::deviceMemoryInUse() + 64 * 1024);
-    const CudaFrameStatus status = render(stream.get(), frame, everyStageOn());
+    std::string reason;
+    const CudaFrameStatus status = runCudaPipeline(stream.get(), kWidth, kHeight, everyStageOn(),
+                                                   frame.src.pixels(), frame.dst.pixels(), &reason);
+    EXPECT_EQ(cudaStreamSynchronize(stream.get()), cudaSuccess);
     gpuRuntime::setDeviceMemorySize(std::size_t{8} << 30);
     EXPECT_EQ(status, CudaFrameStatus::outOfMemory);
+    EXPECT_NE(reason.find("memory"), std::string::npos) << reason;
     EXPECT_EQ(occurrences(log.newText(), "[error]"), 1u);
     EXPECT_TRUE(identicalBits(frame.dst.download(), frame.marker()));
+    EXPECT_EQ(renderContextFor(stream.get()), nullptr);
     EXPECT_EQ(render(stream.get(), frame, everyStageOn()), CudaFrameStatus::rendered);
 }
 
-// A frame that finds the memory held by another stream's idle context fails once, and the next
-// frame gets that memory.
-TEST(FailedAllocation, OtherIdleContextsGiveTheirMemoryToTheNextFrame) {
+// A frame that finds the memory held by another stream's idle context releases that context and
+// renders at its second try.
+TEST(FailedAllocation, OtherIdleContextsGiveTheirMemoryToTheFrame) {
     OwnedStream first;
     OwnedStream second;
     FramePair frame(kWidth, kHeight);
@@ -117,10 +102,10 @@ TEST(FailedAllocation, OtherIdleContextsGiveTheirMemoryToTheNextFrame) {
 
     gpuRuntime::setDeviceMemorySize(gpuRuntime::deviceMemoryInUse() + contextBytes * 3 / 2);
     EXPECT_EQ(render(first.get(), frame, everyStageOn()), CudaFrameStatus::rendered);
-    EXPECT_EQ(render(second.get(), frame, everyStageOn()), CudaFrameStatus::outOfMemory);
     EXPECT_EQ(render(second.get(), frame, everyStageOn()), CudaFrameStatus::rendered);
     gpuRuntime::setDeviceMemorySize(std::size_t{8} << 30);
     EXPECT_EQ(renderContextFor(first.get()), nullptr);
+    EXPECT_NE(renderContextFor(second.get()), nullptr);
 }
 
 struct LaunchCase {

@@ -11,15 +11,6 @@
 
 namespace {
 
-VOR::MorvelaneModulesSettings everyStageOn() {
-    VOR::MorvelaneModulesSettings settings = filledSettings();
-    settings.diffusion.enabled = true;
-    settings.freqSep.enabled = true;
-    settings.halation.enabled = true;
-    settings.grain.enabled = true;
-    return settings;
-}
-
 struct OversizedCase {
     const char* what;
     int width;

@@ -11,14 +11,6 @@
 
 namespace {
 
-std::size_t occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
 TEST(RenderContextLog, FirstFrameListsTheDevicesThenANewSizeOnlyItsSize) {
     LogCapture log;
     OwnedStream stream;
@@ -88,16 +80,6 @@ Tuning tuningOf(const CudaRenderContext& context) {
     tuning.grainHeight = context.grainLayerFilter1->height;
     tuning.frameImage = context.imageB;
     return tuning;
-}
-
-// Every stage runs, so every helper is made.
-VOR::MorvelaneModulesSettings baseSettings() {
-    VOR::MorvelaneModulesSettings settings = filledSettings();
-    settings.diffusion.enabled = true;
-    settings.freqSep.enabled = true;
-    settings.halation.enabled = true;
-    settings.grain.enabled = true;
-    return settings;
 }
 
 constexpr int kWidth = 64;
@@ -187,14 +169,14 @@ TEST(RenderContextRetune, ChangedSettingsRetuneOnlyTheirGroup) {
     for (const RetuneCase& retune : kRetuneCases) {
         SCOPED_TRACE(retune.what);
         OwnedStream stream;
-        renderFrame(stream.get(), frame, baseSettings());
+        renderFrame(stream.get(), frame, everyStageOn());
         const CudaRenderContext* context = renderContextFor(stream.get());
         ASSERT_NE(context, nullptr);
         Tuning expected = tuningOf(*context);
         ASSERT_EQ(expected.diffusion, kBaseDiffusion);
         ASSERT_EQ(expected.freqSep, kBaseFreqSep);
 
-        VOR::MorvelaneModulesSettings changed = baseSettings();
+        VOR::MorvelaneModulesSettings changed = everyStageOn();
         retune.change(changed);
         renderFrame(stream.get(), frame, changed);
         retune.expectedChange(expected);
@@ -211,8 +193,8 @@ TEST(RenderContextRetune, ChangedSettingsRetuneOnlyTheirGroup) {
 TEST(RenderContextRetune, CachesThePartsOfTheLastFrameThatRanEachStage) {
     OwnedStream stream;
     const HostImage frame(kWidth, kHeight, 4, 0.4f);
-    renderFrame(stream.get(), frame, baseSettings());
-    VOR::MorvelaneModulesSettings changed = baseSettings();
+    renderFrame(stream.get(), frame, everyStageOn());
+    VOR::MorvelaneModulesSettings changed = everyStageOn();
     changed.diffusion.strength = 0.3f;
     changed.halation.enabled = false;
     changed.halation.blend = 0.7f;
@@ -220,7 +202,7 @@ TEST(RenderContextRetune, CachesThePartsOfTheLastFrameThatRanEachStage) {
     const CudaRenderContext* context = renderContextFor(stream.get());
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(context->diffusion.strength, 0.3f);
-    EXPECT_EQ(context->halation.blend, baseSettings().halation.blend);
+    EXPECT_EQ(context->halation.blend, everyStageOn().halation.blend);
     EXPECT_EQ(context->halation.enabled, true);
 }
 
@@ -279,7 +261,7 @@ TEST(GrainSize, FollowsTheGrainScale) {
 
 TEST(GrainSize, SizesTheGrainImagesAndHelpers) {
     OwnedStream stream;
-    VOR::MorvelaneModulesSettings settings = baseSettings();
+    VOR::MorvelaneModulesSettings settings = everyStageOn();
     settings.grain.size = 0.8f;
     renderFrame(stream.get(), HostImage(100, 50, 4, 0.4f), settings);
     const CudaRenderContext* context = renderContextFor(stream.get());
