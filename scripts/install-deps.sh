@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the benchmarks need.
+# Installs every Debian package the build, the tests and the benchmarks need; with --demo, only
+# what configuring the project and building the plug-in and ofxhost need (scripts/run-demo.sh).
 # Quiet and idempotent: when everything is present it returns at once.
 set -euo pipefail
 
@@ -8,7 +9,6 @@ packages=(
   cmake
   ninja-build
   pkg-config
-  clang-format
   libtinyxml2-dev
   libopenimageio-dev
   openimageio-tools
@@ -16,13 +16,21 @@ packages=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
-  libopencv-imgproc-dev
-  ffmpeg
-  g++-mingw-w64-x86-64-posix
-  clang
-  libclang-rt-dev
-  locales
 )
+demo_only=false
+if [[ ${1-} == --demo ]]; then
+  demo_only=true
+else
+  packages+=(
+    clang-format
+    libopencv-imgproc-dev
+    ffmpeg
+    g++-mingw-w64-x86-64-posix
+    clang
+    libclang-rt-dev
+    locales
+  )
+fi
 
 # A locale with a decimal comma, so that the preset number tests can show that the process
 # locale changes no text.
@@ -35,11 +43,11 @@ for package in "${packages[@]}"; do
   fi
 done
 
-has_decimal_comma_locale() {
-  locale -a 2>/dev/null | grep -qix 'de_DE.utf8'
+needs_decimal_comma_locale() {
+  ! $demo_only && ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'
 }
 
-if ((${#missing[@]} == 0)) && has_decimal_comma_locale; then
+if ((${#missing[@]} == 0)) && ! needs_decimal_comma_locale; then
   exit 0
 fi
 
@@ -54,7 +62,7 @@ if ((${#missing[@]} > 0)); then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-if ! has_decimal_comma_locale; then
+if needs_decimal_comma_locale; then
   "${sudo_cmd[@]}" sed -i "s/^# *\(${decimal_comma_locale} UTF-8\)/\1/" /etc/locale.gen
   grep -qx "${decimal_comma_locale} UTF-8" /etc/locale.gen ||
     echo "${decimal_comma_locale} UTF-8" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null

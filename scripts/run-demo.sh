@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds the default preset and renders one 1920x1080 frame
-# through the Morvelane plug-in with the ofxhost renderer: a colour chart with a highlight
-# above 1, a factory look with halation, and grain on top.
+# Installs what the build needs, builds the plug-in's bundle and the ofxhost renderer of the
+# default preset (the tests and benchmarks are left to scripts/test.sh) and renders one 1920x1080
+# frame through the Morvelane plug-in: a colour chart with a highlight above 1, a factory look
+# with halation, and grain on top.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --demo
 cmake --preset default
-cmake --build --preset default
+cmake --build --preset default --target morvelane_plugin ofxhost
 
 demo_dir=build/demo
 mkdir -p "$demo_dir"

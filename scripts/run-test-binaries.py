@@ -2,15 +2,18 @@
 """Runs every GoogleTest binary of a test preset as a whole, once in order and once shuffled.
 
 CTest starts one process per test case, which hides state that one case leaves for the next
-(device faults, caches keyed by addresses). Here each binary runs all its cases in one process.
-Usage: run-test-binaries.py PRESET [SEED]
+(device faults, caches keyed by addresses). Here each binary runs, in one process, the cases the
+preset selects (the default preset leaves out the heavy ones). The binaries run side by side,
+one per core. Usage: run-test-binaries.py PRESET [SEED]
 """
 
+import concurrent.futures
 import json
 import os
 import random
 import subprocess
 import sys
+import tempfile
 import time
 
 TIMEOUT_SECONDS = 1800
@@ -22,14 +25,18 @@ def test_binaries(preset):
     binaries = {}
     for test in json.loads(listing)["tests"]:
         command = test.get("command") or []
-        if not any(arg.startswith("--gtest_filter=") for arg in command):
+        case = next((arg for arg in command if arg.startswith("--gtest_filter=")), None)
+        if case is None:
             continue
         properties = {p["name"]: p["value"] for p in test.get("properties", [])}
         environment = dict(os.environ)
         for assignment in properties.get("ENVIRONMENT", []):
             name, _, value = assignment.partition("=")
             environment[name] = value
-        binaries.setdefault(command[0], (properties.get("WORKING_DIRECTORY"), environment))
+        binary = binaries.setdefault(
+            command[0], {"directory": properties.get("WORKING_DIRECTORY"),
+                         "environment": environment, "cases": []})
+        binary["cases"].append(case.partition("=")[2])
     return binaries
 
 
@@ -49,19 +56,29 @@ def main():
         return 2
     preset = sys.argv[1]
     seed = int(sys.argv[2]) if len(sys.argv) == 3 else random.randint(1, 99999)
-    failures = []
-    for binary, (working_directory, environment) in sorted(test_binaries(preset).items()):
-        for label, extra in (("whole", []),
-                             (f"shuffled (seed {seed})",
-                              ["--gtest_shuffle", f"--gtest_random_seed={seed}"])):
-            passed, output, seconds = run(binary, working_directory, environment, extra)
-            name = os.path.basename(binary)
-            print(f"{'ok  ' if passed else 'FAIL'} {name} {label} {seconds:.1f} s", flush=True)
+    runs = {}
+    # The selection goes in a flag file: a binary's list of cases can outgrow one argument.
+    with tempfile.TemporaryDirectory() as flags, concurrent.futures.ThreadPoolExecutor(
+            max_workers=len(os.sched_getaffinity(0))) as pool:
+        for index, (binary, found) in enumerate(sorted(test_binaries(preset).items())):
+            flag_file = os.path.join(flags, f"{index}.flags")
+            with open(flag_file, "w", encoding="utf-8") as selection:
+                selection.write("--gtest_filter=" + ":".join(found["cases"]) + "\n")
+            for label, extra in (("whole", []),
+                                 (f"shuffled (seed {seed})",
+                                  ["--gtest_shuffle", f"--gtest_random_seed={seed}"])):
+                future = pool.submit(run, binary, found["directory"], found["environment"],
+                                     [f"--gtest_flagfile={flag_file}", *extra])
+                runs[future] = f"{os.path.basename(binary)} {label}"
+        failures = []
+        for future in concurrent.futures.as_completed(runs):
+            passed, output, seconds = future.result()
+            print(f"{'ok  ' if passed else 'FAIL'} {runs[future]} {seconds:.1f} s", flush=True)
             if not passed:
-                failures.append(f"{name} {label}")
+                failures.append(runs[future])
                 print(output[-6000:], flush=True)
     if failures:
-        print(f"{len(failures)} runs failed: " + ", ".join(failures))
+        print(f"{len(failures)} runs failed: " + ", ".join(sorted(failures)))
         return 1
     print("every test binary passed whole and shuffled")
     return 0

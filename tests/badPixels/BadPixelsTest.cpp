@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -117,20 +118,13 @@ struct ModuleCase {
     const char* name;
     std::function<void(VOR::MorvelaneModulesSettings&)> enable;
     std::function<int()> reach;
-    // Bad values are bounded where they enter, before any module, so each module alone runs
-    // with colour management off and on once; all four together run with every colour space.
-    std::vector<int> colourSpaces;
 };
 
-void PrintTo(const ModuleCase& module, std::ostream* out) {
-    *out << module.name;
-}
-
 const ModuleCase kModules[] = {
-    {"diffusion", enableDiffusion, diffusionReach, {0, 4}},
-    {"spatialEqualizer", enableFreqSep, freqSepReach, {0, 4}},
-    {"halation", enableHalation, halationReach, {0, 4}},
-    {"grain", enableGrain, grainReach, {0, 4}},
+    {"diffusion", enableDiffusion, diffusionReach},
+    {"spatialEqualizer", enableFreqSep, freqSepReach},
+    {"halation", enableHalation, halationReach},
+    {"grain", enableGrain, grainReach},
     {"allFour",
      [](VOR::MorvelaneModulesSettings& s) {
          enableDiffusion(s);
@@ -138,9 +132,10 @@ const ModuleCase kModules[] = {
          enableHalation(s);
          enableGrain(s);
      },
-     [] { return diffusionReach() + freqSepReach() + halationReach() + grainReach(); },
-     {0, 1, 2, 3, 4, 5, 6, 7}},
+     [] { return diffusionReach() + freqSepReach() + halationReach() + grainReach(); }},
 };
+
+const ModuleCase& allFour = kModules[4];
 
 // Colour management off (code 0), or on with each of the seven camera colour spaces.
 const int kColourSpaces[] = {0, 1, 2, 3, 4, 5, 6, 7};
@@ -233,41 +228,79 @@ cudaStream_t testStream() {
     return stream.get();
 }
 
-class BadPixels : public ::testing::TestWithParam<ModuleCase> {};
+// One module in one colour space: a case of its own, so that the table spreads over processes.
+struct TableCase {
+    const ModuleCase* module;
+    int colourSpace;
+};
+
+void PrintTo(const TableCase& c, std::ostream* out) {
+    *out << c.module->name << " in colour space " << c.colourSpace;
+}
+
+std::string tableCaseName(const ::testing::TestParamInfo<TableCase>& info) {
+    return std::string(info.param.module->name) + "_colourSpace" +
+           std::to_string(info.param.colourSpace);
+}
+
+class BadPixels : public ::testing::TestWithParam<TableCase> {};
 
 // The bad value in the three colour channels, and then in the alpha alone.
 TEST_P(BadPixels, StayInsideTheBlurReachAndLeaveEveryValueFinite) {
-    const ModuleCase& module = GetParam();
+    const ModuleCase& module = *GetParam().module;
+    const int colourSpace = GetParam().colourSpace;
     const int reach = module.reach();
     const HostImage background = backgroundFrame();
-    for (const int colourSpace : module.colourSpaces) {
-        const VOR::MorvelaneModulesSettings settings = settingsFor(module, colourSpace);
-        const HostImage clean = renderFrame(testStream(), background, settings);
-        ASSERT_TRUE(finiteEverywhere(clean)) << "colour space " << colourSpace;
-        for (const BadValue& bad : kBadValues) {
-            for (const bool inAlpha : {false, true}) {
-                SCOPED_TRACE(std::string("colour space ") + std::to_string(colourSpace) + ", " +
-                             bad.name + (inAlpha ? " in alpha" : " in colour"));
-                HostImage source = background;
-                if (inAlpha) {
-                    source.at(kBadX, kBadY, 3) = bad.value;
-                } else {
-                    for (int c = 0; c < 3; ++c) {
-                        source.at(kBadX, kBadY, c) = bad.value;
-                    }
+    const VOR::MorvelaneModulesSettings settings = settingsFor(module, colourSpace);
+    const HostImage clean = renderFrame(testStream(), background, settings);
+    ASSERT_TRUE(finiteEverywhere(clean));
+    for (const BadValue& bad : kBadValues) {
+        for (const bool inAlpha : {false, true}) {
+            SCOPED_TRACE(std::string(bad.name) + (inAlpha ? " in alpha" : " in colour"));
+            HostImage source = background;
+            if (inAlpha) {
+                source.at(kBadX, kBadY, 3) = bad.value;
+            } else {
+                for (int c = 0; c < 3; ++c) {
+                    source.at(kBadX, kBadY, c) = bad.value;
                 }
-                const HostImage damaged = renderFrame(testStream(), source, settings);
-                EXPECT_TRUE(finiteEverywhere(damaged));
-                EXPECT_TRUE(sameBeyondReach(damaged, clean, reach));
             }
+            const HostImage damaged = renderFrame(testStream(), source, settings);
+            EXPECT_TRUE(finiteEverywhere(damaged));
+            EXPECT_TRUE(sameBeyondReach(damaged, clean, reach));
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryModule, BadPixels, ::testing::ValuesIn(kModules),
-                         [](const ::testing::TestParamInfo<ModuleCase>& info) {
-                             return std::string(info.param.name);
-                         });
+// Bad values are bounded where they enter, before any module, so each module alone runs with
+// colour management off and on once; all four together run with every colour space, those not
+// run alone being the heavy part of the table (see CMakeLists.txt).
+const int kOffAndOn[] = {0, 4};
+
+std::vector<TableCase> moduleCases() {
+    std::vector<TableCase> cases;
+    for (const ModuleCase& module : kModules) {
+        for (const int colourSpace : kOffAndOn) {
+            cases.push_back({&module, colourSpace});
+        }
+    }
+    return cases;
+}
+
+std::vector<TableCase> cameraColourSpaceCases() {
+    std::vector<TableCase> cases;
+    for (const int colourSpace : kColourSpaces) {
+        if (std::find(std::begin(kOffAndOn), std::end(kOffAndOn), colourSpace) ==
+            std::end(kOffAndOn)) {
+            cases.push_back({&allFour, colourSpace});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModule, BadPixels, ::testing::ValuesIn(moduleCases()), tableCaseName);
+INSTANTIATE_TEST_SUITE_P(EveryCameraColourSpace, BadPixels,
+                         ::testing::ValuesIn(cameraColourSpaceCases()), tableCaseName);
 
 // The farthest Chebyshev distance from the bad pixel at which a colour channel differs by more
 // than one 10-bit code value; -1 when none does.
@@ -295,13 +328,18 @@ HostImage withBadPixel(const HostImage& background, float value) {
     return source;
 }
 
-// Each module as a new instance has it, switched on: a diffusion glow spreads a bright pixel over
-// the whole frame by design, while nothing may spread a dark one farther than the pixels next
-// to it. Without the working floor, -inf made all four modules together darken the frame by more
-// than 0.01 up to 57 pixels away.
-TEST(BadPixelsAtLookSizes, ExtremeNegativesReachNoFartherThanExtremePositives) {
-    constexpr int kNeighbours = 2;
-    const HostImage background = backgroundFrame();
+// A module as a new instance has it, switched on, in one colour space.
+struct LookSizeCase {
+    const char* module;
+    std::function<void(VOR::MorvelaneModulesSettings&)> enable;
+    int colourSpace;
+};
+
+void PrintTo(const LookSizeCase& c, std::ostream* out) {
+    *out << c.module << " in colour space " << c.colourSpace;
+}
+
+std::vector<LookSizeCase> lookSizeCases() {
     const std::pair<const char*, std::function<void(VOR::MorvelaneModulesSettings&)>> modules[] = {
         {"spatialEqualizer", [](VOR::MorvelaneModulesSettings& s) { s.freqSep.enabled = true; }},
         {"halation", [](VOR::MorvelaneModulesSettings& s) { s.halation.enabled = true; }},
@@ -312,29 +350,47 @@ TEST(BadPixelsAtLookSizes, ExtremeNegativesReachNoFartherThanExtremePositives) {
              s.freqSep.enabled = s.halation.enabled = s.diffusion.enabled = s.grain.enabled = true;
          }},
     };
+    std::vector<LookSizeCase> cases;
     for (const auto& [name, enable] : modules) {
         for (const int colourSpace : {0, 3}) {
-            SCOPED_TRACE(std::string(name) + ", colour space " + std::to_string(colourSpace));
-            VOR::MorvelaneModulesSettings settings = VOR::defaultLookSettings();
-            enable(settings);
-            settings.globalSettings.cmsEnabled = colourSpace != 0;
-            settings.globalSettings.cmsColorSpace = colourSpace;
-            const HostImage clean = renderFrame(testStream(), background, settings);
-            const int positiveReach = visibleReach(
-                renderFrame(testStream(),
-                            withBadPixel(background, std::numeric_limits<float>::infinity()),
-                            settings),
-                clean);
-            for (const float negative :
-                 {-std::numeric_limits<float>::infinity(), -1e30f, -FLT_MAX, -65504.0f}) {
-                const int reach = visibleReach(
-                    renderFrame(testStream(), withBadPixel(background, negative), settings), clean);
-                EXPECT_LE(reach, std::max(positiveReach, kNeighbours)) << negative;
-                EXPECT_LE(reach, kNeighbours) << negative;
-            }
+            cases.push_back({name, enable, colourSpace});
         }
     }
+    return cases;
 }
+
+class BadPixelsAtLookSizes : public ::testing::TestWithParam<LookSizeCase> {};
+
+// A diffusion glow spreads a bright pixel over the whole frame by design, while nothing may
+// spread a dark one farther than the pixels next to it. Without the working floor, -inf made all
+// four modules together darken the frame by more than 0.01 up to 57 pixels away.
+TEST_P(BadPixelsAtLookSizes, ExtremeNegativesReachNoFartherThanExtremePositives) {
+    constexpr int kNeighbours = 2;
+    const LookSizeCase& c = GetParam();
+    const HostImage background = backgroundFrame();
+    VOR::MorvelaneModulesSettings settings = VOR::defaultLookSettings();
+    c.enable(settings);
+    settings.globalSettings.cmsEnabled = c.colourSpace != 0;
+    settings.globalSettings.cmsColorSpace = c.colourSpace;
+    const HostImage clean = renderFrame(testStream(), background, settings);
+    const int positiveReach = visibleReach(
+        renderFrame(testStream(), withBadPixel(background, std::numeric_limits<float>::infinity()),
+                    settings),
+        clean);
+    for (const float negative :
+         {-std::numeric_limits<float>::infinity(), -1e30f, -FLT_MAX, -65504.0f}) {
+        const int reach = visibleReach(
+            renderFrame(testStream(), withBadPixel(background, negative), settings), clean);
+        EXPECT_LE(reach, std::max(positiveReach, kNeighbours)) << negative;
+        EXPECT_LE(reach, kNeighbours) << negative;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModule, BadPixelsAtLookSizes, ::testing::ValuesIn(lookSizeCases()),
+                         [](const ::testing::TestParamInfo<LookSizeCase>& info) {
+                             return std::string(info.param.module) + "_colourSpace" +
+                                    std::to_string(info.param.colourSpace);
+                         });
 
 struct ParameterEdge {
     const char* what;
@@ -412,9 +468,9 @@ TEST(BadPixelsFiniteInput, ExtremeFiniteFramesRenderFinite) {
         }
     }
     for (const ParameterEdge& edge : kParameterEdges) {
-        for (const int colourSpace : {0, 4}) {
+        for (const int colourSpace : kOffAndOn) {
             SCOPED_TRACE(std::string(edge.what) + ", colour space " + std::to_string(colourSpace));
-            VOR::MorvelaneModulesSettings settings = settingsFor(kModules[4], colourSpace);
+            VOR::MorvelaneModulesSettings settings = settingsFor(allFour, colourSpace);
             edge.change(settings);
             EXPECT_TRUE(finiteEverywhere(renderFrame(testStream(), source, settings)));
         }

@@ -16,7 +16,6 @@
 #include <ctime>
 #include <filesystem>
 #include <mutex>
-#include <regex>
 #include <sstream>
 #include <system_error>
 
@@ -80,6 +79,28 @@ bool reopensProcessLog(const std::string& path) {
 bool isEmptyFile(const std::string& path) {
     std::error_code error;
     return std::filesystem::file_size(nativePath(path), error) == 0 && !error;
+}
+
+// The stamp of a rotated log's name after its prefix: the rest must be exactly a rotation stamp
+// and ".log". Empty for any other name.
+std::string rotatedStamp(const std::string& rest) {
+    // Where the shape has a 0 the name has any decimal digit.
+    constexpr char kStampShape[] = "000000-000000";
+    constexpr std::size_t kStampLength = sizeof kStampShape - 1;
+    constexpr char kExtension[] = ".log";
+    if (rest.size() != kStampLength + sizeof kExtension - 1 ||
+        rest.compare(kStampLength, std::string::npos, kExtension) != 0) {
+        return {};
+    }
+    for (std::size_t index = 0; index < kStampLength; ++index) {
+        const char c = rest[index];
+        const bool fits =
+            kStampShape[index] == '0' ? c >= '0' && c <= '9' : c == kStampShape[index];
+        if (!fits) {
+            return {};
+        }
+    }
+    return rest.substr(0, kStampLength);
 }
 
 void logListingFailure(int errorCode) {
@@ -186,7 +207,6 @@ void Logger::writeHeader() {
 }
 
 std::vector<RotatedLog> Logger::listRotatedLogs(const std::string& prefix) {
-    static const std::regex stampAndExtension(R"((\d{6}-\d{6})\.log)");
     const std::string folder = logFolder();
     const std::string namePrefix = prefix + "_";
     std::error_code error;
@@ -201,11 +221,9 @@ std::vector<RotatedLog> Logger::listRotatedLogs(const std::string& prefix) {
         if (!matchesListingPattern(fileName, namePrefix)) {
             continue;
         }
-        // The prefix is compared as plain text, so a name with regex characters still matches.
-        std::smatch stamp;
-        const std::string rest = fileName.substr(namePrefix.size());
-        if (std::regex_match(rest, stamp, stampAndExtension)) {
-            found.push_back({folder + fileName, stamp[1].str()});
+        const std::string stamp = rotatedStamp(fileName.substr(namePrefix.size()));
+        if (!stamp.empty()) {
+            found.push_back({folder + fileName, stamp});
         }
     }
     // A folder without old files, as every fresh one is, is no failure of the listing.

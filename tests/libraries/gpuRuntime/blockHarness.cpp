@@ -1,14 +1,19 @@
 #include "blockHarness.h"
 
 #include <atomic>
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #if defined(MORVELANE_GPU_NUMERICS)
 #include <xmmintrin.h>
@@ -39,16 +44,32 @@ private:
     bool given_ = false;
 };
 
+// Sleeps while `word` holds `value`. The futex is only a place to sleep: what a woken thread may
+// see comes from the acquire load, so ThreadSanitizer judges the harness by the atomics alone.
+void waitWhileEqual(std::atomic<std::uint32_t>& word, std::uint32_t value) {
+    static_assert(sizeof(word) == sizeof(std::uint32_t) &&
+                  std::atomic<std::uint32_t>::is_always_lock_free);
+    while (word.load(std::memory_order_acquire) == value) {
+        syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, value,
+                nullptr, nullptr, 0);
+    }
+}
+
+void wakeAll(std::atomic<std::uint32_t>& word) {
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE_PRIVATE,
+            std::numeric_limits<int>::max(), nullptr, nullptr, 0);
+}
+
 // A barrier of a fixed number of threads, from which a thread can drop out for good. Waiting
-// threads watch the phase rather than sleep on the counting lock: a thread leaving the barrier
-// then synchronises only with the arrivals of its phase, not with what faster threads did after
-// it, so ThreadSanitizer sees a race that a missing barrier leaves.
+// threads sleep on the phase rather than on the counting lock: a thread leaving the barrier then
+// synchronises only with the arrivals of its phase, not with what faster threads did after it,
+// so ThreadSanitizer sees a race that a missing barrier leaves.
 class Barrier {
 public:
     explicit Barrier(unsigned expected) : expected_(expected) {}
 
     void arriveAndWait() {
-        unsigned long long phase;
+        std::uint32_t phase;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             phase = phase_.load(std::memory_order_relaxed);
@@ -57,9 +78,7 @@ public:
                 return;
             }
         }
-        while (phase_.load(std::memory_order_acquire) == phase) {
-            std::this_thread::yield();
-        }
+        waitWhileEqual(phase_, phase);
     }
 
     void arriveAndDrop() {
@@ -74,12 +93,13 @@ private:
     void nextPhase() {
         arrived_ = 0;
         phase_.fetch_add(1, std::memory_order_release);
+        wakeAll(phase_);
     }
 
     std::mutex mutex_;
     unsigned expected_;
     unsigned arrived_ = 0;
-    std::atomic<unsigned long long> phase_{0};
+    std::atomic<std::uint32_t> phase_{0};
 };
 
 class Team;

@@ -27,14 +27,27 @@ struct PassCase {
     int height;
     unsigned blockSize;
     int radius;
+    ThreadOrder order = ThreadOrder::rising;
 };
+
+const char* orderName(ThreadOrder order) {
+    switch (order) {
+    case ThreadOrder::rising:
+        return "rising";
+    case ThreadOrder::falling:
+        return "falling";
+    case ThreadOrder::concurrent:
+        return "concurrent";
+    }
+    return "";
+}
 
 std::string caseName(const PassCase& c) {
     static const char* const passes[] = {"DiscreteRows", "DiscreteColumns", "AnalyticRows",
                                          "AnalyticColumns"};
     return std::string(passes[static_cast<int>(c.pass)]) + "_" + std::to_string(c.channels) +
            "ch_" + std::to_string(c.width) + "x" + std::to_string(c.height) + "_block" +
-           std::to_string(c.blockSize) + "_r" + std::to_string(c.radius);
+           std::to_string(c.blockSize) + "_r" + std::to_string(c.radius) + "_" + orderName(c.order);
 }
 
 void PrintTo(const PassCase& c, std::ostream* out) {
@@ -103,8 +116,8 @@ template <class T> void comparePass(const PassCase& c) {
     const std::size_t texels = static_cast<std::size_t>(c.width) * c.height * c.channels;
     const TestImage source(c.width, c.height, c.channels, cudaFilterModeLinear,
                            hostileTexels(texels, 7u + static_cast<unsigned>(texels)));
-    const TestImage target(c.width, c.height, c.channels, cudaFilterModeLinear,
-                           std::vector<float>(texels, -7.0f));
+    TestImage target(c.width, c.height, c.channels, cudaFilterModeLinear,
+                     std::vector<float>(texels, -7.0f));
     // A normalised table of r + 1 one-sided weights for the discrete passes.
     std::vector<float> table(static_cast<std::size_t>(c.radius) + 1);
     double sum = 0.0;
@@ -142,26 +155,19 @@ template <class T> void comparePass(const PassCase& c) {
     ASSERT_EQ(cudaDeviceSynchronize(), cudaSuccess);
     const std::vector<float> expected = target.download();
 
-    for (const ThreadOrder order :
-         {ThreadOrder::rising, ThreadOrder::falling, ThreadOrder::concurrent}) {
-        const char* const orderName = order == ThreadOrder::rising    ? "rising"
-                                      : order == ThreadOrder::falling ? "falling"
-                                                                      : "concurrent";
-        const_cast<TestImage&>(target).upload(std::vector<float>(texels, -7.0f));
-        EXPECT_EQ(runCooperativeGaussianPass<T>(c.pass, arguments, grid, block, sharedBytes, order),
-                  cudaSuccess)
-            << orderName;
-        const std::vector<float> cooperative = target.download();
-        std::size_t mismatches = 0;
-        for (std::size_t i = 0; i < texels; ++i) {
-            if (!sameValue(cooperative[i], expected[i]) && mismatches++ < 5) {
-                ADD_FAILURE() << orderName << ": pixel " << i / c.channels % c.width << ","
-                              << i / c.channels / c.width << " channel " << i % c.channels
-                              << ": cooperative " << cooperative[i] << ", CPU form " << expected[i];
-            }
+    target.upload(std::vector<float>(texels, -7.0f));
+    EXPECT_EQ(runCooperativeGaussianPass<T>(c.pass, arguments, grid, block, sharedBytes, c.order),
+              cudaSuccess);
+    const std::vector<float> cooperative = target.download();
+    std::size_t mismatches = 0;
+    for (std::size_t i = 0; i < texels; ++i) {
+        if (!sameValue(cooperative[i], expected[i]) && mismatches++ < 5) {
+            ADD_FAILURE() << "pixel " << i / c.channels % c.width << "," << i / c.channels / c.width
+                          << " channel " << i % c.channels << ": cooperative " << cooperative[i]
+                          << ", CPU form " << expected[i];
         }
-        EXPECT_EQ(mismatches, 0u) << orderName;
     }
+    EXPECT_EQ(mismatches, 0u);
 }
 
 class CooperativeTile : public ::testing::TestWithParam<PassCase> {};
@@ -181,6 +187,17 @@ TEST_P(CooperativeTile, MatchesTheCpuFormBitForBit) {
     }
 }
 
+// One thread at a time by rising and by falling index shows a missing barrier in any build; all
+// threads at once has no fixed order, and only the ThreadSanitizer build can tell its races.
+std::vector<ThreadOrder> threadOrders() {
+#if defined(__SANITIZE_THREAD__)
+    return {ThreadOrder::rising, ThreadOrder::falling, ThreadOrder::concurrent};
+#else
+    return {ThreadOrder::rising, ThreadOrder::falling};
+#endif
+}
+
+// The 127x129 images and the blocks of 1024 threads are the heavy cases (see CMakeLists.txt).
 std::vector<PassCase> passCases() {
     struct Size {
         int width;
@@ -191,24 +208,31 @@ std::vector<PassCase> passCases() {
     const Size small[] = {{1, 1}, {1, 37}, {37, 1}, {3, 7}, {64, 3}, {65, 2}};
     const GaussianPass passes[] = {GaussianPass::discreteRows, GaussianPass::discreteColumns,
                                    GaussianPass::analyticRows, GaussianPass::analyticColumns};
-    std::vector<PassCase> cases;
+    std::vector<PassCase> shapes;
     for (const GaussianPass pass : passes) {
         // Analytic radii: within the first tile, and one and two further tile pairs.
         const std::vector<int> radii =
             isDiscrete(pass) ? std::vector<int>{1, 3} : std::vector<int>{5, 40, 70};
         for (const Size size : small) {
             for (const int radius : radii) {
-                cases.push_back({pass, 4, size.width, size.height, 32, radius});
+                shapes.push_back({pass, 4, size.width, size.height, 32, radius});
             }
         }
         const int radius = radii.back();
-        cases.push_back({pass, 1, 3, 7, 32, radius});
-        cases.push_back({pass, 2, 65, 2, 32, radius});
-        cases.push_back({pass, 4, 127, 129, 32, radius});
+        shapes.push_back({pass, 1, 3, 7, 32, radius});
+        shapes.push_back({pass, 2, 65, 2, 32, radius});
+        shapes.push_back({pass, 4, 127, 129, 32, radius});
         // The production block of 1024 threads.
-        cases.push_back({pass, 4, 3, 7, 1024, radius});
+        shapes.push_back({pass, 4, 3, 7, 1024, radius});
     }
-    cases.push_back({GaussianPass::analyticRows, 4, 1500, 2, 1024, 1100});
+    shapes.push_back({GaussianPass::analyticRows, 4, 1500, 2, 1024, 1100});
+    std::vector<PassCase> cases;
+    for (PassCase shape : shapes) {
+        for (const ThreadOrder order : threadOrders()) {
+            shape.order = order;
+            cases.push_back(shape);
+        }
+    }
     return cases;
 }
 

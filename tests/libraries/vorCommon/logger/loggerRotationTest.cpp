@@ -211,7 +211,11 @@ TEST_F(LoggerRotationTest, ListsOnlyNamesWithAStamp) {
     Logger logger = createLogger();
     std::ofstream(movedAsideFile("250730-103045")) << "x";
     std::ofstream(folder() + "ZOV_Morvelane_old.log") << "x";
-    std::ofstream(folder() + "ZOV_Morvelane_250730-1030.log") << "x";
+    // A stamp too short or too long, a letter for a digit, no hyphen, a second extension.
+    for (const char* const near :
+         {"250730-1030", "250730-1030451", "250730-10304a", "250730_103045", "250730-103045.log"}) {
+        std::ofstream(folder() + "ZOV_Morvelane_" + near + ".log") << "x";
+    }
 
     const std::vector<RotatedLog> rotated = logger.listRotatedLogs("ZOV_Morvelane");
     ASSERT_EQ(rotated.size(), 1u);
