@@ -35,16 +35,21 @@ HostImage rescaleWith(bool cpuForms, const HostImage& pixels, float scale) {
     const gpuRuntime::ScopedCpuForms forms(cpuForms);
     cudaStream_t stream = nullptr;
     cudaStreamCreateWithFlags(&stream, cudaStreamNonBlocking);
-    CudaHelperStruct_LanczosFilter filter(stream, pixels.width, pixels.height, 4, scale);
-    filter.init();
-    CudaHelperStruct_TexSurf image(pixels.width, pixels.height, stream, 4);
-    uploadImage(image, pixels);
-    filter.apply(image);
-    HostImage result = downloadImage(image);
-    EXPECT_EQ(finishGpuWork(), cudaSuccess);
-    image.release();
-    filter.release();
+    HostImage result;
+    {
+        // The filter and its work images go before their stream does.
+        CudaHelperStruct_LanczosFilter filter(stream, pixels.width, pixels.height, 4, scale);
+        filter.init();
+        CudaHelperStruct_TexSurf image(pixels.width, pixels.height, stream, 4);
+        uploadImage(image, pixels);
+        filter.apply(image);
+        result = downloadImage(image);
+        EXPECT_EQ(finishGpuWork(), cudaSuccess);
+        image.release();
+        filter.release();
+    }
     cudaStreamDestroy(stream);
+    EXPECT_EQ(cudaGetLastError(), cudaSuccess);
     return result;
 }
 

@@ -1,4 +1,4 @@
-#include "blockHarness.h"
+#include "BlockHarness.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "testKernels.h"
+#include "TestKernels.h"
 
 #include "gpuRuntime/launch.h"
 

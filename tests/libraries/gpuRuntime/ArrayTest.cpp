@@ -1,4 +1,4 @@
-#include "runtimeTestSupport.h"
+#include "RuntimeTestSupport.h"
 
 #include <gtest/gtest.h>
 

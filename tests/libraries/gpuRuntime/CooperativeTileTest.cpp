@@ -1,5 +1,5 @@
-#include "cooperativeGaussian.h"
-#include "runtimeTestSupport.h"
+#include "CooperativeGaussian.h"
+#include "RuntimeTestSupport.h"
 
 #include "gpuRuntime/launch.h"
 #include "vorCommon/processors/cuda/CudaGaussianKernels.cuh"

@@ -1,7 +1,7 @@
 #include "gpuRuntime/cpu/runtimeControl.h"
-#include "runtimeTestSupport.h"
+#include "RuntimeTestSupport.h"
 #include "StreamGate.h"
-#include "testKernels.h"
+#include "TestKernels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "runtimeTestSupport.h"
-#include "testKernels.h"
+#include "RuntimeTestSupport.h"
+#include "TestKernels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sampleObjects.h"
+#include "SampleObjects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "FileText.h"
-#include "sampleObjects.h"
+#include "SampleObjects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "gpuRuntime/cudaRuntime.h"
-#include "runtimeTestSupport.h"
-#include "testKernels.h"
+#include "RuntimeTestSupport.h"
+#include "TestKernels.h"
 
 #include <gtest/gtest.h>
 

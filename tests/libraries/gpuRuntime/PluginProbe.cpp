@@ -1,4 +1,4 @@
-#include "testKernels.h"
+#include "TestKernels.h"
 
 // A stand-in for the plug-in: a module loaded at run time that works on the streams and memory of
 // the program that loaded it.

@@ -3,7 +3,7 @@
 // The effect's Gaussian passes built with CUDA's TileWindow (the cooperative fill of block shared
 // memory between two barriers), run by the block harness.
 
-#include "blockHarness.h"
+#include "BlockHarness.h"
 
 #include "gpuRuntime/cudaRuntime.h"
 

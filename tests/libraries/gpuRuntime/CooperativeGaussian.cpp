@@ -1,4 +1,4 @@
-#include "cooperativeGaussian.h"
+#include "CooperativeGaussian.h"
 
 #include "gpuRuntime/cpuForm.h"
 #include "gpuRuntime/tileWindow.h"

@@ -1,6 +1,6 @@
-#include "runtimeTestSupport.h"
+#include "RuntimeTestSupport.h"
 #include "StreamGate.h"
-#include "testKernels.h"
+#include "TestKernels.h"
 
 #include <gtest/gtest.h>
 
