@@ -94,7 +94,7 @@ struct StoredLevelPixels {
     float3 operator()(int x, int y) const { return rgbOf(reader(x, y)); }
 };
 
-// Reads of the same w x h image as source and target, or of two images of that size.
+// target = convert(source) per pixel of w x h images; the target may be the source.
 template <class Convert>
 bool convertPixels(const CpuFormBlocks& blocks, int w, int h, cudaSurfaceObject_t sourceObject,
                    cudaSurfaceObject_t targetObject, const Convert& convert) {
