@@ -77,16 +77,23 @@ struct StoredLevelSurface {
     }
 };
 
-// Pixel (x, y) of a w x h frame from a level stored `steps` 2x up-steps below it, whose pixels
-// storedPixel(x, y) gives; w and h divide by 2^steps. The up-steps are recomputed from the stored
-// level upwards on the 2x2 window each one needs, with the arithmetic of the steps themselves.
+// A 2x2 window of a level and where it starts.
+struct PlacedLevelWindow {
+    diffusionDetail::LevelWindow window;
+    int x;
+    int y;
+};
+
+// The window, one 2x up-step below a w x h frame, that the frame's pixel (x, y) is made from, of a
+// level stored `steps` >= 1 up-steps below the frame, whose pixels storedPixel(x, y) gives; w and h
+// divide by 2^steps. It is the same for the pixels of one x / 2 and y / 2. The up-steps are
+// recomputed from the stored level upwards on the 2x2 window each one needs, with the arithmetic
+// of the steps themselves.
 template <class StoredPixel>
-__device__ __forceinline__ float3 diffusionLevelAt(const StoredPixel& storedPixel, int steps, int w,
-                                                   int h, int x, int y) {
+__device__ __forceinline__ PlacedLevelWindow diffusionWindowBelow(const StoredPixel& storedPixel,
+                                                                  int steps, int w, int h, int x,
+                                                                  int y) {
     using namespace diffusionDetail;
-    if (steps == 0) {
-        return storedPixel(x, y);
-    }
     int windowX = x >> steps;
     int windowY = y >> steps;
     int nextX = min(windowX + 1, (w >> steps) - 1);
@@ -105,7 +112,24 @@ __device__ __forceinline__ float3 diffusionLevelAt(const StoredPixel& storedPixe
         windowX = levelX;
         windowY = levelY;
     }
-    return upStepPixel(x, y, windowX, windowY, window);
+    return {window, windowX, windowY};
+}
+
+// Pixel (x, y) of the frame from the window below it (diffusionWindowBelow).
+__device__ __forceinline__ float3 diffusionPixelAbove(const PlacedLevelWindow& below, int x,
+                                                      int y) {
+    return diffusionDetail::upStepPixel(x, y, below.x, below.y, below.window);
+}
+
+// Pixel (x, y) of a w x h frame from a level stored `steps` 2x up-steps below it, whose pixels
+// storedPixel(x, y) gives; w and h divide by 2^steps.
+template <class StoredPixel>
+__device__ __forceinline__ float3 diffusionLevelAt(const StoredPixel& storedPixel, int steps, int w,
+                                                   int h, int x, int y) {
+    if (steps == 0) {
+        return storedPixel(x, y);
+    }
+    return diffusionPixelAbove(diffusionWindowBelow(storedPixel, steps, w, h, x, y), x, y);
 }
 
 // The kept levels as the final pass reads them, with each level's share of its running mix and

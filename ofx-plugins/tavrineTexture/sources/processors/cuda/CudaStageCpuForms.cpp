@@ -94,6 +94,40 @@ struct StoredLevelPixels {
     float3 operator()(int x, int y) const { return rgbOf(reader(x, y)); }
 };
 
+// A stored level's pixels at the frame's size, diffusionLevelAt's, read along rows: the window
+// below two neighbouring pixels is made once for both.
+class ExpandedLevel {
+public:
+    void reset(const SurfaceView* stored, int steps, int w, int h) {
+        pixels_.reset(stored);
+        steps_ = steps;
+        w_ = w;
+        h_ = h;
+    }
+
+    float3 operator()(int x, int y) {
+        const StoredLevelPixels stored{pixels_};
+        if (steps_ == 0) {
+            return stored(x, y);
+        }
+        if (x >> 1 != belowX_ || y >> 1 != belowY_) {
+            below_ = diffusionWindowBelow(stored, steps_, w_, h_, x, y);
+            belowX_ = x >> 1;
+            belowY_ = y >> 1;
+        }
+        return diffusionPixelAbove(below_, x, y);
+    }
+
+private:
+    PixelReader pixels_;
+    int steps_ = 0;
+    int w_ = 0;
+    int h_ = 0;
+    PlacedLevelWindow below_{};
+    int belowX_ = -1;
+    int belowY_ = -1;
+};
+
 // target = convert(source) per pixel of w x h images; the target may be the source.
 template <class Convert>
 bool convertPixels(const CpuFormBlocks& blocks, int w, int h, cudaSurfaceObject_t sourceObject,
@@ -135,11 +169,10 @@ bool gpuRuntime::CpuForm<k_diffusionModule_Expand>::run(
     if (stored == nullptr || target == nullptr) {
         return false;
     }
-    const PixelReader pixels(stored);
-    const int levelSteps = steps;
-    writeRows(blocks, w, h, *target, [&, width = w, height = h](int x, int y) {
-        const float3 value =
-            diffusionLevelAt(StoredLevelPixels{pixels}, levelSteps, width, height, x, y);
+    ExpandedLevel level;
+    level.reset(stored, steps, w, h);
+    writeRows(blocks, w, h, *target, [&](int x, int y) {
+        const float3 value = level(x, y);
         return make_float4(value.x, value.y, value.z, 1.0f);
     });
     return true;
@@ -153,22 +186,19 @@ bool gpuRuntime::CpuForm<k_diffusionModule_Combine>::run(
     if (frame == nullptr) {
         return false;
     }
-    PixelReader levelPixels[kDiffusionLevels];
+    ExpandedLevel expanded[kDiffusionLevels];
     for (int level = 0; level < kDiffusionLevels; ++level) {
         const SurfaceView* stored = storedLevel(levels.level[level], levels.steps[level], w, h);
         if (stored == nullptr) {
             return false;
         }
-        levelPixels[level].reset(stored);
+        expanded[level].reset(stored, levels.steps[level], w, h);
     }
     const PixelReader input(frame);
     const DiffusionLevelSurfaces& kept = levels;
     const VOR::DiffusionModuleSettings& diffusion = settings.diffusion;
-    writeRows(blocks, w, h, *frame, [&, width = w, height = h](int x, int y) {
-        const auto levelPixel = [&](int level) {
-            return diffusionLevelAt(StoredLevelPixels{levelPixels[level]}, kept.steps[level], width,
-                                    height, x, y);
-        };
+    writeRows(blocks, w, h, *frame, [&](int x, int y) {
+        const auto levelPixel = [&](int level) { return expanded[level](x, y); };
         const float3 result = diffusedPixel(rgbOf(input(x, y)), levelPixel, kept, diffusion);
         return make_float4(result.x, result.y, result.z, 1.0f);
     });
