@@ -25,6 +25,9 @@ using gpuRuntime::SurfaceView;
 // A row of a rectangle's results, kept by the CPU thread from launch to launch and made at its
 // first form at the widest rectangle, so that the frames after the first allocate nothing.
 thread_local std::vector<float4> rowPixels(gpuRuntime::kWidestPixelRect);
+// A row of each diffusion level's pixels at the frame's size.
+thread_local std::vector<float3> levelRows(static_cast<std::size_t>(kDiffusionLevels) *
+                                           gpuRuntime::kWidestPixelRect);
 
 // The float4 pixels of a surface that holds every pixel read; the reads are counted as the
 // surface's traffic when the reader goes.
@@ -105,17 +108,23 @@ public:
         h_ = h;
     }
 
-    float3 operator()(int x, int y) {
+    // Pixels x0 <= x < x1 of row y into out.
+    void row(int x0, int x1, int y, float3* out) {
         const StoredLevelPixels stored{pixels_};
         if (steps_ == 0) {
-            return stored(x, y);
+            for (int x = x0; x < x1; ++x) {
+                out[x - x0] = stored(x, y);
+            }
+            return;
         }
-        if (x >> 1 != belowX_ || y >> 1 != belowY_) {
-            below_ = diffusionWindowBelow(stored, steps_, w_, h_, x, y);
-            belowX_ = x >> 1;
-            belowY_ = y >> 1;
+        for (int x = x0; x < x1; ++x) {
+            if (x >> 1 != belowX_ || y >> 1 != belowY_) {
+                below_ = diffusionWindowBelow(stored, steps_, w_, h_, x, y);
+                belowX_ = x >> 1;
+                belowY_ = y >> 1;
+            }
+            out[x - x0] = diffusionPixelAbove(below_, x, y);
         }
-        return diffusionPixelAbove(below_, x, y);
     }
 
 private:
@@ -171,9 +180,17 @@ bool gpuRuntime::CpuForm<k_diffusionModule_Expand>::run(
     }
     ExpandedLevel level;
     level.reset(stored, steps, w, h);
-    writeRows(blocks, w, h, *target, [&](int x, int y) {
-        const float3 value = level(x, y);
-        return make_float4(value.x, value.y, value.z, 1.0f);
+    gpuRuntime::forEachPixelRect(blocks, w, h, [&](const PixelRect& rect) {
+        const int columns = rect.x1 - rect.x0;
+        float3* values = gpuRuntime::atLeast(levelRows, static_cast<std::size_t>(columns));
+        float4* pixels = gpuRuntime::atLeast(rowPixels, static_cast<std::size_t>(columns));
+        for (int y = rect.y0; y < rect.y1; ++y) {
+            level.row(rect.x0, rect.x1, y, values);
+            for (int i = 0; i < columns; ++i) {
+                pixels[i] = make_float4(values[i].x, values[i].y, values[i].z, 1.0f);
+            }
+            gpuRuntime::writeSurfaceSpan<float4>(*target, rect.x0, y, pixels, columns);
+        }
     });
     return true;
 }
@@ -197,10 +214,24 @@ bool gpuRuntime::CpuForm<k_diffusionModule_Combine>::run(
     const PixelReader input(frame);
     const DiffusionLevelSurfaces& kept = levels;
     const VOR::DiffusionModuleSettings& diffusion = settings.diffusion;
-    writeRows(blocks, w, h, *frame, [&](int x, int y) {
-        const auto levelPixel = [&](int level) { return expanded[level](x, y); };
-        const float3 result = diffusedPixel(rgbOf(input(x, y)), levelPixel, kept, diffusion);
-        return make_float4(result.x, result.y, result.z, 1.0f);
+    // Level by level along a row, then the pixels of the row.
+    gpuRuntime::forEachPixelRect(blocks, w, h, [&](const PixelRect& rect) {
+        const int columns = rect.x1 - rect.x0;
+        float3* values = gpuRuntime::atLeast(levelRows, static_cast<std::size_t>(kDiffusionLevels) *
+                                                            static_cast<std::size_t>(columns));
+        float4* pixels = gpuRuntime::atLeast(rowPixels, static_cast<std::size_t>(columns));
+        for (int y = rect.y0; y < rect.y1; ++y) {
+            for (int level = 0; level < kDiffusionLevels; ++level) {
+                expanded[level].row(rect.x0, rect.x1, y, values + level * columns);
+            }
+            for (int i = 0; i < columns; ++i) {
+                const auto levelPixel = [&](int level) { return values[level * columns + i]; };
+                const float3 result =
+                    diffusedPixel(rgbOf(input(rect.x0 + i, y)), levelPixel, kept, diffusion);
+                pixels[i] = make_float4(result.x, result.y, result.z, 1.0f);
+            }
+            gpuRuntime::writeSurfaceSpan<float4>(*frame, rect.x0, y, pixels, columns);
+        }
     });
     return true;
 }
