@@ -61,7 +61,7 @@ private:
 };
 
 // The stored level of a w x h frame `steps` 2x up-steps below it, when its surface holds every
-// pixel diffusionLevelAt reads there; null otherwise.
+// pixel diffusionLevelAt reads there; null otherwise, and for steps beyond any shift of an int.
 const SurfaceView* storedLevel(cudaSurfaceObject_t stored, int steps, int w, int h) {
     if (w < 1 || h < 1 || steps < 0 || steps > 30) {
         return nullptr;

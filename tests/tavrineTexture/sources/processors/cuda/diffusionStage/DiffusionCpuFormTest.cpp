@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DiffusionFormCase{1, 1, 0, false}, DiffusionFormCase{1, 37, 0, true},
                       DiffusionFormCase{37, 1, 0, false}, DiffusionFormCase{2, 74, 1, true},
                       DiffusionFormCase{148, 4, 2, false}, DiffusionFormCase{24, 56, 3, true},
-                      DiffusionFormCase{34, 34, 1, false}, DiffusionFormCase{66, 130, 1, true}));
+                      DiffusionFormCase{34, 34, 1, false}, DiffusionFormCase{66, 130, 1, true},
+                      DiffusionFormCase{1032, 4, 2, true}));
 
 } // namespace
