@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -75,6 +76,19 @@ void uploadImage(const CudaHelperStruct_TexSurf& image, const HostImage& pixels)
     if (status != cudaSuccess) {
         throw std::runtime_error(std::string("upload failed: ") + cudaGetErrorName(status));
     }
+}
+
+WorkImages::~WorkImages() {
+    for (const auto& image : images_) {
+        image->release();
+    }
+}
+
+const CudaHelperStruct_TexSurf& WorkImages::add(const HostImage& pixels) {
+    images_.push_back(std::make_unique<CudaHelperStruct_TexSurf>(pixels.width, pixels.height,
+                                                                 nullptr, pixels.channels));
+    uploadImage(*images_.back(), pixels);
+    return *images_.back();
 }
 
 HostImage downloadImage(const CudaHelperStruct_TexSurf& image) {

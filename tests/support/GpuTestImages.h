@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 // Host-side pixels of a GPU work image: width x height pixels of `channels` floats, packed rows.
@@ -50,6 +51,21 @@ void uploadImage(const CudaHelperStruct_TexSurf& image, const HostImage& pixels)
 
 // Waits for the image's stream, then reads every pixel back.
 HostImage downloadImage(const CudaHelperStruct_TexSurf& image);
+
+// Work images on the default stream holding host images' pixels, released with the set.
+class WorkImages {
+public:
+    WorkImages() = default;
+    ~WorkImages();
+    WorkImages(const WorkImages&) = delete;
+    WorkImages& operator=(const WorkImages&) = delete;
+
+    // An image of the host image's size and channels, holding its pixels.
+    const CudaHelperStruct_TexSurf& add(const HostImage& pixels);
+
+private:
+    std::vector<std::unique_ptr<CudaHelperStruct_TexSurf>> images_;
+};
 
 // Waits for all queued work; the launch errors it reports are returned.
 cudaError_t finishGpuWork();

@@ -1,6 +1,7 @@
 #include "CudaColorTransforms.h"
 
 #include "CudaInputOutputTransforms.cuh"
+#include "CudaLinearizationKernels.cuh"
 #include "MorvelaneModulesSettings.h"
 #include "gpuRuntime/cudaRuntime.h"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
@@ -164,8 +165,6 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
                     mixBySourceAlpha(s.z, encoded.z, s.w), s.w);
 }
 
-// ACEScct to linear on R, G and B, from source into target, which may be the same image; alpha
-// unchanged.
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_linearization(int w, int h, cudaSurfaceObject_t source, cudaSurfaceObject_t target) {
     const int x = pixelX();
@@ -173,12 +172,9 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     if (x >= w || y >= h) {
         return;
     }
-    const float4 pixel = readPixel<float4>(source, x, y);
-    const float3 linear = acescctToLin(rgbOf(pixel));
-    writePixel(make_float4(linear.x, linear.y, linear.z, pixel.w), target, x, y);
+    writePixel(linearPixel(readPixel<float4>(source, x, y)), target, x, y);
 }
 
-// In place, linear to ACEScct on R, G and B; alpha unchanged.
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_logarization(int w, int h, cudaSurfaceObject_t image) {
     const int x = pixelX();
@@ -186,9 +182,7 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     if (x >= w || y >= h) {
         return;
     }
-    const float4 pixel = readPixel<float4>(image, x, y);
-    const float3 code = linToAcescct(rgbOf(pixel));
-    writePixel(make_float4(code.x, code.y, code.z, pixel.w), image, x, y);
+    writePixel(acescctPixel(readPixel<float4>(image, x, y)), image, x, y);
 }
 
 namespace {

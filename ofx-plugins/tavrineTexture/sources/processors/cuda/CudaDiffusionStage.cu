@@ -1,7 +1,6 @@
 #include "CudaDiffusionStage.h"
 
 #include "CudaColorTransforms.h"
-#include "CudaDiffusionEnhance.cuh"
 #include "CudaDiffusionPixel.cuh"
 #include "CudaInputOutputTransforms.cuh"
 #include "gpuRuntime/launch.h"
@@ -25,15 +24,6 @@ float levelWeight(float weightRatio, int level) {
     return kFirstLevelWeight / std::pow(weightRatio, static_cast<float>(level));
 }
 
-// The kept levels as the final pass reads them, with each level's share of its running mix and
-// the share the mix before it keeps.
-struct DiffusionLevelSurfaces {
-    cudaSurfaceObject_t level[kDiffusionLevels];
-    int steps[kDiffusionLevels];
-    float weight[kDiffusionLevels];
-    float kept[kDiffusionLevels];
-};
-
 // The 2x down-steps between the frame's width and a kept level's.
 int stepsBelow(const CudaHelperStruct_TexSurf& image, int width) {
     int steps = 0;
@@ -45,10 +35,6 @@ int stepsBelow(const CudaHelperStruct_TexSurf& image, int width) {
 
 } // namespace
 
-// The diffusion kernels; one thread per pixel of the target image. They read only the colour
-// channels and write alpha 1.
-
-// Every 2x2 block's top-left pixel of a source of exactly twice the target's size.
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_diffusionModule_Down(int w, int h, cudaSurfaceObject_t source, cudaSurfaceObject_t target) {
     const int x = pixelX();
@@ -59,7 +45,6 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     writePixel(withUnitAlpha(readPixel<float4>(source, 2 * x, 2 * y)), target, x, y);
 }
 
-// A kept level brought up to the frame's size.
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_diffusionModule_Expand(int w, int h, cudaSurfaceObject_t stored, int steps,
                              cudaSurfaceObject_t target) {
@@ -68,14 +53,10 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     if (x >= w || y >= h) {
         return;
     }
-    const float3 value = diffusionLevelAt(stored, steps, w, h, x, y);
+    const float3 value = diffusionLevelAt(StoredLevelSurface{stored}, steps, w, h, x, y);
     writePixel(make_float4(value.x, value.y, value.z, 1.0f), target, x, y);
 }
 
-// The frame holds the linear input and gets the result in ACEScct. Each level mixes into the
-// running mix of the levels before it, starting from the input, and the brightest of the mixes
-// from level 1 on is kept per channel; that brighter light is blended over the input by the
-// strength, reshaped by the enhancements when they are on.
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_diffusionModule_Combine(int w, int h, cudaSurfaceObject_t frame,
                               DiffusionLevelSurfaces levels,
@@ -85,29 +66,12 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     if (x >= w || y >= h) {
         return;
     }
-    const float3 input = rgbOf(readPixel<float4>(frame, x, y));
-    float3 mix = input;
-    float3 brightest = input;
-    for (int level = 0; level < kDiffusionLevels; ++level) {
-        const float3 blurred =
-            diffusionLevelAt(levels.level[level], levels.steps[level], w, h, x, y);
-        const float weight = levels.weight[level];
-        const float kept = levels.kept[level];
-        const float3 previousMix = mix;
-        mix = make_float3(blurred.x * weight + kept * previousMix.x,
-                          blurred.y * weight + kept * previousMix.y,
-                          blurred.z * weight + kept * previousMix.z);
-        if (level == 1) {
-            brightest = mergeBrighter(previousMix, mix, 1.0f);
-        } else if (level >= 2) {
-            brightest = mergeBrighter(brightest, mix, 1.0f);
-        }
-    }
-    float3 result = mergeBrighter(brightest, input, settings.diffusion.strength);
-    if (settings.diffusion.enhanceEnabled) {
-        result = enhanceDiffusedLight(input, result, settings.diffusion);
-    }
-    result = linToAcescct(result);
+    const auto levelPixel = [&](int level) {
+        return diffusionLevelAt(StoredLevelSurface{levels.level[level]}, levels.steps[level], w, h,
+                                x, y);
+    };
+    const float3 result = diffusedPixel(rgbOf(readPixel<float4>(frame, x, y)), levelPixel, levels,
+                                        settings.diffusion);
     writePixel(make_float4(result.x, result.y, result.z, 1.0f), frame, x, y);
 }
 

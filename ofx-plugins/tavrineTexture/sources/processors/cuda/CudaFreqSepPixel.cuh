@@ -2,9 +2,20 @@
 
 #include "MorvelaneModulesSettings.h"
 #include "gpuRuntime/cudaRuntime.h"
+#include "gpuRuntime/cpuForm.h"
 #include "vorCommon/processors/cuda/CudaLuma.cuh"
+#include "vorCommon/processors/cuda/LaunchGeometry.h"
 
-// The spatial equalizer's per-pixel arithmetic on colour triples, shared by its combine kernel.
+// The spatial equalizer's per-pixel arithmetic on colour triples, shared by its combine kernel
+// and the kernel's CPU form.
+
+// Bands 1 to 6 beside the coarse residual, level 0.
+constexpr int kFreqSepBands = 6;
+
+// The stored levels: the coarse residual and bands 1 to 5; band 6 is what the last split leaves.
+struct FreqSepLevelSurfaces {
+    cudaSurfaceObject_t level[kFreqSepBands];
+};
 
 namespace freqSepDetail {
 
@@ -94,3 +105,32 @@ __device__ __forceinline__ float3 keepFreqSepMidtones(float3 a, float3 b, float 
     return make_float3(a.x + weight * (b.x - a.x), a.y + weight * (b.y - a.y),
                        a.z + weight * (b.z - a.z));
 }
+
+// A pixel rebuilt from the stage input and its stored levels' pixels: the residual, then each band
+// with its gain from coarse to fine, band 6 being the detail of the last split, recomputed from the
+// input by the splits' own subtractions, less band 5; then the tone selection.
+__device__ __forceinline__ float3 rebuiltFreqSepPixel(float3 input,
+                                                      const float3 (&levels)[kFreqSepBands],
+                                                      const VOR::FreqSepModuleSettings& freqSep) {
+    float3 acc = levels[0];
+    float3 detail = make_float3(input.x - acc.x, input.y - acc.y, input.z - acc.z);
+    for (int band = 1; band < kFreqSepBands; ++band) {
+        const float3 p = levels[band];
+        acc = addFreqSepBand(acc, p, band, freqSep);
+        detail = make_float3(detail.x - p.x, detail.y - p.y, detail.z - p.z);
+    }
+    acc = addFreqSepBand(acc, detail, kFreqSepBands, freqSep);
+    if (freqSep.toneSelectBool) {
+        acc = keepFreqSepMidtones(input, acc, freqSep.toneSelectVal);
+    }
+    return acc;
+}
+
+// Rebuilds the frame in place from its stored levels, one thread per pixel; only the colour
+// channels are read, alpha is 1. Defined in CudaFreqSepStage.cu.
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_freqSepModule_Combine(int w, int h, cudaSurfaceObject_t frame, FreqSepLevelSurfaces levels,
+                            VOR::MorvelaneModulesSettings settings);
+
+// The native form of the CPU backend (CudaStageCpuForms.cpp).
+MORVELANE_CPU_FORM(k_freqSepModule_Combine)

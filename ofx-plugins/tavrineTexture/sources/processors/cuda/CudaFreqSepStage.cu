@@ -10,22 +10,11 @@
 
 namespace {
 
-// Bands 1 to 6 beside the coarse residual, level 0.
-constexpr int kFreqSepBands = 6;
 // Bands are small around 0: shown tenfold, their limits can be judged.
 constexpr float kBandDisplayGain = 10.0f;
 
-// The stored levels: the coarse residual and bands 1 to 5; band 6 is what the last split leaves.
-struct FreqSepLevelSurfaces {
-    cudaSurfaceObject_t level[kFreqSepBands];
-};
-
 __device__ __forceinline__ float3 readRgb(cudaSurfaceObject_t surface, int x, int y) {
     return rgbOf(readPixel<float4>(surface, x, y));
-}
-
-__device__ __forceinline__ float3 minus(float3 a, float3 b) {
-    return make_float3(a.x - b.x, a.y - b.y, a.z - b.z);
 }
 
 // levelImages[0] the coarse residual, [1] to [4] bands 1 to 4, coarse to fine, and band 5 into
@@ -64,10 +53,6 @@ void showBand(CudaRenderContext& context, int width, int height, int zone, cudaS
 
 } // namespace
 
-// Rebuilds the frame in place from its stored levels: the residual, then each band with its gain
-// from coarse to fine, band 6 being the detail of the last split, recomputed from the frame by
-// the splits' own subtractions, less band 5; then the tone selection. One thread per pixel; only
-// the colour channels are read, alpha is 1.
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_freqSepModule_Combine(int w, int h, cudaSurfaceObject_t frame, FreqSepLevelSurfaces levels,
                             VOR::MorvelaneModulesSettings settings) {
@@ -76,18 +61,11 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     if (x >= w || y >= h) {
         return;
     }
-    const float3 input = readRgb(frame, x, y);
-    float3 acc = readRgb(levels.level[0], x, y);
-    float3 detail = minus(input, acc);
-    for (int band = 1; band < kFreqSepBands; ++band) {
-        const float3 p = readRgb(levels.level[band], x, y);
-        acc = addFreqSepBand(acc, p, band, settings.freqSep);
-        detail = minus(detail, p);
+    float3 levelPixels[kFreqSepBands];
+    for (int level = 0; level < kFreqSepBands; ++level) {
+        levelPixels[level] = readRgb(levels.level[level], x, y);
     }
-    acc = addFreqSepBand(acc, detail, kFreqSepBands, settings.freqSep);
-    if (settings.freqSep.toneSelectBool) {
-        acc = keepFreqSepMidtones(input, acc, settings.freqSep.toneSelectVal);
-    }
+    const float3 acc = rebuiltFreqSepPixel(readRgb(frame, x, y), levelPixels, settings.freqSep);
     writePixel(make_float4(acc.x, acc.y, acc.z, 1.0f), frame, x, y);
 }
 

@@ -1,69 +1,10 @@
 #include "CudaHalationStage.h"
 
-#include "CudaColorHelpers.cuh"
 #include "CudaColorTransforms.h"
+#include "CudaHalationPixel.cuh"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
 
-namespace {
-
-// At a hue offset of 0 the tint is an orange, 1/12 of a turn.
-constexpr float kBaseTintHue = 1.0f / 12.0f;
-
-// In turns, within [0, 1) over the offset's range: both ends give the same hue.
-__device__ __forceinline__ float tintHue(float deltaHue) {
-    const float hue = kBaseTintHue + deltaHue / 2.0f;
-    return hue < 0.0f ? hue + 1.0f : hue;
-}
-
-// Light of the SDR range, at most 1.0 linear: the expansion was shaped for it.
-constexpr float kSdrWhite = 1.0f;
-
-__device__ __forceinline__ float atMostSdrWhite(float v) {
-    return v > kSdrWhite ? kSdrWhite : v;
-}
-
-// The glow of light that the blur moved onto a pixel (negative where it took light away): tinted,
-// scaled, soft-clipped as an ACEScct value and highlight-expanded.
-__device__ __forceinline__ float expandedGlow(float moved, float tint,
-                                              const VOR::HalationModuleSettings& halation) {
-    const float tinted = halation.blend * tint * moved;
-    const float clipped = acescctToLin(softClipCct(linToAcescct(tinted)));
-    return highlightExpand(clipped, halation.highlightSeparation);
-}
-
-// Each tint channel as a share of the brightest, so that a bound in these shares keeps the hue.
-__device__ __forceinline__ float3 tintShares(float3 tint) {
-    const float brightest = fmaxf(tint.x, fmaxf(tint.y, tint.z));
-    if (!(brightest > 0.0f)) {
-        return make_float3(0.0f, 0.0f, 0.0f);
-    }
-    return make_float3(tint.x / brightest, tint.y / brightest, tint.z / brightest);
-}
-
-// One channel of the frame with its glow, or of the glow alone. The expansion grows
-// exponentially, so past the SDR range it would add far more light than its source sends; being
-// scattered light, the glow adds at most the light the blur brought to the pixel (in the tint's
-// hue and scaled by the blend), or, if that is more, the glow that the same light clipped at 1.0
-// would give. Where frame and blur stay within 1.0 that second bound is the glow itself, which
-// therefore passes bit for bit.
-__device__ __forceinline__ float halationChannel(float linear, float blurred, float tint,
-                                                 float tintShare,
-                                                 const VOR::HalationModuleSettings& halation) {
-    const float glow = expandedGlow(blurred - linear, tint, halation);
-    const float sdrGlow =
-        expandedGlow(atMostSdrWhite(blurred) - atMostSdrWhite(linear), tint, halation);
-    const float brought = halation.blend * tintShare * (blurred - linear);
-    const float bound = brought > sdrGlow ? brought : sdrGlow;
-    const float added = glow > bound ? bound : glow;
-    return linToAcescct(halation.showSelection ? added : linear + added);
-}
-
-} // namespace
-
-// The halation glow, one thread per pixel of a w x h frame of four-channel surfaces: A holds the
-// linear frame, B its blur and then the result in ACEScct, the frame with its glow added or the
-// glow alone. Only the colour channels are read; the written pixel has alpha 1.
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_halationModule(int w, int h, cudaSurfaceObject_t surfaceA, cudaSurfaceObject_t surfaceB,
                      VOR::MorvelaneModulesSettings settings) {
@@ -73,14 +14,8 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
         return;
     }
     const VOR::HalationModuleSettings& halation = settings.halation;
-    const float4 a = readPixel<float4>(surfaceA, x, y);
-    const float4 b = readPixel<float4>(surfaceB, x, y);
-    const float3 tint =
-        hspToRgb(tintHue(halation.deltaHue), halation.deltaSat, halation.deltaBrightness);
-    const float3 shares = tintShares(tint);
-    writePixel(make_float4(halationChannel(a.x, b.x, tint.x, shares.x, halation),
-                           halationChannel(a.y, b.y, tint.y, shares.y, halation),
-                           halationChannel(a.z, b.z, tint.z, shares.z, halation), 1.0f),
+    writePixel(halationPixel(readPixel<float4>(surfaceA, x, y), readPixel<float4>(surfaceB, x, y),
+                             halationTint(halation), halation),
                surfaceB, x, y);
 }
 

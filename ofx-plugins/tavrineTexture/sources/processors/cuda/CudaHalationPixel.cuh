@@ -1,0 +1,99 @@
+#pragma once
+
+#include "CudaColorHelpers.cuh"
+#include "MorvelaneModulesSettings.h"
+#include "gpuRuntime/cpuForm.h"
+#include "gpuRuntime/cudaRuntime.h"
+#include "vorCommon/processors/cuda/LaunchGeometry.h"
+
+// The halation's per-pixel arithmetic, shared by its kernel and the kernel's CPU form.
+
+namespace halationDetail {
+
+// At a hue offset of 0 the tint is an orange, 1/12 of a turn.
+constexpr float kBaseTintHue = 1.0f / 12.0f;
+
+// In turns, within [0, 1) over the offset's range: both ends give the same hue.
+__device__ __forceinline__ float tintHue(float deltaHue) {
+    const float hue = kBaseTintHue + deltaHue / 2.0f;
+    return hue < 0.0f ? hue + 1.0f : hue;
+}
+
+// Light of the SDR range, at most 1.0 linear: the expansion was shaped for it.
+constexpr float kSdrWhite = 1.0f;
+
+__device__ __forceinline__ float atMostSdrWhite(float v) {
+    return v > kSdrWhite ? kSdrWhite : v;
+}
+
+// The glow of light that the blur moved onto a pixel (negative where it took light away): tinted,
+// scaled, soft-clipped as an ACEScct value and highlight-expanded.
+__device__ __forceinline__ float expandedGlow(float moved, float tint,
+                                              const VOR::HalationModuleSettings& halation) {
+    const float tinted = halation.blend * tint * moved;
+    const float clipped = acescctToLin(softClipCct(linToAcescct(tinted)));
+    return highlightExpand(clipped, halation.highlightSeparation);
+}
+
+// Each tint channel as a share of the brightest, so that a bound in these shares keeps the hue.
+__device__ __forceinline__ float3 tintShares(float3 tint) {
+    const float brightest = fmaxf(tint.x, fmaxf(tint.y, tint.z));
+    if (!(brightest > 0.0f)) {
+        return make_float3(0.0f, 0.0f, 0.0f);
+    }
+    return make_float3(tint.x / brightest, tint.y / brightest, tint.z / brightest);
+}
+
+// One channel of the frame with its glow, or of the glow alone. The expansion grows
+// exponentially, so past the SDR range it would add far more light than its source sends; being
+// scattered light, the glow adds at most the light the blur brought to the pixel (in the tint's
+// hue and scaled by the blend), or, if that is more, the glow that the same light clipped at 1.0
+// would give. Where frame and blur stay within 1.0 that second bound is the glow itself, which
+// therefore passes bit for bit.
+__device__ __forceinline__ float halationChannel(float linear, float blurred, float tint,
+                                                 float tintShare,
+                                                 const VOR::HalationModuleSettings& halation) {
+    const float glow = expandedGlow(blurred - linear, tint, halation);
+    const float sdrGlow =
+        expandedGlow(atMostSdrWhite(blurred) - atMostSdrWhite(linear), tint, halation);
+    const float brought = halation.blend * tintShare * (blurred - linear);
+    const float bound = brought > sdrGlow ? brought : sdrGlow;
+    const float added = glow > bound ? bound : glow;
+    return linToAcescct(halation.showSelection ? added : linear + added);
+}
+
+} // namespace halationDetail
+
+// The glow's tint and each of its channels as a share of the brightest; the same for every pixel.
+struct HalationTint {
+    float3 tint;
+    float3 shares;
+};
+
+__device__ __forceinline__ HalationTint halationTint(const VOR::HalationModuleSettings& halation) {
+    const float3 tint = hspToRgb(halationDetail::tintHue(halation.deltaHue), halation.deltaSat,
+                                 halation.deltaBrightness);
+    return {tint, halationDetail::tintShares(tint)};
+}
+
+// A pixel of the result in ACEScct from the linear frame's pixel and its blur's; alpha 1.
+__device__ __forceinline__ float4 halationPixel(float4 linear, float4 blurred,
+                                                const HalationTint& tint,
+                                                const VOR::HalationModuleSettings& halation) {
+    using halationDetail::halationChannel;
+    return make_float4(halationChannel(linear.x, blurred.x, tint.tint.x, tint.shares.x, halation),
+                       halationChannel(linear.y, blurred.y, tint.tint.y, tint.shares.y, halation),
+                       halationChannel(linear.z, blurred.z, tint.tint.z, tint.shares.z, halation),
+                       1.0f);
+}
+
+// The halation glow, one thread per pixel of a w x h frame of four-channel surfaces: A holds the
+// linear frame, B its blur and then the result in ACEScct, the frame with its glow added or the
+// glow alone. Only the colour channels are read; the written pixel has alpha 1. Defined in
+// CudaHalationStage.cu.
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_halationModule(int w, int h, cudaSurfaceObject_t surfaceA, cudaSurfaceObject_t surfaceB,
+                     VOR::MorvelaneModulesSettings settings);
+
+// The native form of the CPU backend (CudaStageCpuForms.cpp).
+MORVELANE_CPU_FORM(k_halationModule)

@@ -1,0 +1,297 @@
+// Native CPU forms of the look stages' per-pixel kernels: the diffusion's down-step, expansion and
+// combination (CudaDiffusionPixel.cuh), the spatial equalizer's combination (CudaFreqSepPixel.cuh),
+// the halation (CudaHalationPixel.cuh) and the conversions between ACEScct and linear values
+// (CudaLinearizationKernels.cuh). Rows of pixels in one go instead of one emulated thread per
+// pixel, each pixel through the kernel's own per-pixel function, so the results are the kernels'
+// bit for bit.
+
+#include "CudaDiffusionPixel.cuh"
+#include "CudaFreqSepPixel.cuh"
+#include "CudaHalationPixel.cuh"
+#include "CudaLinearizationKernels.cuh"
+
+#include "gpuRuntime/cpu/formAccess.h"
+
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using gpuRuntime::CpuFormBlocks;
+using gpuRuntime::PixelRect;
+using gpuRuntime::SurfaceView;
+
+// A row of a rectangle's results, kept by the CPU thread from launch to launch and made at its
+// first form at the widest rectangle, so that the frames after the first allocate nothing.
+thread_local std::vector<float4> rowPixels(gpuRuntime::kWidestPixelRect);
+// A row of each diffusion level's pixels at the frame's size.
+thread_local std::vector<float3> levelRows(static_cast<std::size_t>(kDiffusionLevels) *
+                                           gpuRuntime::kWidestPixelRect);
+
+// The float4 pixels of a surface that holds every pixel read; the reads are counted as the
+// surface's traffic when the reader goes.
+class PixelReader {
+public:
+    PixelReader() = default;
+    explicit PixelReader(const SurfaceView* view) : view_(view) {}
+    PixelReader(const PixelReader&) = delete;
+    PixelReader& operator=(const PixelReader&) = delete;
+    ~PixelReader() {
+        if (view_ != nullptr) {
+            gpuRuntime::detail::countSurfaceRead(*view_, reads_ * sizeof(float4));
+        }
+    }
+
+    void reset(const SurfaceView* view) { view_ = view; }
+
+    float4 operator()(int x, int y) const {
+        ++reads_;
+        float4 pixel;
+        std::memcpy(&pixel,
+                    view_->bytes + static_cast<std::size_t>(y) * view_->rowBytes +
+                        static_cast<std::size_t>(x) * sizeof(float4),
+                    sizeof pixel);
+        return pixel;
+    }
+
+private:
+    const SurfaceView* view_ = nullptr;
+    mutable std::size_t reads_ = 0;
+};
+
+// The stored level of a w x h frame `steps` 2x up-steps below it, when its surface holds every
+// pixel diffusionLevelAt reads there; null otherwise, and for steps beyond any shift of an int.
+const SurfaceView* storedLevel(cudaSurfaceObject_t stored, int steps, int w, int h) {
+    if (w < 1 || h < 1 || steps < 0 || steps > 30) {
+        return nullptr;
+    }
+    if (steps > 0 && ((w >> steps) < 1 || (h >> steps) < 1)) {
+        return nullptr;
+    }
+    return gpuRuntime::surfaceHolding<float4>(stored, ((w - 1) >> steps) + 1,
+                                              ((h - 1) >> steps) + 1);
+}
+
+// Writes pixel(x, y) over the launch's pixels of a w x h target of float4, a row of a rectangle
+// at a time. A row is whole before it is written, so pixel may read its own pixel of the target.
+template <class Pixel>
+void writeRows(const CpuFormBlocks& blocks, int w, int h, const SurfaceView& target,
+               const Pixel& pixel) {
+    gpuRuntime::forEachPixelRect(blocks, w, h, [&](const PixelRect& rect) {
+        const int columns = rect.x1 - rect.x0;
+        float4* row = gpuRuntime::atLeast(rowPixels, static_cast<std::size_t>(columns));
+        for (int y = rect.y0; y < rect.y1; ++y) {
+            for (int x = rect.x0; x < rect.x1; ++x) {
+                row[x - rect.x0] = pixel(x, y);
+            }
+            gpuRuntime::writeSurfaceSpan<float4>(target, rect.x0, y, row, columns);
+        }
+    });
+}
+
+// The colour channels of a stored level's pixels.
+struct StoredLevelPixels {
+    const PixelReader& reader;
+
+    float3 operator()(int x, int y) const { return rgbOf(reader(x, y)); }
+};
+
+// A stored level's pixels at the frame's size, diffusionLevelAt's, read along rows: the window
+// below two neighbouring pixels is made once for both.
+class ExpandedLevel {
+public:
+    void reset(const SurfaceView* stored, int steps, int w, int h) {
+        pixels_.reset(stored);
+        steps_ = steps;
+        w_ = w;
+        h_ = h;
+    }
+
+    // Pixels x0 <= x < x1 of row y into out.
+    void row(int x0, int x1, int y, float3* out) {
+        const StoredLevelPixels stored{pixels_};
+        if (steps_ == 0) {
+            for (int x = x0; x < x1; ++x) {
+                out[x - x0] = stored(x, y);
+            }
+            return;
+        }
+        for (int x = x0; x < x1; ++x) {
+            if (x >> 1 != belowX_ || y >> 1 != belowY_) {
+                below_ = diffusionWindowBelow(stored, steps_, w_, h_, x, y);
+                belowX_ = x >> 1;
+                belowY_ = y >> 1;
+            }
+            out[x - x0] = diffusionPixelAbove(below_, x, y);
+        }
+    }
+
+private:
+    PixelReader pixels_;
+    int steps_ = 0;
+    int w_ = 0;
+    int h_ = 0;
+    PlacedLevelWindow below_{};
+    int belowX_ = -1;
+    int belowY_ = -1;
+};
+
+// target = convert(source) per pixel of w x h images; the target may be the source.
+template <class Convert>
+bool convertPixels(const CpuFormBlocks& blocks, int w, int h, cudaSurfaceObject_t sourceObject,
+                   cudaSurfaceObject_t targetObject, const Convert& convert) {
+    const SurfaceView* source = gpuRuntime::surfaceHolding<float4>(sourceObject, w, h);
+    const SurfaceView* target = gpuRuntime::surfaceHolding<float4>(targetObject, w, h);
+    if (source == nullptr || target == nullptr) {
+        return false;
+    }
+    const PixelReader pixels(source);
+    writeRows(blocks, w, h, *target, [&](int x, int y) { return convert(pixels(x, y)); });
+    return true;
+}
+
+} // namespace
+
+bool gpuRuntime::CpuForm<k_diffusionModule_Down>::run(
+    const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_diffusionModule_Down>& args) {
+    const auto [w, h, sourceObject, targetObject] = args;
+    const SurfaceView* source =
+        w < 1 || h < 1 ? nullptr
+                       : gpuRuntime::surfaceHolding<float4>(sourceObject, 2 * w - 1, 2 * h - 1);
+    const SurfaceView* target = gpuRuntime::surfaceHolding<float4>(targetObject, w, h);
+    if (source == nullptr || target == nullptr) {
+        return false;
+    }
+    const PixelReader pixels(source);
+    writeRows(blocks, w, h, *target,
+              [&](int x, int y) { return withUnitAlpha(pixels(2 * x, 2 * y)); });
+    return true;
+}
+
+bool gpuRuntime::CpuForm<k_diffusionModule_Expand>::run(
+    const CpuFormBlocks& blocks,
+    const gpuRuntime::KernelArguments<k_diffusionModule_Expand>& args) {
+    const auto [w, h, storedObject, steps, targetObject] = args;
+    const SurfaceView* stored = storedLevel(storedObject, steps, w, h);
+    const SurfaceView* target = gpuRuntime::surfaceHolding<float4>(targetObject, w, h);
+    if (stored == nullptr || target == nullptr) {
+        return false;
+    }
+    ExpandedLevel level;
+    level.reset(stored, steps, w, h);
+    gpuRuntime::forEachPixelRect(blocks, w, h, [&](const PixelRect& rect) {
+        const int columns = rect.x1 - rect.x0;
+        float3* values = gpuRuntime::atLeast(levelRows, static_cast<std::size_t>(columns));
+        float4* pixels = gpuRuntime::atLeast(rowPixels, static_cast<std::size_t>(columns));
+        for (int y = rect.y0; y < rect.y1; ++y) {
+            level.row(rect.x0, rect.x1, y, values);
+            for (int i = 0; i < columns; ++i) {
+                pixels[i] = make_float4(values[i].x, values[i].y, values[i].z, 1.0f);
+            }
+            gpuRuntime::writeSurfaceSpan<float4>(*target, rect.x0, y, pixels, columns);
+        }
+    });
+    return true;
+}
+
+bool gpuRuntime::CpuForm<k_diffusionModule_Combine>::run(
+    const CpuFormBlocks& blocks,
+    const gpuRuntime::KernelArguments<k_diffusionModule_Combine>& args) {
+    const auto& [w, h, frameObject, levels, settings] = args;
+    const SurfaceView* frame = gpuRuntime::surfaceHolding<float4>(frameObject, w, h);
+    if (frame == nullptr) {
+        return false;
+    }
+    ExpandedLevel expanded[kDiffusionLevels];
+    for (int level = 0; level < kDiffusionLevels; ++level) {
+        const SurfaceView* stored = storedLevel(levels.level[level], levels.steps[level], w, h);
+        if (stored == nullptr) {
+            return false;
+        }
+        expanded[level].reset(stored, levels.steps[level], w, h);
+    }
+    const PixelReader input(frame);
+    const DiffusionLevelSurfaces& kept = levels;
+    const VOR::DiffusionModuleSettings& diffusion = settings.diffusion;
+    // Level by level along a row, then the pixels of the row.
+    gpuRuntime::forEachPixelRect(blocks, w, h, [&](const PixelRect& rect) {
+        const int columns = rect.x1 - rect.x0;
+        float3* values = gpuRuntime::atLeast(levelRows, static_cast<std::size_t>(kDiffusionLevels) *
+                                                            static_cast<std::size_t>(columns));
+        float4* pixels = gpuRuntime::atLeast(rowPixels, static_cast<std::size_t>(columns));
+        for (int y = rect.y0; y < rect.y1; ++y) {
+            for (int level = 0; level < kDiffusionLevels; ++level) {
+                expanded[level].row(rect.x0, rect.x1, y, values + level * columns);
+            }
+            for (int i = 0; i < columns; ++i) {
+                const auto levelPixel = [&](int level) { return values[level * columns + i]; };
+                const float3 result =
+                    diffusedPixel(rgbOf(input(rect.x0 + i, y)), levelPixel, kept, diffusion);
+                pixels[i] = make_float4(result.x, result.y, result.z, 1.0f);
+            }
+            gpuRuntime::writeSurfaceSpan<float4>(*frame, rect.x0, y, pixels, columns);
+        }
+    });
+    return true;
+}
+
+bool gpuRuntime::CpuForm<k_freqSepModule_Combine>::run(
+    const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_freqSepModule_Combine>& args) {
+    const auto& [w, h, frameObject, levels, settings] = args;
+    const SurfaceView* frame = gpuRuntime::surfaceHolding<float4>(frameObject, w, h);
+    if (frame == nullptr) {
+        return false;
+    }
+    PixelReader levelPixels[kFreqSepBands];
+    for (int level = 0; level < kFreqSepBands; ++level) {
+        const SurfaceView* stored = gpuRuntime::surfaceHolding<float4>(levels.level[level], w, h);
+        if (stored == nullptr) {
+            return false;
+        }
+        levelPixels[level].reset(stored);
+    }
+    const PixelReader input(frame);
+    const VOR::FreqSepModuleSettings& freqSep = settings.freqSep;
+    writeRows(blocks, w, h, *frame, [&](int x, int y) {
+        float3 pixels[kFreqSepBands];
+        for (int level = 0; level < kFreqSepBands; ++level) {
+            pixels[level] = rgbOf(levelPixels[level](x, y));
+        }
+        const float3 acc = rebuiltFreqSepPixel(rgbOf(input(x, y)), pixels, freqSep);
+        return make_float4(acc.x, acc.y, acc.z, 1.0f);
+    });
+    return true;
+}
+
+bool gpuRuntime::CpuForm<k_halationModule>::run(
+    const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_halationModule>& args) {
+    const auto& [w, h, surfaceA, surfaceB, settings] = args;
+    const SurfaceView* linearFrame = gpuRuntime::surfaceHolding<float4>(surfaceA, w, h);
+    const SurfaceView* blurredFrame = gpuRuntime::surfaceHolding<float4>(surfaceB, w, h);
+    if (linearFrame == nullptr || blurredFrame == nullptr) {
+        return false;
+    }
+    const PixelReader linear(linearFrame);
+    const PixelReader blurred(blurredFrame);
+    const VOR::HalationModuleSettings& halation = settings.halation;
+    const HalationTint tint = halationTint(halation);
+    writeRows(blocks, w, h, *blurredFrame, [&](int x, int y) {
+        return halationPixel(linear(x, y), blurred(x, y), tint, halation);
+    });
+    return true;
+}
+
+bool gpuRuntime::CpuForm<k_linearization>::run(
+    const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_linearization>& args) {
+    const auto [w, h, source, target] = args;
+    return convertPixels(blocks, w, h, source, target,
+                         [](float4 pixel) { return linearPixel(pixel); });
+}
+
+bool gpuRuntime::CpuForm<k_logarization>::run(
+    const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_logarization>& args) {
+    const auto [w, h, image] = args;
+    return convertPixels(blocks, w, h, image, image,
+                         [](float4 pixel) { return acescctPixel(pixel); });
+}
