@@ -1,6 +1,5 @@
 #include "CudaGrainStage.h"
 
-#include "CudaColorTransforms.h"
 #include "CudaGrainPixel.cuh"
 #include "GrainRandoms.h"
 #include "RenderContextSizes.h"
@@ -9,7 +8,7 @@
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
 #include "vorCommon/processors/cuda/CudaPixelOps.cuh"
-#include "vorCommon/processors/cuda/CudaSource_SpatialFilters.h"
+#include "vorCommon/processors/cuda/CudaSpatialFilterKernels.cuh"
 
 #include <cmath>
 #include <cstddef>
@@ -140,8 +139,28 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     writePixel(make_float4(softened[0], softened[1], softened[2], 1.0f), grainImage, x, y);
 }
 
-// Adds the grain to the linear working image and leaves it in ACEScct with alpha 1, or writes the
-// visualisation on display.
+// The gradient magnitude of the luma of the working image taken linear, into the one-channel
+// edge mask; neighbours off the image read its edge.
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_grainModule_Edges(int width, int height, cudaSurfaceObject_t image,
+                        cudaSurfaceObject_t edgeMask) {
+    const int x = pixelX();
+    const int y = pixelY();
+    if (x >= width || y >= height) {
+        return;
+    }
+    float luma[3][3];
+    for (int j = -1; j <= 1; ++j) {
+        for (int i = -1; i <= 1; ++i) {
+            const float4 code = readPixelClamped<float4>(image, x + i, y + j);
+            luma[j + 1][i + 1] = lumaRec709(acescctToLin(rgbOf(code)));
+        }
+    }
+    writePixel(sobelMagnitude(luma), edgeMask, x, y);
+}
+
+// Adds the grain to the working image taken linear and leaves it in ACEScct with alpha 1, or
+// writes the visualisation on display.
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_grainModule_Exec(int width, int height, cudaSurfaceObject_t image,
                        cudaSurfaceObject_t edgeMask, cudaSurfaceObject_t grainImage1,
@@ -156,7 +175,7 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     const float4 pixel = readPixel<float4>(image, x, y);
     const float edge = readPixel<float>(edgeMask, x, y);
 
-    const float3 base = grainBaseColor(x, y, width, height, rgbOf(pixel), grain);
+    const float3 base = grainBaseColor(x, y, width, height, acescctToLin(rgbOf(pixel)), grain);
     const float luma = lumaRec709(base);
     const float edgeFactor = grainEdgeFactor(edge, grain.edgeBlend);
     if (grain.visuEnabled && grain.visualizeOptions == kGrainVisuEdgeGradient) {
@@ -230,8 +249,8 @@ void launchGrainExec(int width, int height, const CudaHelperStruct_TexSurf& imag
 
 void runGrainStage(CudaRenderContext& context, int width, int height,
                    const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
-    launchLinearization(width, height, *context.imageB, stream);
-    launchSobelFilter(width, height, *context.imageB, *context.edgeMask, stream);
+    MORVELANE_LAUNCH_PER_PIXEL(k_grainModule_Edges, stream, width, height, context.imageB->surfObj,
+                               context.edgeMask->surfObj);
     context.edgeFilter->apply(*context.edgeMask);
 
     const GrainRandoms randoms = drawGrainRandoms(context, grainSeedWord(settings.grain));

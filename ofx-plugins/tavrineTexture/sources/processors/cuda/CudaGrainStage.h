@@ -38,7 +38,7 @@ void launchGrainShuffleLayers(const GrainLayerTables& tables, const GrainImageRe
                               const CudaHelperStruct_TexSurf& rowImage,
                               const CudaHelperStruct_TexSurf& grainImage, cudaStream_t stream);
 
-// The working image is linear on entry and ACEScct on return. The grain images are resampled
+// The working image is ACEScct on entry and on return. The grain images are resampled
 // here, each by the scale of its reads.
 void launchGrainExec(int width, int height, const CudaHelperStruct_TexSurf& image,
                      const CudaHelperStruct_TexSurf& edgeMask,

@@ -21,7 +21,7 @@ std::array<HostImage, 3> grainFieldNoise(int width, int height, const GrainRando
 std::array<HostImage, 2> runGrainImages(int width, int height, const GrainRandoms& randoms,
                                         const VOR::MorvelaneModulesSettings& settings);
 
-// The final kernel on a linear working image, a one-channel edge mask and the two grain images,
+// The final kernel on a working image in ACEScct, a one-channel edge mask and the two grain images,
 // all of the working image's size and taken as they are (resampled by 1); returns the working
 // image it leaves.
 HostImage runGrainExec(const HostImage& working, const HostImage& edges, const HostImage& regular,
