@@ -126,7 +126,11 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     const float4 centre = readPixel<float4>(rowImage, x, source);
     float softened[3] = {centre.x * tables.weights[0][0], centre.y * tables.weights[1][0],
                          centre.z * tables.weights[2][0]};
+    const int reach = max(tables.radius[0], max(tables.radius[1], tables.radius[2]));
     for (int k = 1; k <= kGrainLayerRadiusLimit; ++k) {
+        if (k > reach) {
+            continue;
+        }
         const float4 above = readPixelClamped<float4>(rowImage, x, source - k);
         const float4 below = readPixelClamped<float4>(rowImage, x, source + k);
         const float pairs[3] = {above.x + below.x, above.y + below.y, above.z + below.z};
