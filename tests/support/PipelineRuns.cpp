@@ -58,16 +58,6 @@ void describeGaussian(std::ostream& out, const char* name,
     out << "\n";
 }
 
-void describeLanczos(std::ostream& out, const char* name,
-                     const CudaHelperStruct_LanczosFilter* filter) {
-    out << name << " " << filter;
-    if (filter != nullptr) {
-        out << " " << filter->width << "x" << filter->height << " scale " << filter->scale
-            << " images " << filter->workImage1;
-    }
-    out << "\n";
-}
-
 } // namespace
 
 std::string describeContext(const CudaRenderContext& context) {
@@ -96,9 +86,8 @@ std::string describeContext(const CudaRenderContext& context) {
     for (const CudaHelperStruct_TexSurf* image : context.diffusionLevels) {
         describeImage(out, "diffusionLevel", image);
     }
-    describeImage(out, "grainLayer1", context.grainLayer1);
-    describeImage(out, "grainLayer2", context.grainLayer2);
-    describeImage(out, "grainLayer3", context.grainLayer3);
+    describeImage(out, "grainRows1", context.grainRows1);
+    describeImage(out, "grainRows2", context.grainRows2);
     describeImage(out, "grainImage1", context.grainImage1);
     describeImage(out, "grainImage2", context.grainImage2);
     describeImage(out, "edgeMask", context.edgeMask);
@@ -109,12 +98,7 @@ std::string describeContext(const CudaRenderContext& context) {
         describeGaussian(out, "freqSepFilter", filter);
     }
     describeGaussian(out, "halationFilter", context.halationFilter);
-    describeGaussian(out, "grainLayerFilter1", context.grainLayerFilter1);
-    describeGaussian(out, "grainLayerFilter2", context.grainLayerFilter2);
-    describeGaussian(out, "grainLayerFilter3", context.grainLayerFilter3);
     describeGaussian(out, "edgeFilter", context.edgeFilter);
-    describeLanczos(out, "grainResampler1", context.grainResampler1);
-    describeLanczos(out, "grainResampler2", context.grainResampler2);
     return out.str();
 }
 

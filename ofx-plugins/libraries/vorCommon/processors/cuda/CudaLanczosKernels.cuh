@@ -52,6 +52,21 @@ __device__ __forceinline__ float lanczosKernel(float t) {
     return lanczosDetail::sinc(t) * lanczosDetail::sinc(__fdividef(t, 3.0f));
 }
 
+namespace lanczosDetail {
+
+// The tap weights L(a (k - kLobes - f)), k = 0 to kTaps - 1, of target pixel `target` along an
+// axis of `size` source pixels, f the fraction of its source position.
+__device__ __forceinline__ void tapWeights(int target, float s, int size, float* taps) {
+    const float a = fminf(1.0f, s);
+    const float u = sourcePosition(target, s, size);
+    const float f = u - floorf(u);
+    for (int k = 0; k < kTaps; ++k) {
+        taps[k] = lanczosKernel(a * (static_cast<float>(k - kLobes) - f));
+    }
+}
+
+} // namespace lanczosDetail
+
 // Rescales by s about the image origin at the same pixel size: s above 1 enlarges the top-left
 // part, s below 1 shrinks the whole image into the top-left part, one unfiltered source pixel per
 // target pixel (the support does not widen to 3 / s). columnWeights and rowWeights are

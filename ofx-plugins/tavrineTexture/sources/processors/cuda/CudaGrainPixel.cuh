@@ -68,22 +68,33 @@ __device__ __forceinline__ float hashedUniform(unsigned int input) {
     return __uint_as_float((hash & 0x007FFFFFu) | 0x3F800000u) - 1.0f;
 }
 
-// The pixel's pairs of standard normal numbers, one per layer: layer n from the uniforms
-// (2n - 2, 2n - 1) and (2n + 4, 2n + 5) of the frame's draws hashed with the pixel index.
+// One standard normal number of a pixel: Box-Muller of the uniforms `first` and `first` + 1 of
+// the frame's draws hashed with the pixel index.
+__device__ __forceinline__ float grainNoiseValue(const GrainRandoms& randoms, long long index,
+                                                 int first) {
+    const float u1 = hashedUniform(grainHashInput(randoms.values[first], index));
+    const float u2 = hashedUniform(grainHashInput(randoms.values[first + 1], index));
+    return boxMuller(u1, u2);
+}
+
+// The uniform a layer's channel starts from: layer n (0 to 2) takes uniforms 2n, 2n + 1 for its
+// first channel and 2n + 6, 2n + 7 for its second.
+__device__ __forceinline__ int grainNoiseUniform(int layer, int channel) {
+    return 2 * layer + 6 * channel;
+}
+
+// The pixel's pairs of standard normal numbers, one per layer.
 struct GrainPixelNoise {
     float2 layers[3];
 };
 
 __device__ __forceinline__ GrainPixelNoise grainPixelNoise(const GrainRandoms& randoms,
                                                            long long index) {
-    float u[kGrainRandomCount];
-    for (int k = 0; k < kGrainRandomCount; ++k) {
-        u[k] = hashedUniform(grainHashInput(randoms.values[k], index));
-    }
     GrainPixelNoise noise;
     for (int layer = 0; layer < 3; ++layer) {
-        noise.layers[layer] = make_float2(boxMuller(u[2 * layer], u[2 * layer + 1]),
-                                          boxMuller(u[2 * layer + 6], u[2 * layer + 7]));
+        noise.layers[layer] =
+            make_float2(grainNoiseValue(randoms, index, grainNoiseUniform(layer, 0)),
+                        grainNoiseValue(randoms, index, grainNoiseUniform(layer, 1)));
     }
     return noise;
 }

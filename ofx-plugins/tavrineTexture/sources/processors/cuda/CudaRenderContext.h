@@ -4,7 +4,6 @@
 #include "MorvelaneModulesSettings.h"
 #include "gpuRuntime/cudaRuntime.h"
 #include "vorCommon/processors/cuda/CudaHelperStruct_GaussianFilter.h"
-#include "vorCommon/processors/cuda/CudaHelperStruct_LanczosFilter.h"
 #include "vorCommon/processors/cuda/CudaHelperStruct_TexSurf.h"
 
 #include <array>
@@ -34,10 +33,10 @@ struct CudaRenderContextFrameImages {
     // works at.
     std::array<CudaHelperStruct_TexSurf*, kDiffusionLevels> diffusionLevels{};
 
-    // At the grain images' size: two-channel noise layers and four-channel colour images.
-    CudaHelperStruct_TexSurf* grainLayer1 = nullptr;
-    CudaHelperStruct_TexSurf* grainLayer2 = nullptr;
-    CudaHelperStruct_TexSurf* grainLayer3 = nullptr;
+    // Four channels, the parts of the grain images that their resampling reads: the softened
+    // noise of the kept columns of every row, then of the kept rows (grainImageReads).
+    CudaHelperStruct_TexSurf* grainRows1 = nullptr;
+    CudaHelperStruct_TexSurf* grainRows2 = nullptr;
     CudaHelperStruct_TexSurf* grainImage1 = nullptr;
     CudaHelperStruct_TexSurf* grainImage2 = nullptr;
 
@@ -45,11 +44,10 @@ struct CudaRenderContextFrameImages {
     CudaHelperStruct_TexSurf* edgeMask = nullptr;
 };
 
-// Everything that lasts from frame to frame for one CUDA stream: the work images, the blur and
-// resampling helpers with copies of the settings they were set up for, and the grain stage's
-// random-number state. The image and helper pointers are what the stages work in: a stage's
-// helpers are made by the first frame that runs it; `images` and the two helper lists own them
-// all.
+// Everything that lasts from frame to frame for one CUDA stream: the work images, the blur
+// helpers with copies of the settings they were set up for, and the grain stage's random-number
+// state. The image and helper pointers are what the stages work in: a stage's helpers are made by
+// the first frame that runs it; `images` and the helper list own them all.
 struct CudaRenderContext : CudaRenderContextFrameImages {
     explicit CudaRenderContext(cudaStream_t stream = nullptr, int device = 0)
         : images(stream), device(device), stream(stream) {}
@@ -71,12 +69,6 @@ struct CudaRenderContext : CudaRenderContextFrameImages {
     std::array<CudaHelperStruct_GaussianFilter*, kDiffusionLevels> diffusionFilters{};
     std::array<CudaHelperStruct_GaussianFilter*, kFreqSepSplits> freqSepFilters{};
     CudaHelperStruct_GaussianFilter* halationFilter = nullptr;
-    // At the grain images' size.
-    CudaHelperStruct_GaussianFilter* grainLayerFilter1 = nullptr;
-    CudaHelperStruct_GaussianFilter* grainLayerFilter2 = nullptr;
-    CudaHelperStruct_GaussianFilter* grainLayerFilter3 = nullptr;
-    CudaHelperStruct_LanczosFilter* grainResampler1 = nullptr;
-    CudaHelperStruct_LanczosFilter* grainResampler2 = nullptr;
     // Frame size, one channel.
     CudaHelperStruct_GaussianFilter* edgeFilter = nullptr;
 
@@ -87,7 +79,6 @@ struct CudaRenderContext : CudaRenderContextFrameImages {
     // Declared before the helpers, which are destroyed first.
     CudaHelperStruct_ScratchImages images;
     std::vector<std::unique_ptr<CudaHelperStruct_GaussianFilter>> ownedGaussianFilters;
-    std::vector<std::unique_ptr<CudaHelperStruct_LanczosFilter>> ownedLanczosFilters;
 
     // The device and the stream whose work the context's images serve, and the mark each frame
     // records on the stream after its work; null when it could not be made.

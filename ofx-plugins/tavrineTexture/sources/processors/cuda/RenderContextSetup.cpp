@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int kRgba = 4;
-constexpr int kNoiseChannels = 2;
 constexpr int kEdgeChannels = 1;
 
 // A NaN always differs.
@@ -48,23 +47,6 @@ public:
         // A table that could not be made leaves the helper blurring analytically, which is
         // logged as a failure of the frame.
         ready_ = filter->prepare() && ready_;
-    }
-
-    void lanczos(CudaHelperStruct_LanczosFilter*& filter, ImageSize size, float scale) {
-        if (filter == nullptr) {
-            auto made = std::make_unique<CudaHelperStruct_LanczosFilter>(stream_, size.width,
-                                                                         size.height, kRgba, scale);
-            made->scratch = &context_.images;
-            made->init();
-            filter = made.get();
-            context_.ownedLanczosFilters.push_back(std::move(made));
-        } else if (filter->width != size.width || filter->height != size.height) {
-            filter->width = size.width;
-            filter->height = size.height;
-            filter->init();
-        }
-        filter->scale = scale;
-        ready_ = filter->prepare() && filter->weightsDevice != nullptr && ready_;
     }
 
 private:
@@ -129,25 +111,25 @@ bool prepareRenderContext(CudaRenderContext& context, cudaStream_t stream, int w
         context.halation = settings.halation;
     }
     if (stages.grain) {
-        const ImageSize grain = grainImageSize(width, height, settings.grain, res);
         bind.image(context.edgeMask, frame, kEdgeChannels, kRoleEdgeMask);
-        CudaHelperStruct_TexSurf** const layers[] = {&context.grainLayer1, &context.grainLayer2,
-                                                     &context.grainLayer3};
-        for (int i = 0; i < 3; ++i) {
-            bind.image(*layers[i], grain, kNoiseChannels, kRoleGrainLayer1 + i);
+        CudaHelperStruct_TexSurf** const rowImages[] = {&context.grainRows1, &context.grainRows2};
+        CudaHelperStruct_TexSurf** const grainImages[] = {&context.grainImage1,
+                                                          &context.grainImage2};
+        for (int image = 0; image < 2; ++image) {
+            const GrainImageReads reads = grainImageReads(width, height, settings, image + 1);
+            // A grain field of the frame's size holds the kept parts, edges included, in
+            // frame-size images, which the earlier stages' levels leave free by then.
+            const bool frameField =
+                reads.columns.grainSize == width && reads.rows.grainSize == height;
+            bind.image(*rowImages[image],
+                       frameField ? frame : ImageSize{reads.columns.extent, reads.rows.grainSize},
+                       kRgba, kRoleGrainRows1 + image);
+            bind.image(*grainImages[image],
+                       frameField ? frame : ImageSize{reads.columns.extent, reads.rows.extent},
+                       kRgba, kRoleGrainImage1 + image);
         }
-        bind.image(context.grainImage1, grain, kRgba, kRoleGrainImage1);
-        bind.image(context.grainImage2, grain, kRgba, kRoleGrainImage1 + 1);
         bind.gaussian(context.edgeFilter, frame, kEdgeChannels,
                       edgeFilterSigma(settings.grain, res));
-        CudaHelperStruct_GaussianFilter** const layerFilters[] = {
-            &context.grainLayerFilter1, &context.grainLayerFilter2, &context.grainLayerFilter3};
-        for (int i = 0; i < 3; ++i) {
-            bind.gaussian(*layerFilters[i], grain, kNoiseChannels,
-                          grainLayerFilterSigma(settings.grain, i + 1));
-        }
-        bind.lanczos(context.grainResampler1, grain, grainResampler1Scale(settings.grain, res));
-        bind.lanczos(context.grainResampler2, grain, grainResampler2Scale(settings.grain, res));
         context.grain = settings.grain;
     }
     return bind.ready();

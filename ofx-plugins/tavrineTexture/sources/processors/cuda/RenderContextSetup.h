@@ -7,8 +7,8 @@
 
 // Roles of the context's own images among its scratch images. The stages run one after the
 // other, so the diffusion levels of the frame's size are the equalizer's levels, the equalizer
-// carries its detail in the image that halation later takes as imageA, and the grain colour
-// images are the first two levels when the grain images are the frame's size.
+// carries its detail in the image that halation later takes as imageA, and the grain images and
+// their row images are the first four levels where they have the frame's size.
 enum ContextImageRole : int {
     kRoleImageA = 0,
     kRoleImageB = 1,
@@ -16,7 +16,7 @@ enum ContextImageRole : int {
     kRoleDetail = kRoleImageA,
     kRoleGrainImage1 = kRoleLevel0,
     kRoleEdgeMask = 0,
-    kRoleGrainLayer1 = 0,
+    kRoleGrainRows1 = kRoleLevel0 + 2,
 };
 
 // A full-scale frame: the context takes its size, with the info line "Timeline resolution

@@ -12,6 +12,19 @@ int truncatedSize(float size) {
     return size < kLargest ? static_cast<int>(size) : std::numeric_limits<int>::max();
 }
 
+// A margin of two lines beyond the last tap, which the fast division on the device may place a
+// fraction of a line further than this host division.
+constexpr float kReadMargin = 5.0f;
+
+GrainReadAxis grainReadAxis(int frameSize, int grainSize, float scale) {
+    if (scale < 1.0f) {
+        return {grainSize, frameSize, scale};
+    }
+    const float reach = static_cast<float>(frameSize) / scale + kReadMargin;
+    return {grainSize, reach < static_cast<float>(grainSize) ? static_cast<int>(reach) : grainSize,
+            scale};
+}
+
 } // namespace
 
 ImageSize grainImageSize(int width, int height, const VOR::GrainModuleSettings& grain, float res) {
@@ -55,4 +68,13 @@ float grainResampler1Scale(const VOR::GrainModuleSettings& grain, float res) {
 
 float grainResampler2Scale(const VOR::GrainModuleSettings& grain, float res) {
     return grain.size * res * grain.separationStrength;
+}
+
+GrainImageReads grainImageReads(int width, int height,
+                                const VOR::MorvelaneModulesSettings& settings, int image) {
+    const float res = settings.globalSettings.resolutionFactor;
+    const ImageSize grain = grainImageSize(width, height, settings.grain, res);
+    const float scale = image == 1 ? grainResampler1Scale(settings.grain, res)
+                                   : grainResampler2Scale(settings.grain, res);
+    return {grainReadAxis(width, grain.width, scale), grainReadAxis(height, grain.height, scale)};
 }

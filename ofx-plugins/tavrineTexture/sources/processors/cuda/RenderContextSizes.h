@@ -32,3 +32,21 @@ float edgeFilterSigma(const VOR::GrainModuleSettings& grain, float res);
 // The regular grain and the larger low-light grain.
 float grainResampler1Scale(const VOR::GrainModuleSettings& grain, float res);
 float grainResampler2Scale(const VOR::GrainModuleSettings& grain, float res);
+
+// The rows or the columns of a grain image that the resampling by `scale` reads for the frame.
+// Below 1 each frame pixel reads one source line: the kept lines are those, one per frame pixel,
+// in frame order. From 1 up (and for a scale that is not a number) the frame reads the first
+// lines and three beyond: the kept lines are the first `extent`, a margin past the last one read.
+struct GrainReadAxis {
+    int grainSize;
+    int extent;
+    float scale;
+};
+// The kept columns and rows of one grain image.
+struct GrainImageReads {
+    GrainReadAxis columns;
+    GrainReadAxis rows;
+};
+// Grain image 1 (the regular grain) or 2 (the low-light grain) of a width x height frame.
+GrainImageReads grainImageReads(int width, int height,
+                                const VOR::MorvelaneModulesSettings& settings, int image);

@@ -89,9 +89,6 @@ CudaRenderContext::~CudaRenderContext() {
     for (auto& filter : ownedGaussianFilters) {
         filter->stream = nullptr;
     }
-    for (auto& filter : ownedLanczosFilters) {
-        filter->stream = nullptr;
-    }
     images.streamFinished();
 }
 

@@ -11,9 +11,9 @@
 
 namespace {
 
-// What the final kernel reads: a linear working image spread over every zone, black and
-// negative values included, an edge mask from none to beyond a full edge, and two grain images of
-// standard normal noise.
+// What the final kernel reads: a working image in ACEScct whose linear values spread over every
+// zone, black and negative values included, an edge mask from none to beyond a full edge, and two
+// grain images of standard normal noise.
 struct ExecInputs {
     HostImage working;
     HostImage edges;
@@ -33,7 +33,8 @@ ExecInputs execInputs(int width, int height, unsigned seed) {
             for (int c = 0; c < 3; ++c) {
                 // One value in eight is black or below.
                 const float linear = std::exp2(stops(generator)) * 0.18f;
-                in.working.at(x, y, c) = unit(generator) < 0.125f ? -0.3f * linear : linear;
+                in.working.at(x, y, c) = static_cast<float>(
+                    referenceLinToAcescct(unit(generator) < 0.125f ? -0.3f * linear : linear));
                 in.regular.at(x, y, c) = noise(generator);
                 in.large.at(x, y, c) = noise(generator);
             }
@@ -52,7 +53,8 @@ GrainPixelInputs pixelInputs(const ExecInputs& in, int x, int y) {
     pixel.width = in.working.width;
     pixel.height = in.working.height;
     for (int c = 0; c < 4; ++c) {
-        pixel.image[c] = in.working.at(x, y, c);
+        pixel.image[c] =
+            c < 3 ? referenceAcescctToLin(in.working.at(x, y, c)) : in.working.at(x, y, c);
         pixel.regular[c] = in.regular.at(x, y, c);
         pixel.large[c] = in.large.at(x, y, c);
     }
@@ -202,7 +204,7 @@ TEST(GrainExec, MatchesTheDoublePrecisionModel) {
     }
 }
 
-// Where the amount is 0 the pixel is the working image back in ACEScct, with alpha 1.
+// Where the amount is 0 the pixel is the working image, with alpha 1.
 TEST(GrainExec, WithoutGrainReturnsTheImageToAcescct) {
     VOR::MorvelaneModulesSettings settings = grainOnlySettings();
     settings.grain.blend = 0.0f;
@@ -211,7 +213,7 @@ TEST(GrainExec, WithoutGrainReturnsTheImageToAcescct) {
     for (int y = 0; y < 5; ++y) {
         for (int x = 0; x < 11; ++x) {
             for (int c = 0; c < 3; ++c) {
-                EXPECT_NEAR(result.at(x, y, c), referenceLinToAcescct(in.working.at(x, y, c)), 2e-6)
+                EXPECT_NEAR(result.at(x, y, c), in.working.at(x, y, c), 2e-6)
                     << "pixel " << x << "," << y << " channel " << c;
             }
             EXPECT_EQ(result.at(x, y, 3), 1.0f);

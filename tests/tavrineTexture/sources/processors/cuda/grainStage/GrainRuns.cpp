@@ -2,6 +2,7 @@
 
 #include "DefaultLook.h"
 #include "DeviceFrame.h"
+#include "GrainProbes.h"
 #include "GrainReference.h"
 #include "processors/cuda/CudaGrainStage.h"
 #include "processors/cuda/CudaGrainPixel.cuh"
@@ -10,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -48,28 +51,36 @@ VOR::MorvelaneModulesSettings grainOnlySettings() {
     return settings;
 }
 
-std::array<HostImage, 3> runGrainInit(int width, int height, const GrainRandoms& randoms) {
-    UploadedImage layer1(width, height, kLayerChannels);
-    UploadedImage layer2(width, height, kLayerChannels);
-    UploadedImage layer3(width, height, kLayerChannels);
-    launchGrainInit(ImageSize{width, height}, randoms, layer1.get(), layer2.get(), layer3.get(),
-                    nullptr);
-    expectCleanRun();
-    return {downloadImage(layer1.get()), downloadImage(layer2.get()), downloadImage(layer3.get())};
+std::array<HostImage, 3> grainFieldNoise(int width, int height, const GrainRandoms& randoms) {
+    const std::vector<float> noise = runGrainPixelNoise(randoms, 0, width * height);
+    std::array<HostImage, 3> layers = {HostImage(width, height, kLayerChannels),
+                                       HostImage(width, height, kLayerChannels),
+                                       HostImage(width, height, kLayerChannels)};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::size_t pixel = static_cast<std::size_t>(y) * width + x;
+            for (int value = 0; value < 6; ++value) {
+                layers[value / 2].at(x, y, value % 2) = noise[pixel * 6 + value];
+            }
+        }
+    }
+    return layers;
 }
 
-std::array<HostImage, 2> runGrainShuffle(const std::array<HostImage, 3>& layers) {
-    const int width = layers[0].width;
-    const int height = layers[0].height;
-    UploadedImage layer1(layers[0]);
-    UploadedImage layer2(layers[1]);
-    UploadedImage layer3(layers[2]);
-    UploadedImage image1(width, height, kImageChannels);
-    UploadedImage image2(width, height, kImageChannels);
-    launchGrainShuffleLayers(ImageSize{width, height}, layer1.get(), layer2.get(), layer3.get(),
-                             image1.get(), image2.get(), nullptr);
-    expectCleanRun();
-    return {downloadImage(image1.get()), downloadImage(image2.get())};
+std::array<HostImage, 2> runGrainImages(int width, int height, const GrainRandoms& randoms,
+                                        const VOR::MorvelaneModulesSettings& settings) {
+    const GrainLayerTables tables = grainLayerTables(settings.grain);
+    std::array<HostImage, 2> images;
+    for (int channel = 0; channel < 2; ++channel) {
+        const GrainImageReads reads = grainImageReads(width, height, settings, channel + 1);
+        UploadedImage rows(reads.columns.extent, reads.rows.grainSize, kImageChannels);
+        UploadedImage image(reads.columns.extent, reads.rows.extent, kImageChannels);
+        launchGrainInit(randoms, tables, reads, channel, rows.get(), nullptr);
+        launchGrainShuffleLayers(tables, reads, rows.get(), image.get(), nullptr);
+        expectCleanRun();
+        images[channel] = downloadImage(image.get());
+    }
+    return images;
 }
 
 HostImage runGrainExec(const HostImage& working, const HostImage& edges, const HostImage& regular,
@@ -78,8 +89,11 @@ HostImage runGrainExec(const HostImage& working, const HostImage& edges, const H
     UploadedImage edgeMask(edges);
     UploadedImage grainImage1(regular);
     UploadedImage grainImage2(large);
+    // The grain images as they are: resampling by 1 takes each pixel itself.
+    const GrainImageReads asTheyAre{{working.width, working.width, 1.0f},
+                                    {working.height, working.height, 1.0f}};
     launchGrainExec(working.width, working.height, image.get(), edgeMask.get(), grainImage1.get(),
-                    grainImage2.get(), settings, nullptr);
+                    asTheyAre, grainImage2.get(), asTheyAre, settings, nullptr);
     expectCleanRun();
     return downloadImage(image.get());
 }

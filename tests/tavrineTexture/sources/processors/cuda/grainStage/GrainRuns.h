@@ -11,16 +11,19 @@
 // record whose other modules are switched off.
 VOR::MorvelaneModulesSettings grainOnlySettings();
 
-// One launch of a grain kernel on host pixels, run to completion on the default stream.
+// The grain kernels on host pixels, run to completion on the default stream.
 
-// The three two-channel noise layers of a width x height grain size.
-std::array<HostImage, 3> runGrainInit(int width, int height, const GrainRandoms& randoms);
+// The three two-channel noise layers of a width x height grain-size field, pixel by pixel.
+std::array<HostImage, 3> grainFieldNoise(int width, int height, const GrainRandoms& randoms);
 
-// The two four-channel grain images from three two-channel layers of one size.
-std::array<HostImage, 2> runGrainShuffle(const std::array<HostImage, 3>& layers);
+// The kept parts of the two softened grain images of a width x height frame with the settings'
+// grain size and softness.
+std::array<HostImage, 2> runGrainImages(int width, int height, const GrainRandoms& randoms,
+                                        const VOR::MorvelaneModulesSettings& settings);
 
-// The final kernel on a linear working image, a one-channel edge mask and the two grain images,
-// all of the working image's size; returns the working image it leaves.
+// The final kernel on a working image in ACEScct, a one-channel edge mask and the two grain images,
+// all of the working image's size and taken as they are (resampled by 1); returns the working
+// image it leaves.
 HostImage runGrainExec(const HostImage& working, const HostImage& edges, const HostImage& regular,
                        const HostImage& large, const VOR::MorvelaneModulesSettings& settings);
 

@@ -97,7 +97,7 @@ TEST(GrainStage, WithoutGrainTheImageComesBackUnchanged) {
 
 // A grain size below 1 makes grain images larger than the frame, and the resampling brings all of
 // them back onto the frame: the grain covers the bottom-right as it does the top-left.
-TEST(GrainStage, GrainSizesBelowOneEnlargeTheGrainImages) {
+TEST(GrainStage, GrainSizesBelowOneEnlargeTheGrainField) {
     constexpr int kWidth = 40;
     constexpr int kHeight = 24;
     struct SizeCase {
@@ -117,11 +117,15 @@ TEST(GrainStage, GrainSizesBelowOneEnlargeTheGrainImages) {
             std::lock_guard<std::mutex> lock(renderContextsMutex);
             const CudaRenderContext& context =
                 renderContexts.at(renderContextKey(0, grainTestStream()));
-            for (const CudaHelperStruct_TexSurf* image :
-                 {context.grainLayer1, context.grainLayer2, context.grainLayer3,
-                  context.grainImage1, context.grainImage2}) {
-                EXPECT_EQ(image->width, size.grainWidth);
-                EXPECT_EQ(image->height, size.grainHeight);
+            // The row images keep every row of the grain-size field; below scale 1 a grain image
+            // keeps one pixel per frame pixel.
+            for (const CudaHelperStruct_TexSurf* rows : {context.grainRows1, context.grainRows2}) {
+                EXPECT_EQ(rows->height, size.grainHeight);
+                EXPECT_LE(rows->width, size.grainWidth);
+            }
+            if (size.size < 1.0f) {
+                EXPECT_EQ(context.grainImage1->width, kWidth);
+                EXPECT_EQ(context.grainImage1->height, kHeight);
             }
         }
         const int halfWidth = grain.width / 2;

@@ -65,7 +65,7 @@ TEST_P(FailedAllocation, IsTriedOnceMoreAndTheFrameRenders) {
     EXPECT_TRUE(identicalBits(frame.dst.download(), expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Allocations, FailedAllocation, ::testing::Values(0u, 1u, 6u, 13u, 24u));
+INSTANTIATE_TEST_SUITE_P(Allocations, FailedAllocation, ::testing::Values(0u, 1u, 6u, 13u, 19u));
 
 // A device too small for the frame fails it after the second try, launches nothing, writes one
 // error line with the reason for the host, and drops the context; the frame after memory is back

@@ -55,11 +55,7 @@ struct Tuning {
     std::vector<float> diffusion;
     std::vector<float> freqSep;
     float halation;
-    std::vector<float> grainLayers;
     float edge;
-    std::vector<float> resamplers;
-    int grainWidth;
-    int grainHeight;
     const void* frameImage;
 };
 
@@ -72,12 +68,7 @@ Tuning tuningOf(const CudaRenderContext& context) {
         tuning.freqSep.push_back(filter->sigma);
     }
     tuning.halation = context.halationFilter->sigma;
-    tuning.grainLayers = {context.grainLayerFilter1->sigma, context.grainLayerFilter2->sigma,
-                          context.grainLayerFilter3->sigma};
     tuning.edge = context.edgeFilter->sigma;
-    tuning.resamplers = {context.grainResampler1->scale, context.grainResampler2->scale};
-    tuning.grainWidth = context.grainLayerFilter1->width;
-    tuning.grainHeight = context.grainLayerFilter1->height;
     tuning.frameImage = context.imageB;
     return tuning;
 }
@@ -110,31 +101,22 @@ const RetuneCase kRetuneCases[] = {
     {"halation zone display", [](auto& s) { s.halation.showSelection = true; }, [](Tuning&) {}},
     {"grain edge blur", [](auto& s) { s.grain.edgeBlur = 0.25f; },
      [](Tuning& t) { t.edge = 0.25f; }},
-    {"grain softness", [](auto& s) { s.grain.spatialGlobalOffset = 1.0f; },
-     [](Tuning& t) {
-         t.grainLayers = {0.505f, 0.688f, 0.5f};
-     }},
-    {"low-light grain size", [](auto& s) { s.grain.separationStrength = 1.0f; },
-     [](Tuning& t) { t.resamplers[1] = 1.22f; }},
-    {"grain size above 1 keeps the grain images' size", [](auto& s) { s.grain.size = 1.5f; },
-     [](Tuning& t) {
-         t.resamplers = {1.5f, 1.5f * 1.4f};
-     }},
-    {"grain size below 1 enlarges the grain images", [](auto& s) { s.grain.size = 0.5f; },
-     [](Tuning& t) {
-         t.resamplers = {0.5f, 0.5f * 1.4f};
-         t.grainWidth = 2 * kWidth;
-         t.grainHeight = 2 * kHeight;
-     }},
+    {"grain softness is read by the stage only",
+     [](auto& s) { s.grain.spatialGlobalOffset = 1.0f; }, [](Tuning&) {}},
+    {"low-light grain size is read by the stage only",
+     [](auto& s) { s.grain.separationStrength = 1.0f; }, [](Tuning&) {}},
+    {"grain size above 1 is read by the stage only", [](auto& s) { s.grain.size = 1.5f; },
+     [](Tuning&) {}},
+    {"grain size below 1 is read by the stage only", [](auto& s) { s.grain.size = 0.5f; },
+     [](Tuning&) {}},
     {"grain seed is read by the stage only", [](auto& s) { s.grain.seed = 9; }, [](Tuning&) {}},
-    {"resolution factor 2 doubles every sigma and scale but the grain layers'",
+    {"resolution factor 2 doubles every blur's sigma",
      [](auto& s) { s.globalSettings.resolutionFactor = 2.0f; },
      [](Tuning& t) {
          t.diffusion = {10, 20, 40, 80, 160, 320, 640};
          t.freqSep = {64, 32, 16, 8, 4, 2};
          t.halation = 10.0f;
          t.edge = 0.2f;
-         t.resamplers = {2.0f * 1.22f, 2.0f * 1.22f * 1.4f};
      }},
     {"resolution factor 0.5 brings the grain size below 1",
      [](auto& s) { s.globalSettings.resolutionFactor = 0.5f; },
@@ -143,9 +125,6 @@ const RetuneCase kRetuneCases[] = {
          t.freqSep = {16, 8, 4, 2, 1, 0.5f};
          t.halation = 2.5f;
          t.edge = 0.05f;
-         t.resamplers = {1.22f * 0.5f, 1.22f * 0.5f * 1.4f};
-         t.grainWidth = 104;
-         t.grainHeight = 59;
      }},
 };
 
@@ -153,13 +132,7 @@ void expectSameTuning(const Tuning& actual, const Tuning& expected) {
     EXPECT_EQ(actual.diffusion, expected.diffusion);
     EXPECT_EQ(actual.freqSep, expected.freqSep);
     EXPECT_EQ(actual.halation, expected.halation);
-    EXPECT_EQ(actual.grainLayers, expected.grainLayers);
     EXPECT_FLOAT_EQ(actual.edge, expected.edge);
-    ASSERT_EQ(actual.resamplers.size(), 2u);
-    EXPECT_FLOAT_EQ(actual.resamplers[0], expected.resamplers[0]);
-    EXPECT_FLOAT_EQ(actual.resamplers[1], expected.resamplers[1]);
-    EXPECT_EQ(actual.grainWidth, expected.grainWidth);
-    EXPECT_EQ(actual.grainHeight, expected.grainHeight);
     EXPECT_EQ(actual.frameImage, expected.frameImage) << "frame images were re-made";
 }
 
@@ -219,8 +192,7 @@ TEST(RenderContextRetune, MakesTheHelpersAndImagesOfTheStagesThatRun) {
     EXPECT_NE(context->halationFilter, nullptr);
     EXPECT_EQ(context->diffusionFilters[0], nullptr);
     EXPECT_EQ(context->freqSepFilters[0], nullptr);
-    EXPECT_EQ(context->grainLayerFilter1, nullptr);
-    EXPECT_EQ(context->grainResampler1, nullptr);
+    EXPECT_EQ(context->edgeFilter, nullptr);
     EXPECT_NE(context->imageA, nullptr);
     EXPECT_EQ(context->levelImages[0], nullptr);
     EXPECT_EQ(context->grainImage1, nullptr);
@@ -259,21 +231,20 @@ TEST(GrainSize, FollowsTheGrainScale) {
     }
 }
 
-TEST(GrainSize, SizesTheGrainImagesAndHelpers) {
+TEST(GrainSize, SizesTheGrainImagesByWhatTheResamplingReads) {
     OwnedStream stream;
     VOR::MorvelaneModulesSettings settings = everyStageOn();
     settings.grain.size = 0.8f;
     renderFrame(stream.get(), HostImage(100, 50, 4, 0.4f), settings);
     const CudaRenderContext* context = renderContextFor(stream.get());
     ASSERT_NE(context, nullptr);
-    for (const CudaHelperStruct_TexSurf* image :
-         {context->grainLayer1, context->grainLayer2, context->grainLayer3, context->grainImage1,
-          context->grainImage2}) {
-        EXPECT_EQ(image->width, 125);
-        EXPECT_EQ(image->height, 62);
-    }
-    EXPECT_EQ(context->grainLayerFilter1->width, 125);
-    EXPECT_EQ(context->grainResampler2->height, 62);
+    // The grain-size field is 125 x 62; the regular grain's resampling by 0.8 reads one field
+    // pixel per frame pixel, so its images keep 100 columns, and 50 rows after the softening.
+    EXPECT_EQ(context->grainRows1->width, 100);
+    EXPECT_EQ(context->grainRows1->height, 62);
+    EXPECT_EQ(context->grainImage1->width, 100);
+    EXPECT_EQ(context->grainImage1->height, 50);
+    EXPECT_EQ(context->grainRows2->height, 62);
     EXPECT_EQ(context->edgeMask->width, 100);
 }
 
