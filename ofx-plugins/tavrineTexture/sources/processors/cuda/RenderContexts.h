@@ -32,8 +32,8 @@ using RenderContextMap =
 
 // The process-wide cache of render contexts. The map is node-based, so a context stays where it
 // is while entries come and go; a context is removed only while no frame holds it, and destroyed
-// outside the cache's lock after its stream has finished with it. The map itself is never
-// destroyed: at exit without the unload action the CUDA runtime may be gone before it.
+// outside the cache's lock after its stream has finished with it. Contexts still in it at exit
+// without the unload action are never destroyed: the CUDA runtime may be gone before them.
 extern RenderContextMap& renderContexts;
 // Held while the cache is looked up or changed, never while a frame works in a context or a
 // context waits for its stream.
