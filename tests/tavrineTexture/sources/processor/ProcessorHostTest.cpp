@@ -2,6 +2,7 @@
 // render on its CUDA stream, without one, and with images the pipeline cannot take.
 
 #include "FileText.h"
+#include "GpuRefusalMessages.h"
 #include "HostRender.h"
 #include "MorvelaneFolders.h"
 #include "gpuRuntime/cpu/runtimeControl.h"
@@ -11,7 +12,6 @@
 #include "ofxhost/Instance.h"
 
 #include <ofxImageEffect.h>
-#include <ofxMessage.h>
 
 #include <gtest/gtest.h>
 
@@ -247,14 +247,7 @@ TEST_F(ProcessorHost, AGpuRefusalIsShownUntilAFrameRenders) {
         EXPECT_EQ(renderStatus(settings), kOfxStatOK);
         const std::vector<ofxhost::PluginMessage> messages = host.journal().messages();
         host.journal().clear();
-        ASSERT_EQ(messages.size(), 2u);
-        EXPECT_TRUE(messages[0].persistent);
-        EXPECT_FALSE(messages[0].cleared);
-        EXPECT_EQ(messages[0].type, kOfxMessageError);
-        EXPECT_EQ(messages[0].text.rfind("Morvelane cannot render on the GPU: ", 0), 0u)
-            << messages[0].text;
-        EXPECT_NE(messages[0].text.find(c.named), std::string::npos) << messages[0].text;
-        EXPECT_TRUE(messages[1].cleared);
+        expectShownUntilAFrameRenders(messages, "Morvelane cannot render on the GPU: ", c.named);
     }
 }
 

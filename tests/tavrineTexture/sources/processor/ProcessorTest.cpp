@@ -1,8 +1,8 @@
 #include "DeviceFrame.h"
+#include "GpuRefusalMessages.h"
 #include "LogCapture.h"
 #include "TestPlugin.h"
 #include "gpuRuntime/cpu/runtimeControl.h"
-#include "ofxMessage.h"
 #include "processors/cuda/RenderContexts.h"
 #include "tavrineTextureProcessor.h"
 #include "vorCommon/HostMessages.h"
@@ -208,14 +208,7 @@ TEST_F(ProcessorTest, ShowsWhyTheGpuCannotRenderAFrameUntilOneRenders) {
         EXPECT_EQ(statusOf(args, {}, &message), kOfxStatOK);
         EXPECT_EQ(statusOf(args, {}, &message), kOfxStatOK);
         const std::vector<ofxhost::PluginMessage> messages = host->journal().messages();
-        ASSERT_EQ(messages.size(), 2u);
-        EXPECT_TRUE(messages[0].persistent);
-        EXPECT_FALSE(messages[0].cleared);
-        EXPECT_EQ(messages[0].type, kOfxMessageError);
-        EXPECT_EQ(messages[0].text.rfind("Effect cannot render on the GPU: ", 0), 0u)
-            << messages[0].text;
-        EXPECT_NE(messages[0].text.find(c.named), std::string::npos) << messages[0].text;
-        EXPECT_TRUE(messages[1].cleared);
+        expectShownUntilAFrameRenders(messages, "Effect cannot render on the GPU: ", c.named);
     }
     releaseRenderContexts();
     cudaStreamDestroy(stream);
