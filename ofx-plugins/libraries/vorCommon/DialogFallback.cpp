@@ -1,6 +1,8 @@
 #include "vorCommon/DialogFallback.h"
 
+#include "ofxMessage.h"
 #include "platform/Dialogs.h"
+#include "vorCommon/HostMessages.h"
 
 namespace VOR {
 
@@ -30,7 +32,7 @@ void tellHostWhenDialogNotShown(OFX::ImageEffect& effect, const std::string& tex
     }
     // Outside any action nothing limits the messages, so each one is told.
     hostToldInAction = actionDepth > 0;
-    effect.sendMessage(OFX::Message::eMessageWarning, kDialogNotShownId, text);
+    tellHost(effect.getHandle(), kOfxMessageWarning, kDialogNotShownId, text);
 }
 
 } // namespace VOR

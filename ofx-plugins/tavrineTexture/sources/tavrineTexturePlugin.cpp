@@ -68,7 +68,8 @@ std::atomic<int> liveInstances{0};
 tavrineTexturePlugin::tavrineTexturePlugin(OfxImageEffectHandle handle,
                                            const std::string& pluginName, std::int32_t versionMajor,
                                            std::int32_t versionMinor, std::int32_t versionPatch)
-    : VOR::BasePlugin(handle, pluginName, versionMajor, versionMinor, versionPatch) {
+    : VOR::BasePlugin(handle, pluginName, versionMajor, versionMinor, versionPatch),
+      gpuProblem(pluginName) {
     ++liveInstances;
     createModules();
     const std::string problem = cudaDeviceProblem(currentDevice());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GpuProblemMessage.h"
 #include "vorCommon/BasePlugin.h"
+#include "vorCommon/HostMessages.h"
 
 #include <cstdint>
 #include <string>
@@ -46,5 +46,5 @@ private:
     // Set while the effect itself writes one side of the curated colour link, so that the
     // notifications of those writes do not write the other side back.
     bool syncingCuratedColors = false;
-    GpuProblemMessage gpuProblem;
+    VOR::GpuProblemMessage gpuProblem;
 };

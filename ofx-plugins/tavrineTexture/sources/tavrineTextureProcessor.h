@@ -3,7 +3,6 @@
 #include "DiffusionModule.h"
 #include "FreqSepModule.h"
 #include "GlobalSettingsModule.h"
-#include "GpuProblemMessage.h"
 #include "GrainModule.h"
 #include "HalationModule.h"
 #include "MorvelaneModulesSettings.h"
@@ -11,6 +10,7 @@
 #include "processors/cuda/CudaKernel.h"
 #include "ofxsImageEffect.h"
 #include "ofxsProcessing.h"
+#include "vorCommon/HostMessages.h"
 #include "vorCommon/Module.h"
 #include "vorCommon/processors/cuda/FrameRows.h"
 
@@ -29,7 +29,7 @@ public:
     void setRenderScaleBelowOne(bool belowOne) { renderScaleBelowOne = belowOne; }
     // The instance's message about its GPU, shown for a frame that fails and cleared by one that
     // renders.
-    void setGpuProblemMessage(GpuProblemMessage* message) { gpuProblem = message; }
+    void setGpuProblemMessage(VOR::GpuProblemMessage* message) { gpuProblem = message; }
 
     // Keeps the module under the member its name selects ("globalSettings", "freqSep",
     // "halation", "diffusion", "grain"); any other name is ignored.
@@ -74,5 +74,5 @@ private:
     VOR::GrainModule* grainModule = nullptr;
     bool renderScaleBelowOne = false;
     double time = 0.0;
-    GpuProblemMessage* gpuProblem = nullptr;
+    VOR::GpuProblemMessage* gpuProblem = nullptr;
 };

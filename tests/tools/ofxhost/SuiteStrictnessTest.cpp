@@ -351,14 +351,21 @@ TEST_F(Suites, MessagesAreFormattedAndQuestionsAnswered) {
         messages_->setPersistentMessage(effect(), kOfxMessageError, "p", "stuck at %.1f", 0.5),
         kOfxStatOK);
     EXPECT_EQ(messages_->clearPersistentMessage(effect()), kOfxStatOK);
+    // A descriptor has no persistent message: the refused clear is not journaled as one.
+    EXPECT_EQ(messages_->clearPersistentMessage(descriptor().handle()), kOfxStatErrBadHandle);
+    EXPECT_TRUE(hasError(host_.journal(), "clearPersistentMessage", kOfxStatErrBadHandle));
     std::vector<PluginMessage> messages = host_.journal().messages();
-    ASSERT_EQ(messages.size(), 3u);
+    ASSERT_EQ(messages.size(), 4u);
     EXPECT_EQ(messages[0].type, kOfxMessageWarning);
     EXPECT_EQ(messages[0].id, "frames");
     EXPECT_EQ(messages[0].text, "3 frames of x");
     EXPECT_FALSE(messages[0].persistent);
     EXPECT_EQ(messages[2].text, "stuck at 0.5");
     EXPECT_TRUE(messages[2].persistent);
+    EXPECT_FALSE(messages[2].cleared);
+    EXPECT_TRUE(messages[3].persistent);
+    EXPECT_TRUE(messages[3].cleared);
+    EXPECT_EQ(messages[3].text, "");
 }
 
 TEST_F(Suites, AbortIsAnsweredAsTheHostWasAsked) {

@@ -2,6 +2,7 @@
 // render on its CUDA stream, without one, and with images the pipeline cannot take.
 
 #include "FileText.h"
+#include "GpuRefusalMessages.h"
 #include "HostRender.h"
 #include "MorvelaneFolders.h"
 #include "gpuRuntime/cpu/runtimeControl.h"
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -209,6 +211,46 @@ TEST_F(ProcessorHost, AReducedScaleFrameIsACopy) {
     EXPECT_TRUE(sameBits(instance.renderFrame(request, settings).output, source));
 }
 
+struct GpuRefusalCase {
+    const char* what;
+    std::function<void(ofxhost::FrameRequest&)> spoil;
+    const char* named;
+};
+
+// A frame refused for a GPU reason sets the host's persistent message with the reason; the next
+// frame that renders clears it, and frames that render with no message shown send no clear.
+TEST_F(ProcessorHost, AGpuRefusalIsShownUntilAFrameRenders) {
+    const GpuRefusalCase cases[] = {
+        {"old GPU", [](auto&) { gpuRuntime::setComputeCapability(0, 6, 1); },
+         "compute capability 6.1"},
+        {"old driver", [](auto&) { gpuRuntime::setDriverVersion(12080); }, "CUDA 12.8"},
+        {"beyond the device's images",
+         [](ofxhost::FrameRequest& frame) {
+             frame.inputs[kOfxImageEffectSimpleSourceClipName] = ofxhost::Frame(65536, 1);
+         },
+         "a 65536x1 frame exceeds the GPU's largest image"},
+    };
+    instance.setValue("halation_enabled", true);
+    const ofxhost::RenderSettings settings = cudaHostSettings(stream);
+    host.journal().clear();
+    EXPECT_EQ(renderStatus(settings), kOfxStatOK);
+    EXPECT_TRUE(host.journal().messages().empty());
+    for (const GpuRefusalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ofxhost::FrameRequest rendered = request;
+        c.spoil(request);
+        const OfxStatus refused = renderStatus(settings);
+        gpuRuntime::resetDevices();
+        request = rendered;
+        EXPECT_EQ(refused, kOfxStatErrUnsupported);
+        EXPECT_EQ(renderStatus(settings), kOfxStatOK);
+        EXPECT_EQ(renderStatus(settings), kOfxStatOK);
+        const std::vector<ofxhost::PluginMessage> messages = host.journal().messages();
+        host.journal().clear();
+        expectShownUntilAFrameRenders(messages, "Morvelane cannot render on the GPU: ", c.named);
+    }
+}
+
 // The GPU memory of the render contexts goes back when a batch render ends and when the last
 // instance goes; an interactive frame keeps it for the next.
 TEST(GpuMemoryRelease, ABatchRenderAndTheLastInstanceGiveItBack) {
@@ -241,8 +283,9 @@ TEST(GpuMemoryRelease, ABatchRenderAndTheLastInstanceGiveItBack) {
 }
 
 // A driver too old for the kernels is named at once when an instance is made, through the host's
-// persistent message and the log, and the instance's frames are refused without allocating.
-TEST(InstanceGpuCheck, ADriverTooOldIsNamedWhenTheInstanceIsMade) {
+// persistent message and the log, and the instance's frames are refused without allocating; the
+// first frame that renders on a driver new enough clears the message.
+TEST(InstanceGpuCheck, ADriverTooOldIsNamedWhenTheInstanceIsMadeUntilAFrameRenders) {
     gpuRuntime::setDriverVersion(12040);
     ofxhost::Host host;
     ofxhost::Instance& instance =
@@ -262,6 +305,9 @@ TEST(InstanceGpuCheck, ADriverTooOldIsNamedWhenTheInstanceIsMade) {
     }
     const std::size_t afterRender = gpuRuntime::deviceMemoryInUse();
     gpuRuntime::resetDevices();
+    host.journal().clear();
+    instance.renderFrame(request, cudaHostSettings(stream));
+    const std::vector<ofxhost::PluginMessage> afterNewDriver = host.journal().messages();
     cudaStreamDestroy(stream);
 
     ASSERT_EQ(messages.size(), 1u);
@@ -272,6 +318,8 @@ TEST(InstanceGpuCheck, ADriverTooOldIsNamedWhenTheInstanceIsMade) {
               std::string::npos);
     EXPECT_EQ(status, kOfxStatErrUnsupported);
     EXPECT_EQ(afterRender, idle);
+    ASSERT_EQ(afterNewDriver.size(), 1u);
+    EXPECT_TRUE(afterNewDriver[0].cleared);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "DeviceFrame.h"
+#include "GpuRefusalMessages.h"
 #include "LogCapture.h"
 #include "TestPlugin.h"
 #include "gpuRuntime/cpu/runtimeControl.h"
-#include "GpuProblemMessage.h"
-#include "ofxMessage.h"
 #include "processors/cuda/RenderContexts.h"
 #include "tavrineTextureProcessor.h"
+#include "vorCommon/HostMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ protected:
     // Fetches both images and processes one frame with the render arguments, showing GPU
     // problems through `message` when given.
     static void processIn(testplugin::TestEffect& effect, const OFX::RenderArguments& args,
-                          GpuProblemMessage* message = nullptr) {
+                          VOR::GpuProblemMessage* message = nullptr) {
         std::unique_ptr<OFX::Image> dst(
             effect.fetchClip(kOfxImageEffectOutputClipName)->fetchImage(args.time));
         std::unique_ptr<OFX::Image> src(
@@ -95,7 +95,7 @@ protected:
     }
 
     OfxStatus statusOf(const OFX::RenderArguments& args, const ofxhost::FrameFaults& faults = {},
-                       GpuProblemMessage* message = nullptr) {
+                       VOR::GpuProblemMessage* message = nullptr) {
         OfxStatus status = kOfxStatOK;
         renderWith(
             [&](testplugin::TestEffect& effect) {
@@ -187,8 +187,8 @@ struct GpuProblemCase {
 };
 
 // A frame the GPU cannot render tells the host why in the persistent message, beside the status;
-// the frame after it renders.
-TEST_F(ProcessorTest, ShowsWhyTheGpuCannotRenderAFrame) {
+// the frame after it renders and clears the message, and the one after that sends nothing more.
+TEST_F(ProcessorTest, ShowsWhyTheGpuCannotRenderAFrameUntilOneRenders) {
     const GpuProblemCase cases[] = {
         {"old GPU", [] { gpuRuntime::setComputeCapability(0, 6, 1); }, "compute capability 6.1"},
         {"old driver", [] { gpuRuntime::setDriverVersion(12080); }, "CUDA 12.8"},
@@ -198,18 +198,17 @@ TEST_F(ProcessorTest, ShowsWhyTheGpuCannotRenderAFrame) {
     OFX::RenderArguments args = cudaArgs(stream);
     for (const GpuProblemCase& c : cases) {
         SCOPED_TRACE(c.what);
-        GpuProblemMessage message;
+        VOR::GpuProblemMessage message("Effect");
         releaseRenderContexts();
+        host->journal().clear();
         c.spoil();
         const OfxStatus status = statusOf(args, {}, &message);
         gpuRuntime::resetDevices();
         EXPECT_EQ(status, kOfxStatErrUnsupported);
-        const std::vector<ofxhost::PluginMessage> messages = host->journal().messages();
-        ASSERT_FALSE(messages.empty());
-        EXPECT_TRUE(messages.back().persistent);
-        EXPECT_EQ(messages.back().type, kOfxMessageError);
-        EXPECT_NE(messages.back().text.find(c.named), std::string::npos) << messages.back().text;
         EXPECT_EQ(statusOf(args, {}, &message), kOfxStatOK);
+        EXPECT_EQ(statusOf(args, {}, &message), kOfxStatOK);
+        const std::vector<ofxhost::PluginMessage> messages = host->journal().messages();
+        expectShownUntilAFrameRenders(messages, "Effect cannot render on the GPU: ", c.named);
     }
     releaseRenderContexts();
     cudaStreamDestroy(stream);

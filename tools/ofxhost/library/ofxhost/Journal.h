@@ -41,12 +41,14 @@ struct SuiteFetch {
     bool served = false;
 };
 
-// A message or persistent message the plug-in sent through the message suite.
+// A message or persistent message the plug-in sent through the message suite, or its clearing of
+// the persistent message (persistent and cleared, with no type, id or text).
 struct PluginMessage {
     std::string type;
     std::string id;
     std::string text;
     bool persistent = false;
+    bool cleared = false;
 };
 
 // An image the host handed out with clipGetImage, or one the plug-in gave back.

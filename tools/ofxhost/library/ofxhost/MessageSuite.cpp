@@ -88,11 +88,16 @@ OfxStatus setPersistentMessage(void* handle, const char* messageType, const char
 
 OfxStatus clearPersistentMessage(void* handle) {
     return guardSuiteCall("clearPersistentMessage", [&] {
+        HostContext& context = HostContext::current();
         EffectObject* effect = EffectObject::fromHandle(handle);
         if (effect == nullptr || effect->services() == nullptr) {
-            return HostContext::current().refuse("clearPersistentMessage", kOfxStatErrBadHandle,
-                                                 "not a live instance");
+            return context.refuse("clearPersistentMessage", kOfxStatErrBadHandle,
+                                  "not a live instance");
         }
+        PluginMessage cleared;
+        cleared.persistent = true;
+        cleared.cleared = true;
+        context.journal().recordMessage(std::move(cleared));
         return kOfxStatOK;
     });
 }
