@@ -10,19 +10,18 @@
 #include <utility>
 #include <vector>
 
+RenderContextMap* abandonedRenderContexts = nullptr;
+
 namespace {
 
-// Static storage, so that unloading the library frees the cache. At exit without the unload
-// action the CUDA runtime may be gone before the cache: contexts still in it are then moved aside
-// whole, never destroyed, and left to the process's end.
+// Static storage, so that unloading the library frees the cache.
 struct RenderContextCache {
     RenderContextMap contexts;
     ~RenderContextCache() {
         if (!contexts.empty()) {
-            abandoned = new RenderContextMap(std::move(contexts));
+            abandonedRenderContexts = new RenderContextMap(std::move(contexts));
         }
     }
-    static inline RenderContextMap* abandoned = nullptr;
 };
 
 RenderContextCache cache;

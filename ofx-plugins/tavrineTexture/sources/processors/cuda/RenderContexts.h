@@ -35,6 +35,9 @@ using RenderContextMap =
 // outside the cache's lock after its stream has finished with it. Contexts still in it at exit
 // without the unload action are never destroyed: the CUDA runtime may be gone before them.
 extern RenderContextMap& renderContexts;
+// The contexts still cached at exit without the unload action, moved aside whole and left to the
+// process's end: the CUDA runtime may be gone before the cache.
+extern RenderContextMap* abandonedRenderContexts;
 // Held while the cache is looked up or changed, never while a frame works in a context or a
 // context waits for its stream.
 extern std::mutex renderContextsMutex;

@@ -135,6 +135,8 @@ TEST(GaussianCpuFormStreams, RunInStreamOrderAndAfterTheEventsTheyWaitFor) {
         EXPECT_EQ(cudaStreamQuery(blurring), cudaErrorNotReady);
         EXPECT_EQ(cudaStreamQuery(copying), cudaErrorNotReady);
         gate.open();
+        // The gate's kernel reads the gate until it has passed it.
+        EXPECT_EQ(cudaStreamSynchronize(blurring), cudaSuccess);
     }
     EXPECT_TRUE(identicalBitsAnyNan(downloadImage(copy), expected));
     EXPECT_EQ(finishGpuWork(), cudaSuccess);
