@@ -61,7 +61,7 @@ struct FormScratch {
     std::vector<float> lower;
 };
 
-thread_local FormScratch scratch;
+thread_local FormScratch& scratch = gpuRuntime::threadScratch<FormScratch>();
 
 // withUnitAlpha over `pixels` elements of T.
 template <class T> void setUnitAlpha(float* values, int pixels) {
@@ -430,7 +430,7 @@ bool halfResUp(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t so
     return true;
 }
 
-thread_local PassWeights passWeights;
+thread_local PassWeights& passWeights = gpuRuntime::threadScratch<PassWeights>();
 
 } // namespace
 

@@ -46,7 +46,7 @@ struct FormScratch {
     std::vector<float> luma;
 };
 
-thread_local FormScratch scratch;
+thread_local FormScratch& scratch = gpuRuntime::threadScratch<FormScratch>();
 
 float4* rowOfPixels(int count) {
     return gpuRuntime::atLeast(scratch.pixels, static_cast<std::size_t>(count));

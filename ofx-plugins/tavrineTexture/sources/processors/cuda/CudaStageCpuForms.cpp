@@ -24,10 +24,14 @@ using gpuRuntime::SurfaceView;
 
 // A row of a rectangle's results, kept by the CPU thread from launch to launch and made at its
 // first form at the widest rectangle, so that the frames after the first allocate nothing.
-thread_local std::vector<float4> rowPixels(gpuRuntime::kWidestPixelRect);
-// A row of each diffusion level's pixels at the frame's size.
-thread_local std::vector<float3> levelRows(static_cast<std::size_t>(kDiffusionLevels) *
-                                           gpuRuntime::kWidestPixelRect);
+struct RowScratch {
+    std::vector<float4> rowPixels = std::vector<float4>(gpuRuntime::kWidestPixelRect);
+    // A row of each diffusion level's pixels at the frame's size.
+    std::vector<float3> levelRows = std::vector<float3>(static_cast<std::size_t>(kDiffusionLevels) *
+                                                        gpuRuntime::kWidestPixelRect);
+};
+thread_local std::vector<float4>& rowPixels = gpuRuntime::threadScratch<RowScratch>().rowPixels;
+thread_local std::vector<float3>& levelRows = gpuRuntime::threadScratch<RowScratch>().levelRows;
 
 // The float4 pixels of a surface that holds every pixel read; the reads are counted as the
 // surface's traffic when the reader goes.

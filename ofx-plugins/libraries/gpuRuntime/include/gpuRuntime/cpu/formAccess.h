@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace gpuRuntime {
@@ -32,6 +33,14 @@ template <class T> T* atLeast(std::vector<T>& buffer, std::size_t count) {
         buffer.resize(count);
     }
     return buffer.data();
+}
+
+// A form's per-thread working memory, made by the CPU thread's first use. Held through a pointer:
+// a module with the kernels' initial-exec variables (kernelContext.h) takes its whole thread-local
+// block from glibc's small static TLS at every dlopen, so that block must stay a few bytes.
+template <class T> T& threadScratch() {
+    thread_local std::unique_ptr<T> held = std::make_unique<T>();
+    return *held;
 }
 
 // Where a list of coordinates along one axis of a texture falls.
