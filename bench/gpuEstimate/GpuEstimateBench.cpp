@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using VOR::LookStages;
+
 // What one UHD frame of the full look (all four stages at their defaults) would take on a GPU
 // whose memory bandwidth bounds it, as the pixel kernels of a look are: the bytes every launch of
 // the frame moves, divided by the card's DRAM bandwidth.

@@ -13,6 +13,10 @@
 
 namespace {
 
+using VOR::CudaFrameStatus;
+using VOR::releaseRenderContexts;
+using VOR::renderContextImageBytes;
+
 struct FrameSize {
     int width;
     int height;

@@ -2,6 +2,8 @@
 
 #include "DefaultLook.h"
 
+using VOR::LookStages;
+
 VOR::MorvelaneModulesSettings defaultLook(const LookStages& switchedOn) {
     VOR::MorvelaneModulesSettings settings = VOR::defaultLookSettings();
     settings.diffusion.enabled = switchedOn.diffusion;

@@ -18,6 +18,8 @@
 
 namespace {
 
+using VOR::LookStages;
+
 struct FrameSize {
     int width;
     int height;

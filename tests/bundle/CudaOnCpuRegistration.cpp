@@ -7,6 +7,8 @@
 
 namespace {
 
+using VOR::morvelanev10_PluginFactory;
+
 class CudaOnCpuFactory : public morvelanev10_PluginFactory {
 public:
     using morvelanev10_PluginFactory::morvelanev10_PluginFactory;

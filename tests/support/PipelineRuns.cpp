@@ -9,6 +9,12 @@
 #include <mutex>
 #include <sstream>
 
+using VOR::CudaRenderContext;
+using VOR::releaseRenderContexts;
+using VOR::renderContextKey;
+using VOR::renderContexts;
+using VOR::renderContextsMutex;
+
 OwnedStream::OwnedStream(unsigned int flags) {
     EXPECT_EQ(cudaStreamCreateWithFlags(&stream_, flags), cudaSuccess);
 }

@@ -28,11 +28,11 @@ HostImage renderFrame(cudaStream_t stream, const HostImage& source,
                       const VOR::MorvelaneModulesSettings& settings);
 
 // The stream's context in the cache, or null; looked up under the cache's lock.
-const CudaRenderContext* renderContextFor(cudaStream_t stream);
+const VOR::CudaRenderContext* renderContextFor(cudaStream_t stream);
 
 // Sizes, sigmas, scales, cached settings and image identities of a context, one per line, so that
 // two snapshots compare as text.
-std::string describeContext(const CudaRenderContext& context);
+std::string describeContext(const VOR::CudaRenderContext& context);
 
 // Settings with every look module filled in and switched off: the spatial equalizer's blur
 // strengths as its parameters give them.

@@ -5,6 +5,9 @@
 
 namespace {
 
+using VOR::launchLinearization;
+using VOR::launchLogarization;
+
 void reportLaunch(cudaError_t* launchError) {
     const cudaError_t status = finishGpuWork();
     if (launchError != nullptr) {

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <string>
 
+namespace VOR {
+
 namespace {
 
 // Without string-valued choices a module finds its plain preset menu and recall itself.
@@ -60,3 +62,5 @@ std::unique_ptr<VOR::Module> createDiffusionModule(VOR::BasePlugin& plugin) {
 std::unique_ptr<VOR::Module> createGrainModule(VOR::BasePlugin& plugin) {
     return createModuleWithPresets<VOR::GrainModule>(plugin, "grain", VOR::grainParams::all);
 }
+
+} // namespace VOR

@@ -3,8 +3,8 @@
 
 void OFX::Plugin::getPluginIDs(OFX::PluginFactoryArray& ids) {
     // Built on first use, once, even when two threads register at the same time.
-    static morvelanev10_PluginFactory factory(morvelane::kPluginIdentifier,
-                                              morvelane::kFactoryVersionMajor,
-                                              morvelane::kFactoryVersionMinor);
+    static VOR::morvelanev10_PluginFactory factory(morvelane::kPluginIdentifier,
+                                                   morvelane::kFactoryVersionMajor,
+                                                   morvelane::kFactoryVersionMinor);
     ids.push_back(&factory);
 }

@@ -20,6 +20,8 @@
 #include <exception>
 #include <string>
 
+namespace VOR {
+
 namespace {
 
 void defineClips(OFX::ImageEffectDescriptor& desc) {
@@ -142,3 +144,5 @@ OFX::ImageEffect* morvelanev10_PluginFactory::createInstance(OfxImageEffectHandl
 void morvelanev10_PluginFactory::unload() {
     releaseRenderContexts();
 }
+
+} // namespace VOR

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace VOR {
+
 // The effect's one factory: its identity and declarations, its clips and parameters, and new
 // instances.
 class morvelanev10_PluginFactory : public OFX::PluginFactoryHelper<morvelanev10_PluginFactory> {
@@ -20,3 +22,5 @@ public:
     // Releases the GPU memory of the render contexts while the GPU runtime is still there.
     void unload() override;
 };
+
+} // namespace VOR

@@ -14,6 +14,8 @@
 #include <exception>
 #include <memory>
 
+namespace VOR {
+
 namespace {
 
 constexpr char kGrainModuleName[] = "grain";
@@ -197,3 +199,5 @@ void tavrineTexturePlugin::paramChangedImpl(const OFX::InstanceChangedArgs&,
         }
     }
 }
+
+} // namespace VOR

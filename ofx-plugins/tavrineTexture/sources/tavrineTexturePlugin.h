@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace VOR {
+
 class tavrineTextureProcessor;
 
 // The Morvelane effect instance: builds the five look modules, renders a frame through the image
@@ -48,3 +50,5 @@ private:
     bool syncingCuratedColors = false;
     VOR::GpuProblemMessage gpuProblem;
 };
+
+} // namespace VOR

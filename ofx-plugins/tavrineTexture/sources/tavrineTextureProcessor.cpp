@@ -12,6 +12,8 @@
 #include <limits>
 #include <string>
 
+namespace VOR {
+
 namespace {
 
 constexpr std::int64_t kPixelBytes = 4 * sizeof(float);
@@ -197,3 +199,5 @@ VOR::MorvelaneModulesSettings tavrineTextureProcessor::frameSettings() const {
     settings.renderScaleBelowOne = renderScaleBelowOne;
     return settings;
 }
+
+} // namespace VOR

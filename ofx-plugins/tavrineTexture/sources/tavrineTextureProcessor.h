@@ -16,6 +16,8 @@
 
 #include <string>
 
+namespace VOR {
+
 // The effect's per-frame image processor: gathers the frame's look settings from the modules and
 // hands the frame to the CUDA frame pipeline on the host's stream. It keeps nothing between
 // frames and owns neither the images nor the modules.
@@ -76,3 +78,5 @@ private:
     double time = 0.0;
     VOR::GpuProblemMessage* gpuProblem = nullptr;
 };
+
+} // namespace VOR

@@ -17,6 +17,12 @@
 
 namespace {
 
+using VOR::releaseRenderContexts;
+using VOR::renderContextKey;
+using VOR::renderContexts;
+using VOR::renderContextsMutex;
+using VOR::tavrineTextureProcessor;
+
 constexpr float kUnwritten = -7.0f;
 
 // A processor over the test host's source and output images, as setupAndProcess fills it. The

@@ -185,6 +185,8 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     writePixel(acescctPixel(readPixel<float4>(image, x, y)), image, x, y);
 }
 
+namespace VOR {
+
 namespace {
 template <class Pixel> bool rowsAligned(FrameRows<Pixel> rows) {
     return reinterpret_cast<std::uintptr_t>(rows.row0) % alignof(float4) == 0 &&
@@ -227,3 +229,5 @@ void launchLogarization(int width, int height, const CudaHelperStruct_TexSurf& i
                         cudaStream_t stream) {
     MORVELANE_LAUNCH_PER_PIXEL(k_logarization, stream, width, height, image.surfObj);
 }
+
+} // namespace VOR

@@ -5,6 +5,8 @@
 #include "vorCommon/processors/cuda/CudaHelperStruct_TexSurf.h"
 #include "vorCommon/processors/cuda/FrameRows.h"
 
+namespace VOR {
+
 // Host launchers of the colour transforms on a width x height frame, enqueued on the stream with
 // the per-pixel geometry; each checks its launch. src and dst are device buffers of float RGBA
 // rows in the host's layout; the images are four-channel and at least the frame's size.
@@ -31,3 +33,5 @@ void launchLinearizationInto(int width, int height, const CudaHelperStruct_TexSu
 
 void launchLogarization(int width, int height, const CudaHelperStruct_TexSurf& image,
                         cudaStream_t stream);
+
+} // namespace VOR

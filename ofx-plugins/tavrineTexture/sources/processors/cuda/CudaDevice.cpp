@@ -5,6 +5,8 @@
 #include <cstring>
 #include <sstream>
 
+namespace VOR {
+
 namespace {
 
 struct Architecture {
@@ -150,3 +152,5 @@ std::string cudaDeviceProblem(int device) {
     }
     return {};
 }
+
+} // namespace VOR

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace VOR {
+
 // The device a frame renders on: the one whose work the host's stream queues.
 
 // The device of the stream: asked of the stream where the runtime can tell it (CUDA 12.8 and
@@ -34,3 +36,5 @@ bool architecturesRun(const std::string& architectures, int major, int minor);
 // version against the runtime's, and the device's compute capability against the architectures
 // the bundle embeds.
 std::string cudaDeviceProblem(int device);
+
+} // namespace VOR

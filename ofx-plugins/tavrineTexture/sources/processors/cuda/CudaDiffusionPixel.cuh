@@ -135,10 +135,10 @@ __device__ __forceinline__ float3 diffusionLevelAt(const StoredPixel& storedPixe
 // The kept levels as the final pass reads them, with each level's share of its running mix and
 // the share the mix before it keeps.
 struct DiffusionLevelSurfaces {
-    cudaSurfaceObject_t level[kDiffusionLevels];
-    int steps[kDiffusionLevels];
-    float weight[kDiffusionLevels];
-    float kept[kDiffusionLevels];
+    cudaSurfaceObject_t level[VOR::kDiffusionLevels];
+    int steps[VOR::kDiffusionLevels];
+    float weight[VOR::kDiffusionLevels];
+    float kept[VOR::kDiffusionLevels];
 };
 
 // A pixel of the result in ACEScct from the linear input's pixel and each level's at the frame's
@@ -152,7 +152,7 @@ __device__ __forceinline__ float3 diffusedPixel(float3 input, const LevelPixel& 
                                                 const VOR::DiffusionModuleSettings& diffusion) {
     float3 mix = input;
     float3 brightest = input;
-    for (int level = 0; level < kDiffusionLevels; ++level) {
+    for (int level = 0; level < VOR::kDiffusionLevels; ++level) {
         const float3 blurred = levelPixel(level);
         const float weight = levels.weight[level];
         const float kept = levels.kept[level];

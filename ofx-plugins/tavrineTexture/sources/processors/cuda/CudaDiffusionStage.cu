@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstddef>
 
+namespace VOR {
+
 namespace {
 
 constexpr float kFirstLevelWeight = 0.142f;
@@ -34,6 +36,8 @@ int stepsBelow(const CudaHelperStruct_TexSurf& image, int width) {
 }
 
 } // namespace
+
+} // namespace VOR
 
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_diffusionModule_Down(int w, int h, cudaSurfaceObject_t source, cudaSurfaceObject_t target) {
@@ -74,6 +78,8 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
                                         settings.diffusion);
     writePixel(make_float4(result.x, result.y, result.z, 1.0f), frame, x, y);
 }
+
+namespace VOR {
 
 namespace {
 
@@ -149,3 +155,5 @@ void runDiffusionStage(CudaRenderContext& context, int width, int height,
     MORVELANE_LAUNCH_PER_PIXEL(k_diffusionModule_Combine, stream, width, height, frame.surfObj,
                                levels, settings);
 }
+
+} // namespace VOR

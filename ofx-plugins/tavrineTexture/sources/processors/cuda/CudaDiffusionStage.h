@@ -4,6 +4,8 @@
 #include "MorvelaneModulesSettings.h"
 #include "gpuRuntime/cudaRuntime.h"
 
+namespace VOR {
+
 // The diffusion stage: takes the working image (imageB) of a width x height frame in ACEScct and
 // leaves its result there in ACEScct. Each blur level is kept in diffusionLevels at the size its
 // blur works at, 2^steps times smaller than the frame (diffusionLevelSteps), and one final pass
@@ -17,3 +19,5 @@ void runDiffusionStage(CudaRenderContext& context, int width, int height,
 // from) and the level before is kept no smaller; else 0, the frame's size.
 int diffusionLevelSteps(const CudaHelperStruct_GaussianFilter& filter, int width, int height,
                         int previousSteps);
+
+} // namespace VOR

@@ -10,12 +10,18 @@
 
 namespace {
 
-// Bands are small around 0: shown tenfold, their limits can be judged.
-constexpr float kBandDisplayGain = 10.0f;
-
 __device__ __forceinline__ float3 readRgb(cudaSurfaceObject_t surface, int x, int y) {
     return rgbOf(readPixel<float4>(surface, x, y));
 }
+
+} // namespace
+
+namespace VOR {
+
+namespace {
+
+// Bands are small around 0: shown tenfold, their limits can be judged.
+constexpr float kBandDisplayGain = 10.0f;
 
 // levelImages[0] the coarse residual, [1] to [4] bands 1 to 4, coarse to fine, and band 5 into
 // `band5`: each band is what one blur keeps of the detail the previous splits left. The detail is
@@ -53,6 +59,8 @@ void showBand(CudaRenderContext& context, int width, int height, int zone, cudaS
 
 } // namespace
 
+} // namespace VOR
+
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_freqSepModule_Combine(int w, int h, cudaSurfaceObject_t frame, FreqSepLevelSurfaces levels,
                             VOR::MorvelaneModulesSettings settings) {
@@ -68,6 +76,8 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     const float3 acc = rebuiltFreqSepPixel(readRgb(frame, x, y), levelPixels, settings.freqSep);
     writePixel(make_float4(acc.x, acc.y, acc.z, 1.0f), frame, x, y);
 }
+
+namespace VOR {
 
 void runFreqSepStage(CudaRenderContext& context, int width, int height,
                      const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
@@ -85,3 +95,5 @@ void runFreqSepStage(CudaRenderContext& context, int width, int height,
     MORVELANE_LAUNCH_PER_PIXEL(k_freqSepModule_Combine, stream, width, height,
                                context.imageB->surfObj, levels, settings);
 }
+
+} // namespace VOR

@@ -70,7 +70,7 @@ __device__ __forceinline__ float hashedUniform(unsigned int input) {
 
 // One standard normal number of a pixel: Box-Muller of the uniforms `first` and `first` + 1 of
 // the frame's draws hashed with the pixel index.
-__device__ __forceinline__ float grainNoiseValue(const GrainRandoms& randoms, long long index,
+__device__ __forceinline__ float grainNoiseValue(const VOR::GrainRandoms& randoms, long long index,
                                                  int first) {
     const float u1 = hashedUniform(grainHashInput(randoms.values[first], index));
     const float u2 = hashedUniform(grainHashInput(randoms.values[first + 1], index));
@@ -88,7 +88,7 @@ struct GrainPixelNoise {
     float2 layers[3];
 };
 
-__device__ __forceinline__ GrainPixelNoise grainPixelNoise(const GrainRandoms& randoms,
+__device__ __forceinline__ GrainPixelNoise grainPixelNoise(const VOR::GrainRandoms& randoms,
                                                            long long index) {
     GrainPixelNoise noise;
     for (int layer = 0; layer < 3; ++layer) {

@@ -29,7 +29,7 @@ __device__ __forceinline__ bool resamplesWithTaps(float scale) {
 }
 
 // The grain-size line that kept line `kept` stands for.
-__device__ __forceinline__ int grainSourceLine(int kept, const GrainReadAxis& axis) {
+__device__ __forceinline__ int grainSourceLine(int kept, const VOR::GrainReadAxis& axis) {
     if (resamplesWithTaps(axis.scale)) {
         return kept;
     }
@@ -39,7 +39,7 @@ __device__ __forceinline__ int grainSourceLine(int kept, const GrainReadAxis& ax
 
 // The noise of one layer's channel at a column of row y of the grain-size field, which repeats
 // its edge beyond it.
-__device__ __forceinline__ float fieldNoise(const GrainRandoms& randoms, int first, int column,
+__device__ __forceinline__ float fieldNoise(const VOR::GrainRandoms& randoms, int first, int column,
                                             int y, int fieldWidth) {
     return grainNoiseValue(randoms, grainPixelIndex(clampedLine(column, fieldWidth), y, fieldWidth),
                            first);
@@ -49,7 +49,7 @@ __device__ __forceinline__ float fieldNoise(const GrainRandoms& randoms, int fir
 // takes one source pixel, else the normalised Lanczos sum over the kept pixels around its source
 // position, the taps beyond the kept part repeating its edge as they would the grain image's.
 __device__ __forceinline__ float4 resampledGrain(cudaSurfaceObject_t image,
-                                                 const GrainImageReads& reads, int x, int y) {
+                                                 const VOR::GrainImageReads& reads, int x, int y) {
     const float s = reads.columns.scale;
     if (!resamplesWithTaps(s)) {
         return readPixel<float4>(image, x, y);
@@ -87,8 +87,9 @@ __device__ __forceinline__ float4 resampledGrain(cudaSurfaceObject_t image,
 // softened along the row: one pixel per kept column and field row. The noise is a function of
 // the pixel's position, made where the softening reads it.
 __global__ void __launch_bounds__(kPixelBlockThreads)
-    k_grainModule_Init(int width, int height, GrainRandoms randoms, GrainLayerTables tables,
-                       GrainReadAxis columns, int channel, cudaSurfaceObject_t rowImage) {
+    k_grainModule_Init(int width, int height, VOR::GrainRandoms randoms,
+                       VOR::GrainLayerTables tables, VOR::GrainReadAxis columns, int channel,
+                       cudaSurfaceObject_t rowImage) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= width || y >= height) {
@@ -101,7 +102,7 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
         const int first = grainNoiseUniform(layer, channel);
         const float* weights = tables.weights[layer];
         float acc = fieldNoise(randoms, first, source, y, fieldWidth) * weights[0];
-        for (int k = 1; k <= kGrainLayerRadiusLimit; ++k) {
+        for (int k = 1; k <= VOR::kGrainLayerRadiusLimit; ++k) {
             if (k <= tables.radius[layer]) {
                 acc = acc + weights[k] * (fieldNoise(randoms, first, source - k, y, fieldWidth) +
                                           fieldNoise(randoms, first, source + k, y, fieldWidth));
@@ -115,8 +116,9 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
 // The row image softened down its columns at the kept rows: a grain image holding the first (or
 // second) channels of the three layers, alpha 1.
 __global__ void __launch_bounds__(kPixelBlockThreads)
-    k_grainModule_ShuffleLayers(int width, int height, GrainLayerTables tables, GrainReadAxis rows,
-                                cudaSurfaceObject_t rowImage, cudaSurfaceObject_t grainImage) {
+    k_grainModule_ShuffleLayers(int width, int height, VOR::GrainLayerTables tables,
+                                VOR::GrainReadAxis rows, cudaSurfaceObject_t rowImage,
+                                cudaSurfaceObject_t grainImage) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= width || y >= height) {
@@ -127,7 +129,7 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     float softened[3] = {centre.x * tables.weights[0][0], centre.y * tables.weights[1][0],
                          centre.z * tables.weights[2][0]};
     const int reach = max(tables.radius[0], max(tables.radius[1], tables.radius[2]));
-    for (int k = 1; k <= kGrainLayerRadiusLimit; ++k) {
+    for (int k = 1; k <= VOR::kGrainLayerRadiusLimit; ++k) {
         if (k > reach) {
             continue;
         }
@@ -168,8 +170,8 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_grainModule_Exec(int width, int height, cudaSurfaceObject_t image,
                        cudaSurfaceObject_t edgeMask, cudaSurfaceObject_t grainImage1,
-                       GrainImageReads reads1, cudaSurfaceObject_t grainImage2,
-                       GrainImageReads reads2, VOR::MorvelaneModulesSettings settings) {
+                       VOR::GrainImageReads reads1, cudaSurfaceObject_t grainImage2,
+                       VOR::GrainImageReads reads2, VOR::MorvelaneModulesSettings settings) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= width || y >= height) {
@@ -204,6 +206,8 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
                            baseCode.z + grainCode.z, 1.0f),
                image, x, y);
 }
+
+namespace VOR {
 
 // max(1, ceil(3 sigma)) in single precision, as the blur helper reaches.
 GrainLayerTables grainLayerTables(const VOR::GrainModuleSettings& grain) {
@@ -272,3 +276,5 @@ void runGrainStage(CudaRenderContext& context, int width, int height,
     launchGrainExec(width, height, *context.imageB, *context.edgeMask, *context.grainImage1,
                     reads[0], *context.grainImage2, reads[1], settings, stream);
 }
+
+} // namespace VOR

@@ -7,6 +7,8 @@
 #include "gpuRuntime/cudaRuntime.h"
 #include "vorCommon/processors/cuda/CudaHelperStruct_TexSurf.h"
 
+namespace VOR {
+
 // The grain stage: takes the working image (imageB) of a width x height frame in ACEScct and
 // leaves its result there in ACEScct, using the context's other members as scratch. Its work is
 // only enqueued on the stream.
@@ -45,3 +47,5 @@ void launchGrainExec(int width, int height, const CudaHelperStruct_TexSurf& imag
                      const CudaHelperStruct_TexSurf& grainImage1, const GrainImageReads& reads1,
                      const CudaHelperStruct_TexSurf& grainImage2, const GrainImageReads& reads2,
                      const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream);
+
+} // namespace VOR

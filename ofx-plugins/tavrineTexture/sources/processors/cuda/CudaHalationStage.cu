@@ -19,6 +19,8 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
                surfaceB, x, y);
 }
 
+namespace VOR {
+
 void launchHalation(int width, int height, const CudaHelperStruct_TexSurf& linearFrame,
                     const CudaHelperStruct_TexSurf& blurred,
                     const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
@@ -34,3 +36,5 @@ void runHalationStage(CudaRenderContext& context, int width, int height,
     context.halationFilter->apply(*context.imageA, *context.imageB);
     launchHalation(width, height, *context.imageA, *context.imageB, settings, stream);
 }
+
+} // namespace VOR

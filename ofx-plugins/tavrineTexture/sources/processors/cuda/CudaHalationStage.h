@@ -5,6 +5,8 @@
 #include "gpuRuntime/cudaRuntime.h"
 #include "vorCommon/processors/cuda/CudaHelperStruct_TexSurf.h"
 
+namespace VOR {
+
 // The halation stage: takes the working image (imageB) of a width x height frame in ACEScct and
 // leaves its result there in ACEScct, using the context's other members as scratch. Its work is
 // only enqueued on the stream.
@@ -17,3 +19,5 @@ void runHalationStage(CudaRenderContext& context, int width, int height,
 void launchHalation(int width, int height, const CudaHelperStruct_TexSurf& linearFrame,
                     const CudaHelperStruct_TexSurf& blurred,
                     const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream);
+
+} // namespace VOR

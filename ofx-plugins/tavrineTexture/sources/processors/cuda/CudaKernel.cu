@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <string>
 
+namespace VOR {
+
 namespace {
 
 // Frames after which an image no frame asked for is released: a stage switched off for about a
@@ -224,3 +226,5 @@ CudaFrameStatus runCudaPipeline(cudaStream_t stream, int width, int height,
     }
     return statusOf(queued, failures, width, height, reason);
 }
+
+} // namespace VOR

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace VOR {
+
 // How a frame went. Anything but `rendered` leaves the destination undefined.
 enum class CudaFrameStatus {
     rendered,
@@ -42,3 +44,5 @@ inline CudaFrameStatus runCudaPipeline(cudaStream_t stream, int width, int heigh
     return runCudaPipeline(stream, width, height, settings, packedRows(src, width),
                            packedRows(dst, width), reason);
 }
+
+} // namespace VOR

@@ -15,6 +15,8 @@
 #include <random>
 #include <vector>
 
+namespace VOR {
+
 constexpr int kDiffusionLevels = 7;
 constexpr int kFreqSepSplits = 6;
 constexpr int kGrainRandomCount = 12;
@@ -97,3 +99,5 @@ struct CudaRenderContext : CudaRenderContextFrameImages {
     // Bytes of device memory its images held when its last frame ended; under the cache's lock.
     std::size_t imageBytes = 0;
 };
+
+} // namespace VOR

@@ -27,8 +27,8 @@ using gpuRuntime::SurfaceView;
 struct RowScratch {
     std::vector<float4> rowPixels = std::vector<float4>(gpuRuntime::kWidestPixelRect);
     // A row of each diffusion level's pixels at the frame's size.
-    std::vector<float3> levelRows = std::vector<float3>(static_cast<std::size_t>(kDiffusionLevels) *
-                                                        gpuRuntime::kWidestPixelRect);
+    std::vector<float3> levelRows = std::vector<float3>(
+        static_cast<std::size_t>(VOR::kDiffusionLevels) * gpuRuntime::kWidestPixelRect);
 };
 thread_local std::vector<float4>& rowPixels = gpuRuntime::threadScratch<RowScratch>().rowPixels;
 thread_local std::vector<float3>& levelRows = gpuRuntime::threadScratch<RowScratch>().levelRows;
@@ -207,8 +207,8 @@ bool gpuRuntime::CpuForm<k_diffusionModule_Combine>::run(
     if (frame == nullptr) {
         return false;
     }
-    ExpandedLevel expanded[kDiffusionLevels];
-    for (int level = 0; level < kDiffusionLevels; ++level) {
+    ExpandedLevel expanded[VOR::kDiffusionLevels];
+    for (int level = 0; level < VOR::kDiffusionLevels; ++level) {
         const SurfaceView* stored = storedLevel(levels.level[level], levels.steps[level], w, h);
         if (stored == nullptr) {
             return false;
@@ -221,11 +221,12 @@ bool gpuRuntime::CpuForm<k_diffusionModule_Combine>::run(
     // Level by level along a row, then the pixels of the row.
     gpuRuntime::forEachPixelRect(blocks, w, h, [&](const PixelRect& rect) {
         const int columns = rect.x1 - rect.x0;
-        float3* values = gpuRuntime::atLeast(levelRows, static_cast<std::size_t>(kDiffusionLevels) *
-                                                            static_cast<std::size_t>(columns));
+        float3* values =
+            gpuRuntime::atLeast(levelRows, static_cast<std::size_t>(VOR::kDiffusionLevels) *
+                                               static_cast<std::size_t>(columns));
         float4* pixels = gpuRuntime::atLeast(rowPixels, static_cast<std::size_t>(columns));
         for (int y = rect.y0; y < rect.y1; ++y) {
-            for (int level = 0; level < kDiffusionLevels; ++level) {
+            for (int level = 0; level < VOR::kDiffusionLevels; ++level) {
                 expanded[level].row(rect.x0, rect.x1, y, values + level * columns);
             }
             for (int i = 0; i < columns; ++i) {

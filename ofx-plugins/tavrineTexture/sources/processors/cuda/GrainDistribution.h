@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace VOR {
+
 // Uniform floats in [0, 1) from 32-bit generator words: the word as the nearest float times 2^-32,
 // drawn again when the rounding reaches 1. Written out because the standard distribution's float
 // conversion differs between standard libraries, and a frame's grain must not.
@@ -20,3 +22,5 @@ public:
 private:
     static constexpr float kWordScale = 0x1p-32f;
 };
+
+} // namespace VOR

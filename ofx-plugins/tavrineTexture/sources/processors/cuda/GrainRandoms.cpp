@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+namespace VOR {
+
 std::uint32_t grainTimeWord(float renderTime) {
     constexpr float kInt64Range = 0x1p63f;
     if (!(std::fabs(renderTime) < kInt64Range)) {
@@ -27,3 +29,5 @@ GrainRandoms drawGrainRandoms(CudaRenderContext& context, std::uint32_t seedWord
     }
     return randoms;
 }
+
+} // namespace VOR

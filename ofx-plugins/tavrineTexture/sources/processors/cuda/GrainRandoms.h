@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace VOR {
+
 // The twelve uniform draws of a grain frame. They travel by value with the launch that reads
 // them, so a frame still queued on the stream keeps its own numbers whatever later frames draw.
 struct GrainRandoms {
@@ -22,3 +24,5 @@ std::uint32_t grainSeedWord(const VOR::GrainModuleSettings& grain);
 // Seeds the context's generator with the word, draws the twelve numbers in order into
 // context.grainRandoms and returns them.
 GrainRandoms drawGrainRandoms(CudaRenderContext& context, std::uint32_t seedWord);
+
+} // namespace VOR

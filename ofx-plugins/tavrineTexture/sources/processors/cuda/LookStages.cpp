@@ -1,5 +1,7 @@
 #include "LookStages.h"
 
+namespace VOR {
+
 bool isUnfilledFreqSepPart(const VOR::FreqSepModuleSettings& freqSep) {
     return freqSep.blur1_1 == 0.0f && freqSep.blur1_2 == 0.0f && freqSep.blur1_4 == 0.0f &&
            freqSep.blur1_8 == 0.0f && freqSep.blur1_16 == 0.0f && freqSep.blur1_32 == 0.0f;
@@ -22,3 +24,5 @@ bool copiesSourceUnchanged(const VOR::MorvelaneModulesSettings& settings) {
     return settings.renderScaleBelowOne ||
            !(stages.diffusion || stages.freqSep || stages.halation || stages.grain);
 }
+
+} // namespace VOR

@@ -2,6 +2,8 @@
 
 #include "MorvelaneModulesSettings.h"
 
+namespace VOR {
+
 // Which look stages a frame runs, in their order.
 struct LookStages {
     bool diffusion;
@@ -20,3 +22,5 @@ LookStages lookStagesOf(const VOR::MorvelaneModulesSettings& settings);
 
 // A frame at a reduced render scale, or one that runs no look stage, is the source unchanged.
 bool copiesSourceUnchanged(const VOR::MorvelaneModulesSettings& settings);
+
+} // namespace VOR

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace VOR {
+
 namespace {
 
 constexpr int kRgba = 4;
@@ -134,3 +136,5 @@ bool prepareRenderContext(CudaRenderContext& context, cudaStream_t stream, int w
     }
     return bind.ready();
 }
+
+} // namespace VOR

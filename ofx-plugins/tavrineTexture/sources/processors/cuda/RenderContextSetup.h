@@ -5,6 +5,8 @@
 #include "MorvelaneModulesSettings.h"
 #include "gpuRuntime/cudaRuntime.h"
 
+namespace VOR {
+
 // Roles of the context's own images among its scratch images. The stages run one after the
 // other, so the diffusion levels of the frame's size are the equalizer's levels, the equalizer
 // carries its detail in the image that halation later takes as imageA, and the grain images and
@@ -30,3 +32,5 @@ void noteFullScaleFrame(CudaRenderContext& context, int width, int height,
 // an image or a helper's table could not be made; the failure is logged.
 bool prepareRenderContext(CudaRenderContext& context, cudaStream_t stream, int width, int height,
                           const VOR::MorvelaneModulesSettings& settings, const LookStages& stages);
+
+} // namespace VOR

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace VOR {
+
 namespace {
 
 // Truncated toward zero; a size too large for an int stays at the largest int, which the image
@@ -78,3 +80,5 @@ GrainImageReads grainImageReads(int width, int height,
                                    : grainResampler2Scale(settings.grain, res);
     return {grainReadAxis(width, grain.width, scale), grainReadAxis(height, grain.height, scale)};
 }
+
+} // namespace VOR

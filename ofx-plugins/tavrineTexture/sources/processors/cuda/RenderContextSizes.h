@@ -2,6 +2,8 @@
 
 #include "MorvelaneModulesSettings.h"
 
+namespace VOR {
+
 // The sizes, sigmas and scales of a render context's images and helpers, each computed in float
 // from the frame's record; res is the resolution factor they are computed with.
 
@@ -50,3 +52,5 @@ struct GrainImageReads {
 // Grain image 1 (the regular grain) or 2 (the low-light grain) of a width x height frame.
 GrainImageReads grainImageReads(int width, int height,
                                 const VOR::MorvelaneModulesSettings& settings, int image);
+
+} // namespace VOR

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace VOR {
+
 RenderContextMap* abandonedRenderContexts = nullptr;
 
 namespace {
@@ -178,3 +180,5 @@ std::size_t renderContextImageBytes() {
     }
     return total;
 }
+
+} // namespace VOR

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <unordered_map>
 
+namespace VOR {
+
 // A context belongs to one stream on one device: the stream's identity, which no later stream
 // gets, tells apart two threads' per-thread streams and a handle reused by a new stream; the
 // device tells apart the legacy streams of two devices.
@@ -85,3 +87,5 @@ void releaseStaleRenderContexts();
 
 // Bytes of device memory the images of every context hold; only while no frame renders.
 std::size_t renderContextImageBytes();
+
+} // namespace VOR

@@ -22,6 +22,9 @@
 
 namespace effectClassProbe {
 
+using VOR::morvelanev10_PluginFactory;
+using VOR::tavrineTexturePlugin;
+
 namespace {
 
 class EffectClassProbe : public tavrineTexturePlugin {

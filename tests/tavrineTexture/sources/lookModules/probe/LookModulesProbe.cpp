@@ -20,6 +20,8 @@
 
 namespace lookModulesProbe {
 
+using VOR::morvelanev10_PluginFactory;
+
 namespace {
 
 class LookModulesProbe : public VOR::BasePlugin {

@@ -13,6 +13,8 @@
 
 namespace probe {
 
+using VOR::morvelanev10_PluginFactory;
+
 ProbePlugin::ProbePlugin(OfxImageEffectHandle handle)
     : VOR::BasePlugin(handle, morvelane::kPluginName, morvelane::kPluginVersionMajor,
                       morvelane::kPluginVersionMinor, morvelane::kPluginVersionPatch) {

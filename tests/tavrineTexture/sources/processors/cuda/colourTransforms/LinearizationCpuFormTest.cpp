@@ -10,6 +10,8 @@
 
 namespace {
 
+using VOR::launchLinearizationInto;
+
 struct ConversionCase {
     int width;
     int height;

@@ -11,6 +11,8 @@
 
 namespace {
 
+using VOR::kDiffusionLevels;
+
 // The frame's size and the deepest level's 2x down-steps below it, which divide the size.
 struct DiffusionFormCase {
     int width;

@@ -14,6 +14,9 @@
 
 namespace {
 
+using VOR::launchLinearization;
+using VOR::launchLogarization;
+
 constexpr int kLevels = 7;
 
 struct Cascade {

@@ -5,6 +5,9 @@
 
 namespace {
 
+using VOR::diffusionLevelSteps;
+using VOR::kDiffusionLevels;
+
 constexpr int kRgba = 4;
 
 CudaHelperStruct_TexSurf* newImage(int width, int height) {

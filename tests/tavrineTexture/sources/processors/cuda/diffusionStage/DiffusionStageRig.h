@@ -22,7 +22,7 @@ public:
 private:
     int width_;
     int height_;
-    CudaRenderContext context_;
+    VOR::CudaRenderContext context_;
 };
 
 // A record with only the diffusion switched on, with these blur and blend values.

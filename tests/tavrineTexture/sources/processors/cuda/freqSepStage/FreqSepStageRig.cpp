@@ -10,6 +10,8 @@
 
 namespace {
 
+using VOR::kFreqSepSplits;
+
 constexpr int kRgba = 4;
 
 CudaHelperStruct_TexSurf* newImage(int width, int height) {

@@ -22,7 +22,7 @@ public:
     HostImage level(int index) const;
 
 private:
-    CudaRenderContext context_;
+    VOR::CudaRenderContext context_;
     HostImage input_;
 };
 

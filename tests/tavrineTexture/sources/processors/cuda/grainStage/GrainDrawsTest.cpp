@@ -11,6 +11,12 @@
 
 namespace {
 
+using VOR::CudaRenderContext;
+using VOR::drawGrainRandoms;
+using VOR::GrainRandoms;
+using VOR::GrainUniformDistribution;
+using VOR::kGrainRandomCount;
+
 struct SeedWordCase {
     const char* what;
     float renderTime;

@@ -15,6 +15,10 @@
 
 namespace {
 
+using VOR::CudaRenderContext;
+using VOR::drawGrainRandoms;
+using VOR::GrainRandoms;
+
 constexpr long long kExactSaltPixels = 1LL << 22;
 
 std::uint32_t bitsOf(float value) {

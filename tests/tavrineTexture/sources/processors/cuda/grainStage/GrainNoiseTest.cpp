@@ -12,6 +12,11 @@
 
 namespace {
 
+using VOR::CudaRenderContext;
+using VOR::drawGrainRandoms;
+using VOR::GrainRandoms;
+using VOR::ImageSize;
+
 // Values of the hash checked by hand from its five steps.
 TEST(GrainNoise, ReferenceHashMatchesWorkedValues) {
     EXPECT_EQ(referenceJenkinsHash(0u), 0u);

@@ -7,6 +7,8 @@
 
 namespace {
 
+using VOR::GrainRandoms;
+
 constexpr unsigned kProbeBlock = 64;
 
 enum class Weight { zone, edge, sizeBlend };

@@ -21,4 +21,4 @@ std::vector<float> runSizeBlends(float pivot, const std::vector<float>& lumas);
 std::vector<std::uint32_t> runGrainHashInputs(float draw, long long first, int count);
 
 // Six values per index: layer 1's pair, then layer 2's, then layer 3's.
-std::vector<float> runGrainPixelNoise(const GrainRandoms& randoms, long long first, int count);
+std::vector<float> runGrainPixelNoise(const VOR::GrainRandoms& randoms, long long first, int count);

@@ -18,6 +18,16 @@
 
 namespace {
 
+using VOR::CudaRenderContext;
+using VOR::GrainImageReads;
+using VOR::GrainLayerTables;
+using VOR::GrainRandoms;
+using VOR::launchGrainInit;
+using VOR::launchGrainShuffleLayers;
+using VOR::renderContextKey;
+using VOR::renderContexts;
+using VOR::renderContextsMutex;
+
 constexpr int kLayerChannels = 2;
 constexpr int kImageChannels = 4;
 

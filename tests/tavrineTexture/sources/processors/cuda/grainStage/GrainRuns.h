@@ -14,11 +14,11 @@ VOR::MorvelaneModulesSettings grainOnlySettings();
 // The grain kernels on host pixels, run to completion on the default stream.
 
 // The three two-channel noise layers of a width x height grain-size field, pixel by pixel.
-std::array<HostImage, 3> grainFieldNoise(int width, int height, const GrainRandoms& randoms);
+std::array<HostImage, 3> grainFieldNoise(int width, int height, const VOR::GrainRandoms& randoms);
 
 // The kept parts of the two softened grain images of a width x height frame with the settings'
 // grain size and softness.
-std::array<HostImage, 2> runGrainImages(int width, int height, const GrainRandoms& randoms,
+std::array<HostImage, 2> runGrainImages(int width, int height, const VOR::GrainRandoms& randoms,
                                         const VOR::MorvelaneModulesSettings& settings);
 
 // The final kernel on a working image in ACEScct, a one-channel edge mask and the two grain images,

@@ -15,6 +15,11 @@
 
 namespace {
 
+using VOR::CudaRenderContext;
+using VOR::renderContextKey;
+using VOR::renderContexts;
+using VOR::renderContextsMutex;
+
 TEST(GrainStage, SameTimeAndSettingsGiveTheSameGrain) {
     const HostImage source = acescctFrame(24, 16);
     VOR::MorvelaneModulesSettings settings = strongGrainSettings();

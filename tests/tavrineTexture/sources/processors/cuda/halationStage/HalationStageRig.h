@@ -22,7 +22,7 @@ public:
     HostImage blur(const HostImage& image) const;
 
 private:
-    CudaRenderContext context_;
+    VOR::CudaRenderContext context_;
     float sigma_;
 };
 

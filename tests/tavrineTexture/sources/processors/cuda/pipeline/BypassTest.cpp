@@ -10,6 +10,8 @@
 
 namespace {
 
+using VOR::CudaRenderContext;
+
 struct BypassCase {
     const char* what;
     std::function<void(VOR::MorvelaneModulesSettings&)> change;

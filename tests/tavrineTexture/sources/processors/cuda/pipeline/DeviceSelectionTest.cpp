@@ -17,6 +17,14 @@
 
 namespace {
 
+using VOR::architecturesRun;
+using VOR::CudaFrameStatus;
+using VOR::releaseRenderContexts;
+using VOR::renderContextKey;
+using VOR::renderContexts;
+using VOR::renderContextsMutex;
+using VOR::ScopedDevice;
+
 HostImage gradient(int width, int height) {
     HostImage image(width, height, 4);
     for (std::size_t i = 0; i < image.values.size(); ++i) {

@@ -14,6 +14,9 @@
 
 namespace {
 
+using VOR::CudaFrameStatus;
+using VOR::releaseRenderContexts;
+
 HostImage gradient(int width, int height) {
     HostImage image(width, height, 4);
     for (std::size_t i = 0; i < image.values.size(); ++i) {

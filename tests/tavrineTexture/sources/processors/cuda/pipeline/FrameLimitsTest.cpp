@@ -11,6 +11,8 @@
 
 namespace {
 
+using VOR::CudaFrameStatus;
+
 struct OversizedCase {
     const char* what;
     int width;

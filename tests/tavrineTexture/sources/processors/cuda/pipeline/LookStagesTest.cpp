@@ -7,6 +7,8 @@
 
 namespace {
 
+using VOR::LookStages;
+
 struct StagesCase {
     const char* what;
     std::function<void(VOR::MorvelaneModulesSettings&)> change;

@@ -20,6 +20,13 @@
 
 namespace {
 
+using VOR::CudaFrameStatus;
+using VOR::kRenderContextMemoryDivisor;
+using VOR::releaseRenderContexts;
+using VOR::renderContextKey;
+using VOR::renderContexts;
+using VOR::renderContextsMutex;
+
 std::size_t contextImageBytes(cudaStream_t stream) {
     std::lock_guard<std::mutex> lock(renderContextsMutex);
     const auto found = renderContexts.find(renderContextKey(0, stream));

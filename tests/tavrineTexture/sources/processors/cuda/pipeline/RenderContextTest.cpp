@@ -11,6 +11,9 @@
 
 namespace {
 
+using VOR::CudaRenderContext;
+using VOR::ImageSize;
+
 TEST(RenderContextLog, FirstFrameListsTheDevicesThenANewSizeOnlyItsSize) {
     LogCapture log;
     OwnedStream stream;
