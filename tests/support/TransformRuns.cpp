@@ -30,20 +30,30 @@ template <class Launch> HostImage runInPlace(const HostImage& working, Launch la
     return result;
 }
 
-} // namespace
-
-HostImage runInitModule(const HostImage& source, const VOR::MorvelaneModulesSettings& settings,
-                        cudaError_t* launchError) {
+HostImage initModuleResult(const HostImage& source, const VOR::MorvelaneModulesSettings& settings,
+                           bool linearResult, cudaError_t* launchError) {
     DeviceFrame frame(source.width, source.height);
     frame.upload(source);
     CudaHelperStruct_TexSurf image(source.width, source.height, nullptr, 4);
     launchInitModule(source.width, source.height,
                      packedRows(static_cast<const float4*>(frame.pixels()), source.width), image,
-                     settings, nullptr);
+                     settings, linearResult, nullptr);
     reportLaunch(launchError);
     HostImage result = downloadImage(image);
     image.release();
     return result;
+}
+
+} // namespace
+
+HostImage runInitModule(const HostImage& source, const VOR::MorvelaneModulesSettings& settings,
+                        cudaError_t* launchError) {
+    return initModuleResult(source, settings, false, launchError);
+}
+
+HostImage runInitModuleLinear(const HostImage& source,
+                              const VOR::MorvelaneModulesSettings& settings) {
+    return initModuleResult(source, settings, true, nullptr);
 }
 
 HostImage runOutModule(const HostImage& working, const HostImage& source,

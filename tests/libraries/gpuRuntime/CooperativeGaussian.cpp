@@ -5,6 +5,8 @@
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelOps.cuh"
 
+#include <type_traits>
+
 // The native CPU forms belong to the kernels themselves, not to this second compilation of them.
 #undef MORVELANE_CPU_FORM
 #define MORVELANE_CPU_FORM(...)
@@ -43,6 +45,14 @@ cudaError_t runCooperativeGaussianPass(GaussianPass pass, const GaussianPassArgu
         return blockHarness::launch(cooperative::k_gaussianFilterV<T>, grid, block, sharedBytes,
                                     order, a.width, a.height, a.source, a.target, a.radius, a.sigma,
                                     static_cast<unsigned>(a.passes));
+    case GaussianPass::analyticColumnsSplit:
+        if constexpr (std::is_same_v<T, float4>) {
+            return blockHarness::launch(cooperative::k_gaussianFilterVSplit<T>, grid, block,
+                                        sharedBytes, order, a.width, a.height, a.source, a.target,
+                                        a.radius, a.sigma, static_cast<unsigned>(a.passes), a.input,
+                                        a.remainder);
+        }
+        break;
     }
     return cudaErrorInvalidValue;
 }

@@ -9,7 +9,14 @@
 
 #include <cstddef>
 
-enum class GaussianPass { discreteRows, discreteColumns, analyticRows, analyticColumns };
+// The splitting column pass is four-channel only.
+enum class GaussianPass {
+    discreteRows,
+    discreteColumns,
+    analyticRows,
+    analyticColumns,
+    analyticColumnsSplit
+};
 
 struct GaussianPassArguments {
     int width;
@@ -21,6 +28,9 @@ struct GaussianPassArguments {
     float sigma;
     int passes;
     const float* weights;
+    // The splitting pass's input and remainder.
+    cudaSurfaceObject_t input;
+    cudaSurfaceObject_t remainder;
 };
 
 // Instances for float, float2 and float4.

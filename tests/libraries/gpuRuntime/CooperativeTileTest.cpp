@@ -13,6 +13,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // CUDA's TileWindow, run on the CPU with real barriers inside the effect's Gaussian passes, must
@@ -44,7 +45,7 @@ const char* orderName(ThreadOrder order) {
 
 std::string caseName(const PassCase& c) {
     static const char* const passes[] = {"DiscreteRows", "DiscreteColumns", "AnalyticRows",
-                                         "AnalyticColumns"};
+                                         "AnalyticColumns", "AnalyticColumnsSplit"};
     return std::string(passes[static_cast<int>(c.pass)]) + "_" + std::to_string(c.channels) +
            "ch_" + std::to_string(c.width) + "x" + std::to_string(c.height) + "_block" +
            std::to_string(c.blockSize) + "_r" + std::to_string(c.radius) + "_" + orderName(c.order);
@@ -109,7 +110,28 @@ void launchCpuPass(const PassCase& c, const GaussianPassArguments& a, dim3 grid,
         gpuLaunch(k_gaussianFilterV<T>, grid, block, sharedBytes, nullptr, a.width, a.height,
                   a.source, a.target, a.radius, a.sigma, static_cast<unsigned>(a.passes));
         break;
+    case GaussianPass::analyticColumnsSplit:
+        if constexpr (std::is_same_v<T, float4>) {
+            gpuLaunch(k_gaussianFilterVSplit<T>, grid, block, sharedBytes, nullptr, a.width,
+                      a.height, a.source, a.target, a.radius, a.sigma,
+                      static_cast<unsigned>(a.passes), a.input, a.remainder);
+        }
+        break;
     }
+}
+
+// Mismatches of the cooperative run against the CPU form's, the first few reported.
+void expectSameTexels(const PassCase& c, const char* image, const std::vector<float>& cooperative,
+                      const std::vector<float>& expected) {
+    std::size_t mismatches = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (!sameValue(cooperative[i], expected[i]) && mismatches++ < 5) {
+            ADD_FAILURE() << image << " pixel " << i / c.channels % c.width << ","
+                          << i / c.channels / c.width << " channel " << i % c.channels
+                          << ": cooperative " << cooperative[i] << ", CPU form " << expected[i];
+        }
+    }
+    EXPECT_EQ(mismatches, 0u) << image;
 }
 
 template <class T> void comparePass(const PassCase& c) {
@@ -118,6 +140,9 @@ template <class T> void comparePass(const PassCase& c) {
                            hostileTexels(texels, 7u + static_cast<unsigned>(texels)));
     TestImage target(c.width, c.height, c.channels, cudaFilterModeLinear,
                      std::vector<float>(texels, -7.0f));
+    // The splitting pass leaves its remainder in its input, as the equalizer's splits do.
+    const std::vector<float> inputTexels = hostileTexels(texels, 11u);
+    TestImage input(c.width, c.height, c.channels, cudaFilterModeLinear, inputTexels);
     // A normalised table of r + 1 one-sided weights for the discrete passes.
     std::vector<float> table(static_cast<std::size_t>(c.radius) + 1);
     double sum = 0.0;
@@ -147,27 +172,23 @@ template <class T> void comparePass(const PassCase& c) {
                                           c.radius,
                                           static_cast<float>(c.radius) / 3.0f,
                                           c.radius / static_cast<int>(c.blockSize),
-                                          weights.get()};
+                                          weights.get(),
+                                          input.surface(),
+                                          input.surface()};
 
     cudaGetLastError();
     launchCpuPass<T>(c, arguments, grid, block, sharedBytes);
     ASSERT_EQ(cudaGetLastError(), cudaSuccess);
     ASSERT_EQ(cudaDeviceSynchronize(), cudaSuccess);
     const std::vector<float> expected = target.download();
+    const std::vector<float> expectedRemainder = input.download();
 
     target.upload(std::vector<float>(texels, -7.0f));
+    input.upload(inputTexels);
     EXPECT_EQ(runCooperativeGaussianPass<T>(c.pass, arguments, grid, block, sharedBytes, c.order),
               cudaSuccess);
-    const std::vector<float> cooperative = target.download();
-    std::size_t mismatches = 0;
-    for (std::size_t i = 0; i < texels; ++i) {
-        if (!sameValue(cooperative[i], expected[i]) && mismatches++ < 5) {
-            ADD_FAILURE() << "pixel " << i / c.channels % c.width << "," << i / c.channels / c.width
-                          << " channel " << i % c.channels << ": cooperative " << cooperative[i]
-                          << ", CPU form " << expected[i];
-        }
-    }
-    EXPECT_EQ(mismatches, 0u);
+    expectSameTexels(c, "target", target.download(), expected);
+    expectSameTexels(c, "remainder", input.download(), expectedRemainder);
 }
 
 class CooperativeTile : public ::testing::TestWithParam<PassCase> {};
@@ -207,7 +228,8 @@ std::vector<PassCase> passCases() {
     // inside the fourth tile.
     const Size small[] = {{1, 1}, {1, 37}, {37, 1}, {3, 7}, {64, 3}, {65, 2}};
     const GaussianPass passes[] = {GaussianPass::discreteRows, GaussianPass::discreteColumns,
-                                   GaussianPass::analyticRows, GaussianPass::analyticColumns};
+                                   GaussianPass::analyticRows, GaussianPass::analyticColumns,
+                                   GaussianPass::analyticColumnsSplit};
     std::vector<PassCase> shapes;
     for (const GaussianPass pass : passes) {
         // Analytic radii: within the first tile, and one and two further tile pairs.
@@ -219,8 +241,10 @@ std::vector<PassCase> passCases() {
             }
         }
         const int radius = radii.back();
-        shapes.push_back({pass, 1, 3, 7, 32, radius});
-        shapes.push_back({pass, 2, 65, 2, 32, radius});
+        if (pass != GaussianPass::analyticColumnsSplit) {
+            shapes.push_back({pass, 1, 3, 7, 32, radius});
+            shapes.push_back({pass, 2, 65, 2, 32, radius});
+        }
         shapes.push_back({pass, 4, 127, 129, 32, radius});
         // The production block of 1024 threads.
         shapes.push_back({pass, 4, 3, 7, 1024, radius});

@@ -240,6 +240,30 @@ void filterRowRun(const TextureView& source, const SurfaceView& target, int h, c
     gpuRuntime::writeSurfaceSpan<T>(target, run.first, run.line, results, pixels);
 }
 
+// The image a splitting column pass reads at each result's pixel and the image that takes what the
+// result leaves of it; null for a plain pass.
+struct SplitTargets {
+    const SurfaceView* input = nullptr;
+    const SurfaceView* remainder = nullptr;
+};
+
+// The input less the results over `columns` pixels of row y from x, alpha 1, as the splitting
+// kernel computes it per pixel; the results already have alpha 1.
+void splitRow(const SplitTargets& split, int x, int y, const float* results, int columns) {
+    const std::size_t floats = static_cast<std::size_t>(columns) * 4;
+    float* remainder = gpuRuntime::atLeast(scratch.lower, floats);
+    const unsigned char* inputBytes = split.input->bytes +
+                                      static_cast<std::size_t>(y) * split.input->rowBytes +
+                                      static_cast<std::size_t>(x) * sizeof(float4);
+    std::memcpy(remainder, inputBytes, floats * sizeof(float));
+    gpuRuntime::detail::countSurfaceRead(*split.input, floats * sizeof(float));
+    for (std::size_t i = 0; i < floats; ++i) {
+        remainder[i] -= results[i];
+    }
+    setUnitAlpha<float4>(remainder, columns);
+    gpuRuntime::writeSurfaceSpan<float4>(*split.remainder, x, y, remainder, columns);
+}
+
 // A column pass over neighbouring columns with the same rows. The strip is sampled row by row into
 // a blocked layout, its rows packed one after another, so that the rows the taps reach lie close
 // together (texel rows of a frame lie a frame's width apart, where they evict each other from the
@@ -247,7 +271,7 @@ void filterRowRun(const TextureView& source, const SurfaceView& target, int h, c
 template <class T>
 void filterColumnStrip(const TextureView& source, const SurfaceView& target, int w, int h,
                        int firstColumn, int columns, const LineRun& rows,
-                       const PassWeights& weights) {
+                       const PassWeights& weights, const SplitTargets& split) {
     constexpr int C = kChannels<T>;
     const int reach = weights.reach;
     const int outputRows = rows.end - rows.first;
@@ -269,6 +293,9 @@ void filterColumnStrip(const TextureView& source, const SurfaceView& target, int
                      results, stripFloats);
         setUnitAlpha<T>(results, columns);
         gpuRuntime::writeSurfaceSpan<T>(target, firstColumn, rows.first + r, results, columns);
+        if (split.input != nullptr) {
+            splitRow(split, firstColumn, rows.first + r, results, columns);
+        }
     }
 }
 
@@ -303,7 +330,8 @@ bool rowPass(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t sour
 
 template <class T>
 bool columnPass(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t sourceObject,
-                cudaSurfaceObject_t targetObject, const PassWeights& weights) {
+                cudaSurfaceObject_t targetObject, const PassWeights& weights,
+                const SplitTargets& split = {}) {
     const TextureView* source = gpuRuntime::bridge::resolveTexture(sourceObject);
     const SurfaceView* target = gpuRuntime::surfaceHolding<T>(targetObject, w, h);
     if (source == nullptr || target == nullptr || !tileFits<T>(blocks, weights.reach)) {
@@ -319,7 +347,8 @@ bool columnPass(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t s
             for (int first = rows.first; first < rows.end; first += kPieceLength) {
                 filterColumnStrip<T>(
                     *source, *target, w, h, firstColumn, columns,
-                    LineRun{rows.line, first, std::min(first + kPieceLength, rows.end)}, weights);
+                    LineRun{rows.line, first, std::min(first + kPieceLength, rows.end)}, weights,
+                    split);
             }
         }
     };
@@ -477,3 +506,15 @@ thread_local PassWeights& passWeights = gpuRuntime::threadScratch<PassWeights>()
 MORVELANE_GAUSSIAN_FORMS(float)
 MORVELANE_GAUSSIAN_FORMS(float2)
 MORVELANE_GAUSSIAN_FORMS(float4)
+
+bool gpuRuntime::CpuForm<k_gaussianFilterVSplit<float4>>::run(
+    const CpuFormBlocks& blocks,
+    const gpuRuntime::KernelArguments<k_gaussianFilterVSplit<float4>>& a) {
+    const auto [w, h, source, target, R, sigma, passes, input, remainder] = a;
+    const SplitTargets split{gpuRuntime::surfaceHolding<float4>(input, w, h),
+                             gpuRuntime::surfaceHolding<float4>(remainder, w, h)};
+    return split.input != nullptr && split.remainder != nullptr &&
+           analyticWeights(R, sigma, static_cast<int>(passes), static_cast<int>(blocks.block.x), h,
+                           passWeights) &&
+           columnPass<float4>(blocks, w, h, source, target, passWeights, split);
+}

@@ -142,9 +142,37 @@ __device__ void addOuterTaps(const TileWindow<T>& tile, int firstIndex, int inde
     }
 }
 
-template <class T>
+// The pass's result goes to its target.
+struct WriteResult {
+    cudaSurfaceObject_t target;
+
+    template <class T>
+    __device__ void operator()(TileAxis axis, const PassPosition& position, T value) const {
+        writePassResult(axis, target, position, value);
+    }
+};
+
+// The pass's result goes to its target, and what it leaves of its pixel of `input` to
+// `remainder`: the input less the result, alpha 1. Each thread reads and writes only its own
+// pixel, so `remainder` may be `input`.
+struct SplitResult {
+    cudaSurfaceObject_t target;
+    cudaSurfaceObject_t input;
+    cudaSurfaceObject_t remainder;
+
+    template <class T>
+    __device__ void operator()(TileAxis axis, const PassPosition& position, T value) const {
+        writePassResult(axis, target, position, value);
+        const int x = axis == TileAxis::Row ? position.along : position.line;
+        const int y = axis == TileAxis::Row ? position.line : position.along;
+        writePixel(withUnitAlpha(pixelSub(readPixel<T>(input, x, y), withUnitAlpha(value))),
+                   remainder, x, y);
+    }
+};
+
+template <class T, class Finish>
 __device__ void analyticPass(TileAxis axis, int w, int h, cudaTextureObject_t source,
-                             cudaSurfaceObject_t target, int radius, float sigma, int passes) {
+                             const Finish& finish, int radius, float sigma, int passes) {
     const PassPosition position = passPosition(axis, w, h);
     const int blockLength = static_cast<int>(blockDim.x);
     const int t = static_cast<int>(threadIdx.x);
@@ -188,7 +216,7 @@ __device__ void analyticPass(TileAxis axis, int w, int h, cudaTextureObject_t so
     }
 
     if (position.active) {
-        writePassResult(axis, target, position, pixelScale(acc, __fdividef(1.0f, weightSum)));
+        finish(axis, position, pixelScale(acc, __fdividef(1.0f, weightSum)));
     }
 }
 
@@ -215,14 +243,28 @@ template <class T>
 __global__ void __launch_bounds__(kSegmentLength, kSegmentBlocksPerMultiprocessor)
     k_gaussianFilterH(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target, int R,
                       float sigma, int passes) {
-    gaussianDetail::analyticPass<T>(TileAxis::Row, w, h, source, target, R, sigma, passes);
+    gaussianDetail::analyticPass<T>(TileAxis::Row, w, h, source,
+                                    gaussianDetail::WriteResult{target}, R, sigma, passes);
 }
 
 template <class T>
 __global__ void __launch_bounds__(kSegmentLength, kSegmentBlocksPerMultiprocessor)
     k_gaussianFilterV(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target, int R,
                       float sigma, unsigned int passes) {
-    gaussianDetail::analyticPass<T>(TileAxis::Column, w, h, source, target, R, sigma,
+    gaussianDetail::analyticPass<T>(TileAxis::Column, w, h, source,
+                                    gaussianDetail::WriteResult{target}, R, sigma,
+                                    static_cast<int>(passes));
+}
+
+// The vertical pass that also splits `input`, the image whose horizontal pass is `source`: the
+// blur into target, the input less the blur into `remainder`, which may be `input` itself.
+template <class T>
+__global__ void __launch_bounds__(kSegmentLength, kSegmentBlocksPerMultiprocessor)
+    k_gaussianFilterVSplit(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target,
+                           int R, float sigma, unsigned int passes, cudaSurfaceObject_t input,
+                           cudaSurfaceObject_t remainder) {
+    gaussianDetail::analyticPass<T>(TileAxis::Column, w, h, source,
+                                    gaussianDetail::SplitResult{target, input, remainder}, R, sigma,
                                     static_cast<int>(passes));
 }
 
@@ -282,3 +324,4 @@ MORVELANE_GAUSSIAN_CPU_FORMS(float)
 MORVELANE_GAUSSIAN_CPU_FORMS(float2)
 MORVELANE_GAUSSIAN_CPU_FORMS(float4)
 #undef MORVELANE_GAUSSIAN_CPU_FORMS
+MORVELANE_CPU_FORM(k_gaussianFilterVSplit<float4>)

@@ -6,6 +6,7 @@
 #include "vorCommon/processors/cuda/CudaErrorLog.h"
 #include "vorCommon/processors/cuda/CudaGaussianKernels.cuh"
 #include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
+#include "vorCommon/processors/cuda/CudaSource_SpatialFilters.h"
 #include "vorCommon/processors/cuda/LaunchGeometry.h"
 
 #include <cmath>
@@ -221,6 +222,27 @@ void CudaHelperStruct_GaussianFilter::apply(const CudaHelperStruct_TexSurf& inpu
         applyAs<float4>(input, output);
         break;
     }
+}
+
+void CudaHelperStruct_GaussianFilter::applySplit(const CudaHelperStruct_TexSurf& input,
+                                                 const CudaHelperStruct_TexSurf& output,
+                                                 const CudaHelperStruct_TexSurf& remainder) {
+    if (!hasWorkImages()) {
+        return;
+    }
+    if (reductionFactor != 0 || discrete || nChannels != 4) {
+        applyAs<float4>(input, output);
+        launchSubFilter(width, height, input, output, remainder, stream);
+        return;
+    }
+    const std::size_t sharedBytes = kSegmentTileElements * sizeof(float4);
+    gpuLaunch(k_gaussianFilterH<float4>, rowSegmentGrid(width, height), blockSize1D, sharedBytes,
+              stream, width, height, input.texObj, workImage1->surfObj, radius, sigmaEff, passes);
+    MORVELANE_CHECK_CUDA(cudaGetLastError());
+    gpuLaunch(k_gaussianFilterVSplit<float4>, columnSegmentGrid(width, height), blockSize1D,
+              sharedBytes, stream, width, height, workImage1->texObj, output.surfObj, radius,
+              sigmaEff, static_cast<unsigned int>(passes), input.surfObj, remainder.surfObj);
+    MORVELANE_CHECK_CUDA(cudaGetLastError());
 }
 
 template <class T>

@@ -73,6 +73,11 @@ struct CudaHelperStruct_GaussianFilter {
     // it needs is missing.
     void apply(const CudaHelperStruct_TexSurf& image);
     void apply(const CudaHelperStruct_TexSurf& input, const CudaHelperStruct_TexSurf& output);
+    // Blurs four-channel input into output and leaves the input less the blur, alpha 1, in
+    // remainder, which may be input but not output. A full-size analytic blur makes the remainder
+    // in its last pass; the others subtract in a pass of their own, with the same result.
+    void applySplit(const CudaHelperStruct_TexSurf& input, const CudaHelperStruct_TexSurf& output,
+                    const CudaHelperStruct_TexSurf& remainder);
 
     // The one-sided weights w0 ... wr of the normalised discrete Gaussian.
     static std::vector<float> computeWeights(float s, int r);

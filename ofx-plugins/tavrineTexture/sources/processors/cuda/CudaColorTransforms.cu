@@ -120,10 +120,11 @@ __device__ __forceinline__ float4 roiBandColor(const VOR::MorvelaneModulesSettin
 // buffers hold rows of float RGBA pixels in the host's layout; images are four-channel surfaces.
 
 // Source frame into the working image in ACEScct (AP1), with the region of interest's edge
-// extended over its bands; the source alpha is kept.
+// extended over its bands; the source alpha is kept. With linearResult the working image gets the
+// linear values of those ACEScct values instead.
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_initModule(int w, int h, FrameRows<const float4> src, cudaSurfaceObject_t out,
-                 VOR::MorvelaneModulesSettings settings) {
+                 VOR::MorvelaneModulesSettings settings, bool linearResult) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {
@@ -138,7 +139,8 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
                              ? cameraToAcescct(settings.globalSettings.cmsColorSpace,
                                                settings.globalSettings.rgcEnabled, rgbOf(s))
                              : boundedValue(rgbOf(s), kWorkingCodeFloor);
-    writePixel(make_float4(color.x, color.y, color.z, s.w), out, x, y);
+    const float4 code = make_float4(color.x, color.y, color.z, s.w);
+    writePixel(linearResult ? linearPixel(code) : code, out, x, y);
 }
 
 // Working image back to the camera encoding, mixed with the source by its alpha, with the bands
@@ -203,8 +205,10 @@ bool isFrameBufferAligned(FrameRows<float4> rows) {
 
 void launchInitModule(int width, int height, FrameRows<const float4> src,
                       const CudaHelperStruct_TexSurf& imageB,
-                      const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
-    MORVELANE_LAUNCH_PER_PIXEL(k_initModule, stream, width, height, src, imageB.surfObj, settings);
+                      const VOR::MorvelaneModulesSettings& settings, bool linearResult,
+                      cudaStream_t stream) {
+    MORVELANE_LAUNCH_PER_PIXEL(k_initModule, stream, width, height, src, imageB.surfObj, settings,
+                               linearResult);
 }
 
 void launchOutModule(int width, int height, const CudaHelperStruct_TexSurf& imageB,

@@ -17,9 +17,11 @@ namespace VOR {
 bool isFrameBufferAligned(FrameRows<const float4> rows);
 bool isFrameBufferAligned(FrameRows<float4> rows);
 
+// The source in ACEScct into imageB, or its linear values when the first stage takes those.
 void launchInitModule(int width, int height, FrameRows<const float4> src,
                       const CudaHelperStruct_TexSurf& imageB,
-                      const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream);
+                      const VOR::MorvelaneModulesSettings& settings, bool linearResult,
+                      cudaStream_t stream);
 
 void launchOutModule(int width, int height, const CudaHelperStruct_TexSurf& imageB,
                      FrameRows<const float4> src, FrameRows<float4> dst,

@@ -1,6 +1,5 @@
 #include "CudaDiffusionStage.h"
 
-#include "CudaColorTransforms.h"
 #include "CudaDiffusionPixel.cuh"
 #include "CudaInputOutputTransforms.cuh"
 #include "gpuRuntime/launch.h"
@@ -125,7 +124,6 @@ int diffusionLevelSteps(const CudaHelperStruct_GaussianFilter& filter, int width
 void runDiffusionStage(CudaRenderContext& context, int width, int height,
                        const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
     const CudaHelperStruct_TexSurf& frame = *context.imageB;
-    launchLinearization(width, height, frame, stream);
 
     // Level i blurs level i - 1 (level 0 the input).
     DiffusionLevelSurfaces levels{};

@@ -6,10 +6,11 @@
 
 namespace VOR {
 
-// The diffusion stage: takes the working image (imageB) of a width x height frame in ACEScct and
-// leaves its result there in ACEScct. Each blur level is kept in diffusionLevels at the size its
-// blur works at, 2^steps times smaller than the frame (diffusionLevelSteps), and one final pass
-// mixes and merges them per pixel. Its work is only enqueued on the stream.
+// The diffusion stage: takes the working image (imageB) of a width x height frame in linear values
+// (the frame's first transform makes them) and leaves its result there in ACEScct. Each blur level
+// is kept in diffusionLevels at the size its blur works at, 2^steps times smaller than the frame
+// (diffusionLevelSteps), and one final pass mixes and merges them per pixel. Its work is only
+// enqueued on the stream.
 void runDiffusionStage(CudaRenderContext& context, int width, int height,
                        const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream);
 

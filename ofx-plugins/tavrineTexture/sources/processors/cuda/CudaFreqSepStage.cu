@@ -27,16 +27,13 @@ constexpr float kBandDisplayGain = 10.0f;
 // `band5`: each band is what one blur keeps of the detail the previous splits left. The detail is
 // carried from split to split in detailImage, which holds the detail of the last split, band 5
 // plus band 6, unless band 5 is made in its place.
-void splitIntoBands(CudaRenderContext& context, int width, int height,
-                    const CudaHelperStruct_TexSurf& band5, cudaStream_t stream) {
+void splitIntoBands(CudaRenderContext& context, const CudaHelperStruct_TexSurf& band5) {
     const auto& level = context.levelImages;
     const CudaHelperStruct_TexSurf& detail = *context.detailImage;
     const auto& filters = context.freqSepFilters;
-    filters[0]->apply(*context.imageB, *level[0]);
-    launchSubFilter(width, height, *context.imageB, *level[0], detail, stream);
+    filters[0]->applySplit(*context.imageB, *level[0], detail);
     for (int split = 1; split < kFreqSepSplits - 1; ++split) {
-        filters[split]->apply(detail, *level[split]);
-        launchSubFilter(width, height, detail, *level[split], detail, stream);
+        filters[split]->applySplit(detail, *level[split], detail);
     }
     filters[kFreqSepSplits - 1]->apply(detail, band5);
 }
@@ -47,7 +44,7 @@ void showBand(CudaRenderContext& context, int width, int height, int zone, cudaS
     const int band = kFreqSepBands + 1 - std::min(zone, kFreqSepBands);
     const CudaHelperStruct_TexSurf& detail = *context.detailImage;
     const CudaHelperStruct_TexSurf& spare = *context.levelImages[0];
-    splitIntoBands(context, width, height, spare, stream);
+    splitIntoBands(context, spare);
     const CudaHelperStruct_TexSurf* shown =
         band < kFreqSepBands - 1 ? context.levelImages[band] : &spare;
     if (band == kFreqSepBands) {
@@ -86,7 +83,7 @@ void runFreqSepStage(CudaRenderContext& context, int width, int height,
         showBand(context, width, height, freqSep.showZoneInt, stream);
         return;
     }
-    splitIntoBands(context, width, height, *context.detailImage, stream);
+    splitIntoBands(context, *context.detailImage);
     FreqSepLevelSurfaces levels{};
     for (int index = 0; index < kFreqSepBands - 1; ++index) {
         levels.level[index] = context.levelImages[index]->surfObj;

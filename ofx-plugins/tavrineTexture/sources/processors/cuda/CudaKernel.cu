@@ -117,7 +117,7 @@ CudaFrameStatus statusOf(bool queued, const CudaFrameFailures& failures, int wid
 void runLookStages(CudaRenderContext& context, int width, int height,
                    const VOR::MorvelaneModulesSettings& settings, const LookStages& stages,
                    FrameRows<const float4> src, FrameRows<float4> dst, cudaStream_t stream) {
-    launchInitModule(width, height, src, *context.imageB, settings, stream);
+    launchInitModule(width, height, src, *context.imageB, settings, stages.diffusion, stream);
     if (stages.diffusion) {
         runDiffusionStage(context, width, height, settings, stream);
     }

@@ -129,6 +129,22 @@ TEST(UnmanagedInput, CopiesTheSourceBitForBitWithinTheWorkingRange) {
     }
 }
 
+// A frame whose first stage takes linear values gets them from the input transform itself: the
+// same bits as the working image linearised by a pass of its own, hostile values included.
+TEST(LinearInput, IsTheLinearisedWorkingImageBitForBit) {
+    const VOR::MorvelaneModulesSettings settings[] = {
+        VOR::MorvelaneModulesSettings(), colourManaged(3, true),
+        regionOfInterest(2.0f, 1.2f, 0.1f, 0.0f, false)};
+    for (const FrameSize& size : kHostileSizes) {
+        SCOPED_TRACE(sizeText(size));
+        const HostImage source = patternImage(size.width, size.height, 4, 3, true);
+        for (const VOR::MorvelaneModulesSettings& look : settings) {
+            EXPECT_TRUE(identicalBits(runInitModuleLinear(source, look),
+                                      runLinearization(runInitModule(source, look))));
+        }
+    }
+}
+
 // The edges of the range and the values just inside and beyond them, in the colour and in the
 // alpha.
 TEST(UnmanagedInput, BoundsValuesAtTheEdgesOfTheWorkingRange) {

@@ -1,5 +1,6 @@
 #include "DiffusionStageRig.h"
 
+#include "processors/cuda/CudaColorTransforms.h"
 #include "processors/cuda/CudaDiffusionStage.h"
 #include "processors/cuda/RenderContextSizes.h"
 
@@ -54,6 +55,7 @@ HostImage DiffusionStageRig::run(const HostImage& frame,
                                  const VOR::MorvelaneModulesSettings& settings,
                                  cudaError_t* launchError) {
     uploadImage(*context_.imageB, frame);
+    VOR::launchLinearization(width_, height_, *context_.imageB, nullptr);
     runDiffusionStage(context_, width_, height_, settings, nullptr);
     const cudaError_t status = finishGpuWork();
     if (launchError != nullptr) {

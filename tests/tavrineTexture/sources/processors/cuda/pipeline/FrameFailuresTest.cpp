@@ -142,11 +142,11 @@ TEST_P(FailedLaunch, FailsTheFrameWithOneLineAtItsLaunch) {
     EXPECT_TRUE(identicalBits(frame.dst.download(), expected));
 }
 
-// The first launch is the input transform; the second the diffusion's linearisation, the third
-// its first blur's first pass.
+// The first launch is the input transform, which also linearises for the diffusion; the second and
+// third are the diffusion's first blur's two passes.
 INSTANTIATE_TEST_SUITE_P(Launches, FailedLaunch,
                          ::testing::Values(LaunchCase{0, "CudaColorTransforms.cu"},
-                                           LaunchCase{1, "CudaColorTransforms.cu"},
+                                           LaunchCase{1, "CudaHelperStruct_GaussianFilter.cu"},
                                            LaunchCase{2, "CudaHelperStruct_GaussianFilter.cu"}));
 
 // Frames queued one after another while sizes, sigmas (down to the weight-table blurs) and grain
