@@ -52,6 +52,7 @@ struct FormScratch {
         // A row piece's results, or the two target rows of a half-size step's rectangle.
         results.reserve(static_cast<std::size_t>(2 * gpuRuntime::kWidestPixelRect) * 4);
         lower.reserve(static_cast<std::size_t>(2 * gpuRuntime::kWidestPixelRect) * 4);
+        remainders.reserve(static_cast<std::size_t>(2 * gpuRuntime::kWidestPixelRect) * 4);
     }
 
     TexelAxis columns;
@@ -59,6 +60,8 @@ struct FormScratch {
     std::vector<float> samples;
     std::vector<float> results;
     std::vector<float> lower;
+    // What a splitting pass leaves of its input.
+    std::vector<float> remainders;
 };
 
 thread_local FormScratch& scratch = gpuRuntime::threadScratch<FormScratch>();
@@ -251,7 +254,7 @@ struct SplitTargets {
 // kernel computes it per pixel; the results already have alpha 1.
 void splitRow(const SplitTargets& split, int x, int y, const float* results, int columns) {
     const std::size_t floats = static_cast<std::size_t>(columns) * 4;
-    float* remainder = gpuRuntime::atLeast(scratch.lower, floats);
+    float* remainder = gpuRuntime::atLeast(scratch.remainders, floats);
     const unsigned char* inputBytes = split.input->bytes +
                                       static_cast<std::size_t>(y) * split.input->rowBytes +
                                       static_cast<std::size_t>(x) * sizeof(float4);
@@ -420,14 +423,17 @@ void interpolateRows(const float* upper, const float* lower, int columns, float*
     setUnitAlpha<T>(odd, 2 * columns);
 }
 
+// Whether the 2w x 2h images an up step writes have a size that is an int.
+bool doubledSizeFits(int w, int h) {
+    return w >= 0 && h >= 0 && w <= (1 << 29) && h <= (1 << 29);
+}
+
 template <class T>
 bool halfResUp(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t sourceObject,
-               cudaSurfaceObject_t targetObject) {
+               cudaSurfaceObject_t targetObject, const SplitTargets& split = {}) {
     const TextureView* source = gpuRuntime::bridge::resolveTexture(sourceObject);
-    // The 2w x 2h target the kernel writes, when that size is an int.
-    const bool doubledFits = w >= 0 && h >= 0 && w <= (1 << 29) && h <= (1 << 29);
     const SurfaceView* target =
-        doubledFits ? gpuRuntime::surfaceHolding<T>(targetObject, 2 * w, 2 * h) : nullptr;
+        doubledSizeFits(w, h) ? gpuRuntime::surfaceHolding<T>(targetObject, 2 * w, 2 * h) : nullptr;
     if (source == nullptr || target == nullptr) {
         return false;
     }
@@ -454,6 +460,10 @@ bool halfResUp(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t so
             const int y = 2 * (rect.y0 + r);
             gpuRuntime::writeSurfaceSpan<T>(*target, 2 * rect.x0, y, even, 2 * columns);
             gpuRuntime::writeSurfaceSpan<T>(*target, 2 * rect.x0, y + 1, odd, 2 * columns);
+            if (split.input != nullptr) {
+                splitRow(split, 2 * rect.x0, y, even, 2 * columns);
+                splitRow(split, 2 * rect.x0, y + 1, odd, 2 * columns);
+            }
         }
     });
     return true;
@@ -517,4 +527,16 @@ bool gpuRuntime::CpuForm<k_gaussianFilterVSplit<float4>>::run(
            analyticWeights(R, sigma, static_cast<int>(passes), static_cast<int>(blocks.block.x), h,
                            passWeights) &&
            columnPass<float4>(blocks, w, h, source, target, passWeights, split);
+}
+
+bool gpuRuntime::CpuForm<k_halfResUpSplit<float4>>::run(
+    const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_halfResUpSplit<float4>>& a) {
+    const auto [w, h, source, target, input, remainder] = a;
+    if (!doubledSizeFits(w, h)) {
+        return false;
+    }
+    const SplitTargets split{gpuRuntime::surfaceHolding<float4>(input, 2 * w, 2 * h),
+                             gpuRuntime::surfaceHolding<float4>(remainder, 2 * w, 2 * h)};
+    return split.input != nullptr && split.remainder != nullptr &&
+           halfResUp<float4>(blocks, w, h, source, target, split);
 }

@@ -286,12 +286,33 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     writePixelClamped(tex2D<T>(source, u, v), target, x, y);
 }
 
-// Per source pixel of the w x h reduced image: writes the 2 x 2 target block at (2x, 2y) by
-// linear interpolation towards the right and lower neighbours, which repeat the edge pixel on
-// the last column and row.
-template <class T>
-__global__ void __launch_bounds__(kPixelBlockThreads)
-    k_halfResUp(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target) {
+namespace gaussianDetail {
+
+// A pixel of an up step goes to its target.
+struct WriteUpPixel {
+    cudaSurfaceObject_t target;
+
+    template <class T> __device__ void operator()(T value, int x, int y) const {
+        writePixelClamped(value, target, x, y);
+    }
+};
+
+// A pixel of an up step goes to its target, and the input less it, alpha 1, to `remainder`. Each
+// thread reads and writes only the pixels it writes, so `remainder` may be `input`.
+struct SplitUpPixel {
+    cudaSurfaceObject_t target;
+    cudaSurfaceObject_t input;
+    cudaSurfaceObject_t remainder;
+
+    template <class T> __device__ void operator()(T value, int x, int y) const {
+        writePixelClamped(value, target, x, y);
+        writePixelClamped(withUnitAlpha(pixelSub(readPixelClamped<T>(input, x, y), value)),
+                          remainder, x, y);
+    }
+};
+
+template <class T, class Write>
+__device__ void upStep(int w, int h, cudaTextureObject_t source, const Write& write) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= w || y >= h) {
@@ -305,11 +326,31 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     const T b = tex2D<T>(source, u1, v0);
     const T c = tex2D<T>(source, u0, v1);
     const T d = tex2D<T>(source, u1, v1);
-    writePixelClamped(withUnitAlpha(a), target, 2 * x, 2 * y);
-    writePixelClamped(withUnitAlpha(pixelScale(pixelAdd(a, b), 0.5f)), target, 2 * x + 1, 2 * y);
-    writePixelClamped(withUnitAlpha(pixelScale(pixelAdd(a, c), 0.5f)), target, 2 * x, 2 * y + 1);
-    writePixelClamped(withUnitAlpha(pixelScale(pixelAdd(pixelAdd(a, b), pixelAdd(c, d)), 0.25f)),
-                      target, 2 * x + 1, 2 * y + 1);
+    write(withUnitAlpha(a), 2 * x, 2 * y);
+    write(withUnitAlpha(pixelScale(pixelAdd(a, b), 0.5f)), 2 * x + 1, 2 * y);
+    write(withUnitAlpha(pixelScale(pixelAdd(a, c), 0.5f)), 2 * x, 2 * y + 1);
+    write(withUnitAlpha(pixelScale(pixelAdd(pixelAdd(a, b), pixelAdd(c, d)), 0.25f)), 2 * x + 1,
+          2 * y + 1);
+}
+
+} // namespace gaussianDetail
+
+// Per source pixel of the w x h reduced image: writes the 2 x 2 target block at (2x, 2y) by
+// linear interpolation towards the right and lower neighbours, which repeat the edge pixel on
+// the last column and row.
+template <class T>
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_halfResUp(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target) {
+    gaussianDetail::upStep<T>(w, h, source, gaussianDetail::WriteUpPixel{target});
+}
+
+// The last up step of a blur that also splits `input`: the target as k_halfResUp writes it, and
+// the input less the target, alpha 1, into `remainder`, which may be `input` itself.
+template <class T>
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_halfResUpSplit(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target,
+                     cudaSurfaceObject_t input, cudaSurfaceObject_t remainder) {
+    gaussianDetail::upStep<T>(w, h, source, gaussianDetail::SplitUpPixel{target, input, remainder});
 }
 
 // The native forms of the CPU backend (CudaGaussianCpuForms.cpp).
@@ -325,3 +366,4 @@ MORVELANE_GAUSSIAN_CPU_FORMS(float2)
 MORVELANE_GAUSSIAN_CPU_FORMS(float4)
 #undef MORVELANE_GAUSSIAN_CPU_FORMS
 MORVELANE_CPU_FORM(k_gaussianFilterVSplit<float4>)
+MORVELANE_CPU_FORM(k_halfResUpSplit<float4>)

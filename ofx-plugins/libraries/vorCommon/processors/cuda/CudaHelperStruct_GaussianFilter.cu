@@ -230,9 +230,17 @@ void CudaHelperStruct_GaussianFilter::applySplit(const CudaHelperStruct_TexSurf&
     if (!hasWorkImages()) {
         return;
     }
-    if (reductionFactor != 0 || discrete || nChannels != 4) {
+    if (discrete || nChannels != 4 || !writesWholeImage()) {
         applyAs<float4>(input, output);
         launchSubFilter(width, height, input, output, remainder, stream);
+        return;
+    }
+    if (reductionFactor != 0) {
+        downsample<float4>(input);
+        blurAnalytic<float4>(radius, sigmaEff, input, output);
+        upsample<float4>(output, 4);
+        MORVELANE_LAUNCH_PER_PIXEL(k_halfResUpSplit<float4>, stream, width / 2, height / 2,
+                                   halfA->texObj, output.surfObj, input.surfObj, remainder.surfObj);
         return;
     }
     const std::size_t sharedBytes = kSegmentTileElements * sizeof(float4);
@@ -302,10 +310,11 @@ void CudaHelperStruct_GaussianFilter::downsample(const CudaHelperStruct_TexSurf&
 }
 
 template <class T>
-void CudaHelperStruct_GaussianFilter::upsample(const CudaHelperStruct_TexSurf& target) {
+void CudaHelperStruct_GaussianFilter::upsample(const CudaHelperStruct_TexSurf& target,
+                                               int finestSourceFactor) {
     const CudaHelperStruct_TexSurf* const levels[] = {&target, halfA, quarterA, eighthA};
     for (int level = 3, factor = 8; level >= 1; --level, factor /= 2) {
-        if (factor > reductionFactor) {
+        if (factor > reductionFactor || factor < finestSourceFactor) {
             continue;
         }
         const int sourceWidth = width / factor;

@@ -74,8 +74,9 @@ struct CudaHelperStruct_GaussianFilter {
     void apply(const CudaHelperStruct_TexSurf& image);
     void apply(const CudaHelperStruct_TexSurf& input, const CudaHelperStruct_TexSurf& output);
     // Blurs four-channel input into output and leaves the input less the blur, alpha 1, in
-    // remainder, which may be input but not output. A full-size analytic blur makes the remainder
-    // in its last pass; the others subtract in a pass of their own, with the same result.
+    // remainder, which may be input but not output. An analytic blur that writes the whole image
+    // makes the remainder in its last pass; the others subtract in a pass of their own, with the
+    // same result.
     void applySplit(const CudaHelperStruct_TexSurf& input, const CudaHelperStruct_TexSurf& output,
                     const CudaHelperStruct_TexSurf& remainder);
 
@@ -92,7 +93,10 @@ private:
     template <class T>
     void blur(const CudaHelperStruct_TexSurf& source, const CudaHelperStruct_TexSurf& target);
     template <class T> void downsample(const CudaHelperStruct_TexSurf& source);
-    template <class T> void upsample(const CudaHelperStruct_TexSurf& target);
+    // The up steps from the reduced size the blur works at, those from sources 1/finestSourceFactor
+    // of the target's size and smaller.
+    template <class T>
+    void upsample(const CudaHelperStruct_TexSurf& target, int finestSourceFactor = 2);
     template <class T>
     void blurAnalytic(int R, float s, const CudaHelperStruct_TexSurf& source,
                       const CudaHelperStruct_TexSurf& target);

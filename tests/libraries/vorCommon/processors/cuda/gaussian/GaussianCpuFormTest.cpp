@@ -7,6 +7,7 @@
 #include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
 #include "vorCommon/processors/cuda/CudaGaussianKernels.cuh"
 #include "vorCommon/processors/cuda/CudaHelperStruct_GaussianFilter.h"
+#include "vorCommon/processors/cuda/CudaSource_SpatialFilters.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +56,41 @@ HostImage blurWith(bool cpuForms, const HostImage& pixels, float sigma, cudaStre
     CudaHelperStruct_TexSurf input(pixels.width, pixels.height, stream, pixels.channels);
     CudaHelperStruct_TexSurf output(pixels.width, pixels.height, stream, pixels.channels);
     uploadImage(input, pixels);
+    // The upload is on the legacy stream, which non-blocking streams do not wait for.
+    EXPECT_EQ(cudaDeviceSynchronize(), cudaSuccess);
     filter.apply(input, output);
     HostImage result = downloadImage(output);
+    EXPECT_EQ(finishGpuWork(), cudaSuccess);
+    input.release();
+    output.release();
+    filter.release();
+    return result;
+}
+
+// The blur and what it leaves of its input, which the split takes in place as the equalizer does.
+struct Split {
+    HostImage blurred;
+    HostImage remainder;
+};
+
+enum class SplitRoute { fused, separatePasses };
+
+Split splitWith(bool cpuForms, SplitRoute route, const HostImage& pixels, float sigma,
+                cudaStream_t stream) {
+    const gpuRuntime::ScopedCpuForms forms(cpuForms);
+    CudaHelperStruct_GaussianFilter filter(stream, pixels.width, pixels.height, 4, sigma);
+    filter.init();
+    CudaHelperStruct_TexSurf input(pixels.width, pixels.height, stream, 4);
+    CudaHelperStruct_TexSurf output(pixels.width, pixels.height, stream, 4);
+    uploadImage(input, pixels);
+    EXPECT_EQ(cudaDeviceSynchronize(), cudaSuccess);
+    if (route == SplitRoute::fused) {
+        filter.applySplit(input, output, input);
+    } else {
+        filter.apply(input, output);
+        launchSubFilter(pixels.width, pixels.height, input, output, input, stream);
+    }
+    Split result{downloadImage(output), downloadImage(input)};
     EXPECT_EQ(finishGpuWork(), cudaSuccess);
     input.release();
     output.release();
@@ -90,13 +124,37 @@ TEST_P(GaussianCpuForm, MatchesTheEmulatedKernelsBitForBit) {
     }
 }
 
+// A split gives the bits of a blur and a subtraction pass after it, whichever pass makes the
+// remainder, with the native forms and emulated.
+TEST_P(GaussianCpuForm, SplitIsTheBlurAndTheSubtractionBitForBit) {
+    const FormCase& c = GetParam();
+    // A wide blur spreads a NaN over the whole image, so finite values come first.
+    const HostImage images[] = {patternImage(c.width, c.height, 4, 5, false),
+                                edgeSpecials(c.width, c.height, 4),
+                                patternImage(c.width, c.height, 4, 5, true)};
+    for (const HostImage& pixels : images) {
+        SCOPED_TRACE(&pixels == &images[0]   ? "finite values"
+                     : &pixels == &images[1] ? "specials at the edges"
+                                             : "specials everywhere");
+        const Split expected =
+            splitWith(false, SplitRoute::separatePasses, pixels, c.sigma, stream_);
+        for (bool cpuForms : {true, false}) {
+            SCOPED_TRACE(cpuForms ? "native forms" : "emulated");
+            const Split split = splitWith(cpuForms, SplitRoute::fused, pixels, c.sigma, stream_);
+            EXPECT_TRUE(identicalBitsAnyNan(split.blurred, expected.blurred));
+            EXPECT_TRUE(identicalBitsAnyNan(split.remainder, expected.remainder));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(HostileSizes, GaussianCpuForm,
                          ::testing::Values(FormCase{1, 1, 0.3f}, FormCase{1, 1, 5.0f},
                                            FormCase{1, 37, 0.9f}, FormCase{37, 1, 2.5f},
                                            FormCase{3, 7, 1.0f}, FormCase{127, 129, 19.9f},
                                            FormCase{1025, 3, 7.0f}, FormCase{3, 1025, 0.6f},
                                            FormCase{66, 67, 20.0f}, FormCase{131, 97, 45.0f},
-                                           FormCase{161, 83, 100.0f}, FormCase{1030, 9, 3000.0f}));
+                                           FormCase{161, 83, 100.0f}, FormCase{64, 46, 45.0f},
+                                           FormCase{136, 96, 160.0f}, FormCase{1030, 9, 3000.0f}));
 
 // The forms are work on the stream: the blur waits behind a held stream and returns before it
 // runs; a copy on a second stream that waits for an event after the blur reads the blurred

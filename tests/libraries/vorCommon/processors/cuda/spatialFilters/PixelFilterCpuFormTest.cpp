@@ -42,6 +42,8 @@ HostImage rescaleWith(bool cpuForms, const HostImage& pixels, float scale) {
         filter.init();
         CudaHelperStruct_TexSurf image(pixels.width, pixels.height, stream, 4);
         uploadImage(image, pixels);
+        // The upload is on the legacy stream, which non-blocking streams do not wait for.
+        EXPECT_EQ(cudaDeviceSynchronize(), cudaSuccess);
         filter.apply(image);
         result = downloadImage(image);
         EXPECT_EQ(finishGpuWork(), cudaSuccess);
