@@ -423,18 +423,18 @@ void interpolateRows(const float* upper, const float* lower, int columns, float*
     setUnitAlpha<T>(odd, 2 * columns);
 }
 
-// Whether the 2w x 2h images an up step writes have a size that is an int.
-bool doubledSizeFits(int w, int h) {
-    return w >= 0 && h >= 0 && w <= (1 << 29) && h <= (1 << 29);
+// The surface when it holds the 2w x 2h elements of T that an up step from w x h writes and that
+// size is an int; null otherwise.
+template <class T> const SurfaceView* doubledSurface(cudaSurfaceObject_t surface, int w, int h) {
+    const bool fits = w >= 0 && h >= 0 && w <= (1 << 29) && h <= (1 << 29);
+    return fits ? gpuRuntime::surfaceHolding<T>(surface, 2 * w, 2 * h) : nullptr;
 }
 
 template <class T>
 bool halfResUp(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t sourceObject,
-               cudaSurfaceObject_t targetObject, const SplitTargets& split = {}) {
+               const SurfaceView* target, const SplitTargets& split = {}) {
     const TextureView* source = gpuRuntime::bridge::resolveTexture(sourceObject);
-    const SurfaceView* target =
-        doubledSizeFits(w, h) ? gpuRuntime::surfaceHolding<T>(targetObject, 2 * w, 2 * h) : nullptr;
-    if (source == nullptr || target == nullptr) {
+    if (source == nullptr || (target == nullptr && split.input == nullptr)) {
         return false;
     }
     constexpr int C = kChannels<T>;
@@ -458,8 +458,10 @@ bool halfResUp(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t so
             interpolateRows<T>(samples + r * rowFloats, samples + (r + 1) * rowFloats, columns,
                                even, odd);
             const int y = 2 * (rect.y0 + r);
-            gpuRuntime::writeSurfaceSpan<T>(*target, 2 * rect.x0, y, even, 2 * columns);
-            gpuRuntime::writeSurfaceSpan<T>(*target, 2 * rect.x0, y + 1, odd, 2 * columns);
+            if (target != nullptr) {
+                gpuRuntime::writeSurfaceSpan<T>(*target, 2 * rect.x0, y, even, 2 * columns);
+                gpuRuntime::writeSurfaceSpan<T>(*target, 2 * rect.x0, y + 1, odd, 2 * columns);
+            }
             if (split.input != nullptr) {
                 splitRow(split, 2 * rect.x0, y, even, 2 * columns);
                 splitRow(split, 2 * rect.x0, y + 1, odd, 2 * columns);
@@ -510,7 +512,7 @@ thread_local PassWeights& passWeights = gpuRuntime::threadScratch<PassWeights>()
     bool gpuRuntime::CpuForm<k_halfResUp<T>>::run(                                                 \
         const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_halfResUp<T>>& a) {       \
         const auto [w, h, source, target] = a;                                                     \
-        return halfResUp<T>(blocks, w, h, source, target);                                         \
+        return halfResUp<T>(blocks, w, h, source, doubledSurface<T>(target, w, h));                \
     }
 
 MORVELANE_GAUSSIAN_FORMS(float)
@@ -532,11 +534,19 @@ bool gpuRuntime::CpuForm<k_gaussianFilterVSplit<float4>>::run(
 bool gpuRuntime::CpuForm<k_halfResUpSplit<float4>>::run(
     const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_halfResUpSplit<float4>>& a) {
     const auto [w, h, source, target, input, remainder] = a;
-    if (!doubledSizeFits(w, h)) {
-        return false;
-    }
-    const SplitTargets split{gpuRuntime::surfaceHolding<float4>(input, 2 * w, 2 * h),
-                             gpuRuntime::surfaceHolding<float4>(remainder, 2 * w, 2 * h)};
+    const SurfaceView* targetView = doubledSurface<float4>(target, w, h);
+    const SplitTargets split{doubledSurface<float4>(input, w, h),
+                             doubledSurface<float4>(remainder, w, h)};
+    return targetView != nullptr && split.input != nullptr && split.remainder != nullptr &&
+           halfResUp<float4>(blocks, w, h, source, targetView, split);
+}
+
+bool gpuRuntime::CpuForm<k_halfResUpRemainder<float4>>::run(
+    const CpuFormBlocks& blocks,
+    const gpuRuntime::KernelArguments<k_halfResUpRemainder<float4>>& a) {
+    const auto [w, h, source, input, remainder] = a;
+    const SplitTargets split{doubledSurface<float4>(input, w, h),
+                             doubledSurface<float4>(remainder, w, h)};
     return split.input != nullptr && split.remainder != nullptr &&
-           halfResUp<float4>(blocks, w, h, source, target, split);
+           halfResUp<float4>(blocks, w, h, source, nullptr, split);
 }

@@ -311,6 +311,17 @@ struct SplitUpPixel {
     }
 };
 
+// Only what an up step leaves of `input`, alpha 1, goes to `remainder`, which may be `input`.
+struct RemainderUpPixel {
+    cudaSurfaceObject_t input;
+    cudaSurfaceObject_t remainder;
+
+    template <class T> __device__ void operator()(T value, int x, int y) const {
+        writePixelClamped(withUnitAlpha(pixelSub(readPixelClamped<T>(input, x, y), value)),
+                          remainder, x, y);
+    }
+};
+
 template <class T, class Write>
 __device__ void upStep(int w, int h, cudaTextureObject_t source, const Write& write) {
     const int x = pixelX();
@@ -353,6 +364,15 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     gaussianDetail::upStep<T>(w, h, source, gaussianDetail::SplitUpPixel{target, input, remainder});
 }
 
+// The last up step of a blur kept at its reduced size that splits `input`: only the input less
+// the up step's pixels, alpha 1, into `remainder`, which may be `input` itself.
+template <class T>
+__global__ void __launch_bounds__(kPixelBlockThreads)
+    k_halfResUpRemainder(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t input,
+                         cudaSurfaceObject_t remainder) {
+    gaussianDetail::upStep<T>(w, h, source, gaussianDetail::RemainderUpPixel{input, remainder});
+}
+
 // The native forms of the CPU backend (CudaGaussianCpuForms.cpp).
 #define MORVELANE_GAUSSIAN_CPU_FORMS(T)                                                            \
     MORVELANE_CPU_FORM(k_gaussianFilterDiscreteH<T>)                                               \
@@ -367,3 +387,4 @@ MORVELANE_GAUSSIAN_CPU_FORMS(float4)
 #undef MORVELANE_GAUSSIAN_CPU_FORMS
 MORVELANE_CPU_FORM(k_gaussianFilterVSplit<float4>)
 MORVELANE_CPU_FORM(k_halfResUpSplit<float4>)
+MORVELANE_CPU_FORM(k_halfResUpRemainder<float4>)

@@ -253,6 +253,35 @@ void CudaHelperStruct_GaussianFilter::applySplit(const CudaHelperStruct_TexSurf&
     MORVELANE_CHECK_CUDA(cudaGetLastError());
 }
 
+int CudaHelperStruct_GaussianFilter::exactReductionSteps() const {
+    const int factor = reductionFactor;
+    if (factor == 0 || width % factor != 0 || height % factor != 0) {
+        return 0;
+    }
+    return factor == 2 ? 1 : (factor == 4 ? 2 : 3);
+}
+
+void CudaHelperStruct_GaussianFilter::applySplitReduced(const CudaHelperStruct_TexSurf& input,
+                                                        const CudaHelperStruct_TexSurf& reduced,
+                                                        const CudaHelperStruct_TexSurf& remainder) {
+    if (!hasWorkImages() || reductionFactor == 0 || discrete || nChannels != 4) {
+        return;
+    }
+    downsample<float4>(input);
+    blurAnalytic<float4>(radius, sigmaEff, input, input, &reduced);
+    // Up from the kept blur to half size in the helper's own work images, then the last step.
+    CudaHelperStruct_TexSurf* const levels[] = {halfA, quarterA};
+    const CudaHelperStruct_TexSurf* level = &reduced;
+    for (int index = reductionFactor == 8 ? 1 : 0, factor = reductionFactor; factor > 2;
+         --index, factor /= 2) {
+        MORVELANE_LAUNCH_PER_PIXEL(k_halfResUp<float4>, stream, width / factor, height / factor,
+                                   level->texObj, levels[index]->surfObj);
+        level = levels[index];
+    }
+    MORVELANE_LAUNCH_PER_PIXEL(k_halfResUpRemainder<float4>, stream, width / 2, height / 2,
+                               level->texObj, input.surfObj, remainder.surfObj);
+}
+
 template <class T>
 void CudaHelperStruct_GaussianFilter::applyAs(const CudaHelperStruct_TexSurf& input,
                                               const CudaHelperStruct_TexSurf& output) {
@@ -327,7 +356,8 @@ void CudaHelperStruct_GaussianFilter::upsample(const CudaHelperStruct_TexSurf& t
 template <class T>
 void CudaHelperStruct_GaussianFilter::blurAnalytic(int R, float s,
                                                    const CudaHelperStruct_TexSurf& source,
-                                                   const CudaHelperStruct_TexSurf& target) {
+                                                   const CudaHelperStruct_TexSurf& target,
+                                                   const CudaHelperStruct_TexSurf* reduced) {
     const CudaHelperStruct_TexSurf* imageA = &source;
     const CudaHelperStruct_TexSurf* imageB = workImage1;
     const CudaHelperStruct_TexSurf* result = &target;
@@ -346,6 +376,9 @@ void CudaHelperStruct_GaussianFilter::blurAnalytic(int R, float s,
         break;
     default:
         break;
+    }
+    if (reduced != nullptr && reductionFactor != 0) {
+        result = reduced;
     }
     const int factor = reductionFactor != 0 ? reductionFactor : 1;
     const int workWidth = width / factor;

@@ -79,6 +79,16 @@ struct CudaHelperStruct_GaussianFilter {
     // same result.
     void applySplit(const CudaHelperStruct_TexSurf& input, const CudaHelperStruct_TexSurf& output,
                     const CudaHelperStruct_TexSurf& remainder);
+    // The same split with the blur kept at the reduced size it works at, in `reduced` (of the
+    // frame's size divided by reductionFactor), and only the remainder at the frame's size; the
+    // frame's size must divide by reductionFactor, and the blur be analytic.
+    void applySplitReduced(const CudaHelperStruct_TexSurf& input,
+                           const CudaHelperStruct_TexSurf& reduced,
+                           const CudaHelperStruct_TexSurf& remainder);
+
+    // The 2x steps below the helper's size that the blur works at, when its width and height
+    // divide by the reduction, so that as many up-steps tile the size exactly; else 0.
+    int exactReductionSteps() const;
 
     // The one-sided weights w0 ... wr of the normalised discrete Gaussian.
     static std::vector<float> computeWeights(float s, int r);
@@ -97,9 +107,11 @@ private:
     // of the target's size and smaller.
     template <class T>
     void upsample(const CudaHelperStruct_TexSurf& target, int finestSourceFactor = 2);
+    // At a reduced size the result goes to the reduction's first work image, or to `reduced`.
     template <class T>
     void blurAnalytic(int R, float s, const CudaHelperStruct_TexSurf& source,
-                      const CudaHelperStruct_TexSurf& target);
+                      const CudaHelperStruct_TexSurf& target,
+                      const CudaHelperStruct_TexSurf* reduced = nullptr);
     void forgetWorkImages();
     void releaseWeights();
     void uploadWeights();

@@ -56,7 +56,7 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     if (x >= w || y >= h) {
         return;
     }
-    const float3 value = diffusionLevelAt(StoredLevelSurface{stored}, steps, w, h, x, y);
+    const float3 value = levelPixelAt(StoredLevelSurface{stored}, steps, w, h, x, y);
     writePixel(make_float4(value.x, value.y, value.z, 1.0f), target, x, y);
 }
 
@@ -70,8 +70,8 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
         return;
     }
     const auto levelPixel = [&](int level) {
-        return diffusionLevelAt(StoredLevelSurface{levels.level[level]}, levels.steps[level], w, h,
-                                x, y);
+        return levelPixelAt(StoredLevelSurface{levels.level[level]}, levels.steps[level], w, h, x,
+                            y);
     };
     const float3 result = diffusedPixel(rgbOf(readPixel<float4>(frame, x, y)), levelPixel, levels,
                                         settings.diffusion);
@@ -111,13 +111,8 @@ void blurReduced(const CudaHelperStruct_GaussianFilter& filter,
 
 } // namespace
 
-int diffusionLevelSteps(const CudaHelperStruct_GaussianFilter& filter, int width, int height,
-                        int previousSteps) {
-    const int factor = filter.reductionFactor;
-    if (factor == 0 || width % factor != 0 || height % factor != 0) {
-        return 0;
-    }
-    const int steps = factor == 2 ? 1 : (factor == 4 ? 2 : 3);
+int diffusionLevelSteps(const CudaHelperStruct_GaussianFilter& filter, int previousSteps) {
+    const int steps = filter.exactReductionSteps();
     return steps >= previousSteps ? steps : 0;
 }
 

@@ -18,7 +18,6 @@ void runDiffusionStage(CudaRenderContext& context, int width, int height,
 // of the reduced size the filter blurs at, when the frame's size divides by its factor (each
 // up-step then tiles the size above exactly, and a down-step gives back what an up-step started
 // from) and the level before is kept no smaller; else 0, the frame's size.
-int diffusionLevelSteps(const CudaHelperStruct_GaussianFilter& filter, int width, int height,
-                        int previousSteps);
+int diffusionLevelSteps(const CudaHelperStruct_GaussianFilter& filter, int previousSteps);
 
 } // namespace VOR

@@ -13,8 +13,10 @@
 constexpr int kFreqSepBands = 6;
 
 // The stored levels: the coarse residual and bands 1 to 5; band 6 is what the last split leaves.
+// Each is kept `steps` 2x up-steps below the frame's size (CudaReducedLevels.cuh).
 struct FreqSepLevelSurfaces {
     cudaSurfaceObject_t level[kFreqSepBands];
+    int steps[kFreqSepBands];
 };
 
 namespace freqSepDetail {

@@ -1,6 +1,7 @@
 #include "CudaFreqSepStage.h"
 
 #include "CudaFreqSepPixel.cuh"
+#include "CudaReducedLevels.cuh"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
 #include "vorCommon/processors/cuda/CudaPixelOps.cuh"
@@ -31,9 +32,14 @@ void splitIntoBands(CudaRenderContext& context, const CudaHelperStruct_TexSurf& 
     const auto& level = context.levelImages;
     const CudaHelperStruct_TexSurf& detail = *context.detailImage;
     const auto& filters = context.freqSepFilters;
-    filters[0]->applySplit(*context.imageB, *level[0], detail);
-    for (int split = 1; split < kFreqSepSplits - 1; ++split) {
-        filters[split]->applySplit(detail, *level[split], detail);
+    const CudaHelperStruct_TexSurf* input = context.imageB;
+    for (int split = 0; split < kFreqSepSplits - 1; ++split) {
+        if (context.levelSteps[split] > 0) {
+            filters[split]->applySplitReduced(*input, *level[split], detail);
+        } else {
+            filters[split]->applySplit(*input, *level[split], detail);
+        }
+        input = &detail;
     }
     filters[kFreqSepSplits - 1]->apply(detail, band5);
 }
@@ -68,7 +74,8 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     }
     float3 levelPixels[kFreqSepBands];
     for (int level = 0; level < kFreqSepBands; ++level) {
-        levelPixels[level] = readRgb(levels.level[level], x, y);
+        levelPixels[level] =
+            levelPixelAt(StoredLevelSurface{levels.level[level]}, levels.steps[level], w, h, x, y);
     }
     const float3 acc = rebuiltFreqSepPixel(readRgb(frame, x, y), levelPixels, settings.freqSep);
     writePixel(make_float4(acc.x, acc.y, acc.z, 1.0f), frame, x, y);
@@ -87,6 +94,7 @@ void runFreqSepStage(CudaRenderContext& context, int width, int height,
     FreqSepLevelSurfaces levels{};
     for (int index = 0; index < kFreqSepBands - 1; ++index) {
         levels.level[index] = context.levelImages[index]->surfObj;
+        levels.steps[index] = context.levelSteps[index];
     }
     levels.level[kFreqSepBands - 1] = context.detailImage->surfObj;
     MORVELANE_LAUNCH_PER_PIXEL(k_freqSepModule_Combine, stream, width, height,

@@ -29,6 +29,9 @@ struct CudaRenderContextFrameImages {
     CudaHelperStruct_TexSurf* imageB = nullptr;
     // The spatial equalizer's coarse residual and bands 1 to 4.
     std::array<CudaHelperStruct_TexSurf*, kFreqSepSplits - 1> levelImages{};
+    // The 2x steps below the frame's size each of them is kept at: the reduced size its blur works
+    // at when the display shows no band, else the frame's size (0).
+    std::array<int, kFreqSepSplits - 1> levelSteps{};
     CudaHelperStruct_TexSurf* detailImage = nullptr;
 
     // The diffusion's blur levels, each at the frame's size or at the reduced size its blur

@@ -65,7 +65,7 @@ private:
 };
 
 // The stored level of a w x h frame `steps` 2x up-steps below it, when its surface holds every
-// pixel diffusionLevelAt reads there; null otherwise, and for steps beyond any shift of an int.
+// pixel levelPixelAt reads there; null otherwise, and for steps beyond any shift of an int.
 const SurfaceView* storedLevel(cudaSurfaceObject_t stored, int steps, int w, int h) {
     if (w < 1 || h < 1 || steps < 0 || steps > 30) {
         return nullptr;
@@ -101,7 +101,7 @@ struct StoredLevelPixels {
     float3 operator()(int x, int y) const { return rgbOf(reader(x, y)); }
 };
 
-// A stored level's pixels at the frame's size, diffusionLevelAt's, read along rows: the window
+// A stored level's pixels at the frame's size, levelPixelAt's, read along rows: the window
 // below two neighbouring pixels is made once for both.
 class ExpandedLevel {
 public:
@@ -123,11 +123,11 @@ public:
         }
         for (int x = x0; x < x1; ++x) {
             if (x >> 1 != belowX_ || y >> 1 != belowY_) {
-                below_ = diffusionWindowBelow(stored, steps_, w_, h_, x, y);
+                below_ = levelWindowBelow(stored, steps_, w_, h_, x, y);
                 belowX_ = x >> 1;
                 belowY_ = y >> 1;
             }
-            out[x - x0] = diffusionPixelAbove(below_, x, y);
+            out[x - x0] = levelPixelAbove(below_, x, y);
         }
     }
 
@@ -248,23 +248,37 @@ bool gpuRuntime::CpuForm<k_freqSepModule_Combine>::run(
     if (frame == nullptr) {
         return false;
     }
-    PixelReader levelPixels[kFreqSepBands];
+    ExpandedLevel expanded[kFreqSepBands];
     for (int level = 0; level < kFreqSepBands; ++level) {
-        const SurfaceView* stored = gpuRuntime::surfaceHolding<float4>(levels.level[level], w, h);
+        const SurfaceView* stored = storedLevel(levels.level[level], levels.steps[level], w, h);
         if (stored == nullptr) {
             return false;
         }
-        levelPixels[level].reset(stored);
+        expanded[level].reset(stored, levels.steps[level], w, h);
     }
     const PixelReader input(frame);
     const VOR::FreqSepModuleSettings& freqSep = settings.freqSep;
-    writeRows(blocks, w, h, *frame, [&](int x, int y) {
-        float3 pixels[kFreqSepBands];
-        for (int level = 0; level < kFreqSepBands; ++level) {
-            pixels[level] = rgbOf(levelPixels[level](x, y));
+    // Level by level along a row, then the pixels of the row.
+    gpuRuntime::forEachPixelRect(blocks, w, h, [&](const PixelRect& rect) {
+        const int columns = rect.x1 - rect.x0;
+        float3* values = gpuRuntime::atLeast(levelRows, static_cast<std::size_t>(kFreqSepBands) *
+                                                            static_cast<std::size_t>(columns));
+        float4* pixels = gpuRuntime::atLeast(rowPixels, static_cast<std::size_t>(columns));
+        for (int y = rect.y0; y < rect.y1; ++y) {
+            for (int level = 0; level < kFreqSepBands; ++level) {
+                expanded[level].row(rect.x0, rect.x1, y, values + level * columns);
+            }
+            for (int i = 0; i < columns; ++i) {
+                float3 bandPixels[kFreqSepBands];
+                for (int level = 0; level < kFreqSepBands; ++level) {
+                    bandPixels[level] = values[level * columns + i];
+                }
+                const float3 acc =
+                    rebuiltFreqSepPixel(rgbOf(input(rect.x0 + i, y)), bandPixels, freqSep);
+                pixels[i] = make_float4(acc.x, acc.y, acc.z, 1.0f);
+            }
+            gpuRuntime::writeSurfaceSpan<float4>(*frame, rect.x0, y, pixels, columns);
         }
-        const float3 acc = rebuiltFreqSepPixel(rgbOf(input(x, y)), pixels, freqSep);
-        return make_float4(acc.x, acc.y, acc.z, 1.0f);
     });
     return true;
 }

@@ -85,8 +85,7 @@ bool prepareRenderContext(CudaRenderContext& context, cudaStream_t stream, int w
         for (int level = 0; level < kDiffusionLevels; ++level) {
             bind.gaussian(context.diffusionFilters[level], frame, kRgba,
                           diffusionFilterSigma(settings.diffusion, level, res));
-            const int steps =
-                diffusionLevelSteps(*context.diffusionFilters[level], width, height, previousSteps);
+            const int steps = diffusionLevelSteps(*context.diffusionFilters[level], previousSteps);
             bind.image(context.diffusionLevels[level], {width >> steps, height >> steps}, kRgba,
                        kRoleLevel0 + level);
             previousSteps = steps;
@@ -94,16 +93,28 @@ bool prepareRenderContext(CudaRenderContext& context, cudaStream_t stream, int w
         context.diffusion = settings.diffusion;
     }
     if (stages.freqSep) {
-        // The coarse residual and four bands; band 5 takes the place of the carried detail, from
-        // which band 6 is rebuilt.
-        for (int level = 0; level < kFreqSepSplits - 1; ++level) {
-            bind.image(context.levelImages[level], frame, kRgba, kRoleLevel0 + level);
-        }
-        bind.image(context.detailImage, frame, kRgba, kRoleDetail);
         for (int split = 0; split < kFreqSepSplits; ++split) {
             bind.gaussian(context.freqSepFilters[split], frame, kRgba,
                           freqSepFilterSigma(settings.freqSep, split, res));
         }
+        // The coarse residual and four bands; band 5 takes the place of the carried detail, from
+        // which band 6 is rebuilt. A band display shows them at the frame's size; otherwise each
+        // is kept at the size its blur works at, and those of the frame's size take the first
+        // level roles, which the grain images take later.
+        const bool showsBand = settings.freqSep.showZone && settings.freqSep.showZoneInt > 0;
+        int frameSizeLevels = 0;
+        for (int level = 0; level < kFreqSepSplits - 1; ++level) {
+            const int steps = showsBand ? 0 : context.freqSepFilters[level]->exactReductionSteps();
+            context.levelSteps[level] = steps;
+            if (steps == 0) {
+                bind.image(context.levelImages[level], frame, kRgba,
+                           kRoleLevel0 + frameSizeLevels++);
+            } else {
+                bind.image(context.levelImages[level], {width >> steps, height >> steps}, kRgba,
+                           kRoleLevel0 + level);
+            }
+        }
+        bind.image(context.detailImage, frame, kRgba, kRoleDetail);
         context.freqSep = settings.freqSep;
     }
     if (stages.halation) {

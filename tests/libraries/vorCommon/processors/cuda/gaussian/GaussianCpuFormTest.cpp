@@ -71,9 +71,13 @@ HostImage blurWith(bool cpuForms, const HostImage& pixels, float sigma, cudaStre
 struct Split {
     HostImage blurred;
     HostImage remainder;
+    // Where the helper can keep the blur reduced: the 2x steps below the frame's size.
+    int reducedSteps;
 };
 
-enum class SplitRoute { fused, separatePasses };
+// The blur at the frame's size, or kept at the reduced size it works at (where the frame's size
+// divides by the reduction), or a blur and a subtraction pass.
+enum class SplitRoute { fused, keptReduced, separatePasses };
 
 Split splitWith(bool cpuForms, SplitRoute route, const HostImage& pixels, float sigma,
                 cudaStream_t stream) {
@@ -84,16 +88,21 @@ Split splitWith(bool cpuForms, SplitRoute route, const HostImage& pixels, float 
     CudaHelperStruct_TexSurf output(pixels.width, pixels.height, stream, 4);
     uploadImage(input, pixels);
     EXPECT_EQ(cudaDeviceSynchronize(), cudaSuccess);
+    const int steps = filter.exactReductionSteps();
+    CudaHelperStruct_TexSurf reduced(pixels.width >> steps, pixels.height >> steps, stream, 4);
     if (route == SplitRoute::fused) {
         filter.applySplit(input, output, input);
+    } else if (route == SplitRoute::keptReduced) {
+        filter.applySplitReduced(input, reduced, input);
     } else {
         filter.apply(input, output);
         launchSubFilter(pixels.width, pixels.height, input, output, input, stream);
     }
-    Split result{downloadImage(output), downloadImage(input)};
+    Split result{downloadImage(output), downloadImage(input), steps};
     EXPECT_EQ(finishGpuWork(), cudaSuccess);
     input.release();
     output.release();
+    reduced.release();
     filter.release();
     return result;
 }
@@ -143,6 +152,12 @@ TEST_P(GaussianCpuForm, SplitIsTheBlurAndTheSubtractionBitForBit) {
             const Split split = splitWith(cpuForms, SplitRoute::fused, pixels, c.sigma, stream_);
             EXPECT_TRUE(identicalBitsAnyNan(split.blurred, expected.blurred));
             EXPECT_TRUE(identicalBitsAnyNan(split.remainder, expected.remainder));
+            if (split.reducedSteps > 0) {
+                SCOPED_TRACE("kept reduced");
+                const Split kept =
+                    splitWith(cpuForms, SplitRoute::keptReduced, pixels, c.sigma, stream_);
+                EXPECT_TRUE(identicalBitsAnyNan(kept.remainder, expected.remainder));
+            }
         }
     }
 }

@@ -32,7 +32,7 @@ DiffusionStageRig::DiffusionStageRig(int width, int height,
             diffusionFilterSigma(settings.diffusion, level, context_.resolutionFactor));
         filter->init();
         context_.diffusionFilters[level] = filter;
-        const int steps = diffusionLevelSteps(*filter, width, height, previousSteps);
+        const int steps = diffusionLevelSteps(*filter, previousSteps);
         context_.diffusionLevels[level] = newImage(width >> steps, height >> steps);
         previousSteps = steps;
     }

@@ -14,10 +14,13 @@ struct FreqSepFormCase {
     int width;
     int height;
     bool toneSelect;
+    // The residual kept this many 2x steps below the frame's size, band 1 one step when not 0.
+    int residualSteps = 0;
 };
 
 void PrintTo(const FreqSepFormCase& c, std::ostream* os) {
-    *os << c.width << "x" << c.height << (c.toneSelect ? " tone selection" : "");
+    *os << c.width << "x" << c.height << (c.toneSelect ? " tone selection" : "") << " residual "
+        << c.residualSteps << " steps below";
 }
 
 // The combination, in place, of a frame and six levels of pixels with NaNs, infinities,
@@ -27,9 +30,12 @@ HostImage combinedWith(bool cpuForms, const FreqSepFormCase& c) {
     WorkImages images;
     FreqSepLevelSurfaces levels{};
     for (int level = 0; level < kFreqSepBands; ++level) {
-        levels.level[level] =
-            images.add(patternImage(c.width, c.height, 4, 31 + static_cast<unsigned>(level), true))
-                .surfObj;
+        const int steps = level == 0 ? c.residualSteps : (level == 1 && c.residualSteps > 0);
+        levels.steps[level] = steps;
+        levels.level[level] = images
+                                  .add(patternImage(c.width >> steps, c.height >> steps, 4,
+                                                    31 + static_cast<unsigned>(level), true))
+                                  .surfObj;
     }
     VOR::MorvelaneModulesSettings settings = equalizerSettings();
     VOR::FreqSepModuleSettings& freqSep = settings.freqSep;
@@ -61,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
     HostileSizes, FreqSepCpuForm,
     ::testing::Values(FreqSepFormCase{1, 1, false}, FreqSepFormCase{1, 37, true},
                       FreqSepFormCase{37, 1, false}, FreqSepFormCase{3, 7, true},
-                      FreqSepFormCase{33, 33, false}, FreqSepFormCase{127, 129, true}));
+                      FreqSepFormCase{33, 33, false}, FreqSepFormCase{127, 129, true},
+                      FreqSepFormCase{2, 2, true, 1}, FreqSepFormCase{64, 36, false, 2},
+                      FreqSepFormCase{120, 72, true, 3}));
 
 } // namespace
