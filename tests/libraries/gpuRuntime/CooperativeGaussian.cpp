@@ -47,10 +47,11 @@ cudaError_t runCooperativeGaussianPass(GaussianPass pass, const GaussianPassArgu
                                     static_cast<unsigned>(a.passes));
     case GaussianPass::analyticColumnsSplit:
         if constexpr (std::is_same_v<T, float4>) {
-            return blockHarness::launch(cooperative::k_gaussianFilterVSplit<T>, grid, block,
-                                        sharedBytes, order, a.width, a.height, a.source, a.target,
-                                        a.radius, a.sigma, static_cast<unsigned>(a.passes), a.input,
-                                        a.remainder);
+            return blockHarness::launch(
+                cooperative::k_gaussianFilterVFinish<T, cooperative::SplitFinish>, grid, block,
+                sharedBytes, order, a.width, a.height, a.source, a.radius, a.sigma,
+                static_cast<unsigned>(a.passes),
+                cooperative::SplitFinish{a.target, a.input, a.remainder});
         }
         break;
     }

@@ -112,9 +112,11 @@ void launchCpuPass(const PassCase& c, const GaussianPassArguments& a, dim3 grid,
         break;
     case GaussianPass::analyticColumnsSplit:
         if constexpr (std::is_same_v<T, float4>) {
-            gpuLaunch(k_gaussianFilterVSplit<T>, grid, block, sharedBytes, nullptr, a.width,
-                      a.height, a.source, a.target, a.radius, a.sigma,
-                      static_cast<unsigned>(a.passes), a.input, a.remainder);
+            // Named first: the template's arguments would split the launch macro's.
+            constexpr auto splittingPass = k_gaussianFilterVFinish<T, SplitFinish>;
+            gpuLaunch(splittingPass, grid, block, sharedBytes, nullptr, a.width, a.height, a.source,
+                      a.radius, a.sigma, static_cast<unsigned>(a.passes),
+                      SplitFinish{a.target, a.input, a.remainder});
         }
         break;
     }

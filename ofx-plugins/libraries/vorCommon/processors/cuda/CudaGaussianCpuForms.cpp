@@ -4,6 +4,7 @@
 // the results are the kernels' bit for bit. Built for the baseline instruction set and without
 // contraction of multiply-adds, as the emulated kernels are.
 
+#include "vorCommon/processors/cuda/CudaGaussianCpuForms.h"
 #include "vorCommon/processors/cuda/CudaGaussianKernels.cuh"
 
 #include "gpuRuntime/cpu/formAccess.h"
@@ -243,38 +244,65 @@ void filterRowRun(const TextureView& source, const SurfaceView& target, int h, c
     gpuRuntime::writeSurfaceSpan<T>(target, run.first, run.line, results, pixels);
 }
 
-// The image a splitting column pass reads at each result's pixel and the image that takes what the
-// result leaves of it; null for a plain pass.
-struct SplitTargets {
-    const SurfaceView* input = nullptr;
-    const SurfaceView* remainder = nullptr;
+// Rows of a pass's results, alpha 1, written to its target.
+template <class T> struct WriteRows {
+    const SurfaceView& target;
+
+    void operator()(int x, int y, const float* values, int count) const {
+        gpuRuntime::writeSurfaceSpan<T>(target, x, y, values, count);
+    }
 };
 
-// The input less the results over `columns` pixels of row y from x, alpha 1, as the splitting
-// kernel computes it per pixel; the results already have alpha 1.
-void splitRow(const SplitTargets& split, int x, int y, const float* results, int columns) {
-    const std::size_t floats = static_cast<std::size_t>(columns) * 4;
-    float* remainder = gpuRuntime::atLeast(scratch.remainders, floats);
-    const unsigned char* inputBytes = split.input->bytes +
-                                      static_cast<std::size_t>(y) * split.input->rowBytes +
-                                      static_cast<std::size_t>(x) * sizeof(float4);
-    std::memcpy(remainder, inputBytes, floats * sizeof(float));
-    gpuRuntime::detail::countSurfaceRead(*split.input, floats * sizeof(float));
-    for (std::size_t i = 0; i < floats; ++i) {
-        remainder[i] -= results[i];
+// Rows of four-channel results handed to a finish of the caller's.
+struct FinishRows {
+    const FinishedRows& finished;
+
+    void operator()(int x, int y, const float* values, int count) const {
+        finished.finishRow(finished.context, x, y, reinterpret_cast<const float4*>(values), count);
     }
-    setUnitAlpha<float4>(remainder, columns);
-    gpuRuntime::writeSurfaceSpan<float4>(*split.remainder, x, y, remainder, columns);
+};
+
+// The input less the results over `count` pixels of row y from x, alpha 1, into the remainder, as
+// the splitting finishes compute it per pixel; the results already have alpha 1.
+void writeRemainderRow(const SurfaceView& input, const SurfaceView& remainder, int x, int y,
+                       const float4* results, int count) {
+    const std::size_t floats = static_cast<std::size_t>(count) * 4;
+    float* rest = gpuRuntime::atLeast(scratch.remainders, floats);
+    std::memcpy(rest,
+                input.bytes + static_cast<std::size_t>(y) * input.rowBytes +
+                    static_cast<std::size_t>(x) * sizeof(float4),
+                floats * sizeof(float));
+    gpuRuntime::detail::countSurfaceRead(input, floats * sizeof(float));
+    const float* values = reinterpret_cast<const float*>(results);
+    for (std::size_t i = 0; i < floats; ++i) {
+        rest[i] -= values[i];
+    }
+    setUnitAlpha<float4>(rest, count);
+    gpuRuntime::writeSurfaceSpan<float4>(remainder, x, y, rest, count);
+}
+
+// The surfaces of a splitting finish, when each holds width x height pixels.
+struct SplitSurfaces {
+    const SurfaceView* target;
+    const SurfaceView* input;
+    const SurfaceView* remainder;
+};
+
+void finishSplitRow(void* context, int x, int y, const float4* values, int count) {
+    const SplitSurfaces& split = *static_cast<const SplitSurfaces*>(context);
+    if (split.target != nullptr) {
+        gpuRuntime::writeSurfaceSpan<float4>(*split.target, x, y, values, count);
+    }
+    writeRemainderRow(*split.input, *split.remainder, x, y, values, count);
 }
 
 // A column pass over neighbouring columns with the same rows. The strip is sampled row by row into
 // a blocked layout, its rows packed one after another, so that the rows the taps reach lie close
 // together (texel rows of a frame lie a frame's width apart, where they evict each other from the
 // cache); then each row of the strip is one step of the filter for all its columns.
-template <class T>
-void filterColumnStrip(const TextureView& source, const SurfaceView& target, int w, int h,
-                       int firstColumn, int columns, const LineRun& rows,
-                       const PassWeights& weights, const SplitTargets& split) {
+template <class T, class Emit>
+void filterColumnStrip(const TextureView& source, const Emit& emit, int w, int h, int firstColumn,
+                       int columns, const LineRun& rows, const PassWeights& weights) {
     constexpr int C = kChannels<T>;
     const int reach = weights.reach;
     const int outputRows = rows.end - rows.first;
@@ -295,10 +323,7 @@ void filterColumnStrip(const TextureView& source, const SurfaceView& target, int
         convolveSpan([centre, stripFloats](int k) { return centre + k * stripFloats; }, weights,
                      results, stripFloats);
         setUnitAlpha<T>(results, columns);
-        gpuRuntime::writeSurfaceSpan<T>(target, firstColumn, rows.first + r, results, columns);
-        if (split.input != nullptr) {
-            splitRow(split, firstColumn, rows.first + r, results, columns);
-        }
+        emit(firstColumn, rows.first + r, results, columns);
     }
 }
 
@@ -331,13 +356,11 @@ bool rowPass(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t sour
     return true;
 }
 
-template <class T>
+template <class T, class Emit>
 bool columnPass(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t sourceObject,
-                cudaSurfaceObject_t targetObject, const PassWeights& weights,
-                const SplitTargets& split = {}) {
+                const Emit& emit, const PassWeights& weights) {
     const TextureView* source = gpuRuntime::bridge::resolveTexture(sourceObject);
-    const SurfaceView* target = gpuRuntime::surfaceHolding<T>(targetObject, w, h);
-    if (source == nullptr || target == nullptr || !tileFits<T>(blocks, weights.reach)) {
+    if (source == nullptr || !tileFits<T>(blocks, weights.reach)) {
         return false;
     }
     constexpr int stripColumns = kStripFloats / kChannels<T>;
@@ -349,9 +372,8 @@ bool columnPass(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t s
         if (open) {
             for (int first = rows.first; first < rows.end; first += kPieceLength) {
                 filterColumnStrip<T>(
-                    *source, *target, w, h, firstColumn, columns,
-                    LineRun{rows.line, first, std::min(first + kPieceLength, rows.end)}, weights,
-                    split);
+                    *source, emit, w, h, firstColumn, columns,
+                    LineRun{rows.line, first, std::min(first + kPieceLength, rows.end)}, weights);
             }
         }
     };
@@ -425,16 +447,19 @@ void interpolateRows(const float* upper, const float* lower, int columns, float*
 
 // The surface when it holds the 2w x 2h elements of T that an up step from w x h writes and that
 // size is an int; null otherwise.
-template <class T> const SurfaceView* doubledSurface(cudaSurfaceObject_t surface, int w, int h) {
-    const bool fits = w >= 0 && h >= 0 && w <= (1 << 29) && h <= (1 << 29);
-    return fits ? gpuRuntime::surfaceHolding<T>(surface, 2 * w, 2 * h) : nullptr;
+bool doubledSizeFits(int w, int h) {
+    return w >= 0 && h >= 0 && w <= (1 << 29) && h <= (1 << 29);
 }
 
-template <class T>
+template <class T> const SurfaceView* doubledSurface(cudaSurfaceObject_t surface, int w, int h) {
+    return doubledSizeFits(w, h) ? gpuRuntime::surfaceHolding<T>(surface, 2 * w, 2 * h) : nullptr;
+}
+
+template <class T, class Emit>
 bool halfResUp(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t sourceObject,
-               const SurfaceView* target, const SplitTargets& split = {}) {
+               const Emit& emit) {
     const TextureView* source = gpuRuntime::bridge::resolveTexture(sourceObject);
-    if (source == nullptr || (target == nullptr && split.input == nullptr)) {
+    if (source == nullptr) {
         return false;
     }
     constexpr int C = kChannels<T>;
@@ -458,14 +483,8 @@ bool halfResUp(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t so
             interpolateRows<T>(samples + r * rowFloats, samples + (r + 1) * rowFloats, columns,
                                even, odd);
             const int y = 2 * (rect.y0 + r);
-            if (target != nullptr) {
-                gpuRuntime::writeSurfaceSpan<T>(*target, 2 * rect.x0, y, even, 2 * columns);
-                gpuRuntime::writeSurfaceSpan<T>(*target, 2 * rect.x0, y + 1, odd, 2 * columns);
-            }
-            if (split.input != nullptr) {
-                splitRow(split, 2 * rect.x0, y, even, 2 * columns);
-                splitRow(split, 2 * rect.x0, y + 1, odd, 2 * columns);
-            }
+            emit(2 * rect.x0, y, even, 2 * columns);
+            emit(2 * rect.x0, y + 1, odd, 2 * columns);
         }
     });
     return true;
@@ -487,8 +506,9 @@ thread_local PassWeights& passWeights = gpuRuntime::threadScratch<PassWeights>()
         const CpuFormBlocks& blocks,                                                               \
         const gpuRuntime::KernelArguments<k_gaussianFilterDiscreteV<T>>& a) {                      \
         const auto [w, h, source, target, r, table] = a;                                           \
-        return discreteWeights(r, table, passWeights) &&                                           \
-               columnPass<T>(blocks, w, h, source, target, passWeights);                           \
+        const SurfaceView* view = gpuRuntime::surfaceHolding<T>(target, w, h);                     \
+        return view != nullptr && discreteWeights(r, table, passWeights) &&                        \
+               columnPass<T>(blocks, w, h, source, WriteRows<T>{*view}, passWeights);              \
     }                                                                                              \
     bool gpuRuntime::CpuForm<k_gaussianFilterH<T>>::run(                                           \
         const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_gaussianFilterH<T>>& a) { \
@@ -500,9 +520,11 @@ thread_local PassWeights& passWeights = gpuRuntime::threadScratch<PassWeights>()
     bool gpuRuntime::CpuForm<k_gaussianFilterV<T>>::run(                                           \
         const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_gaussianFilterV<T>>& a) { \
         const auto [w, h, source, target, R, sigma, passes] = a;                                   \
-        return analyticWeights(R, sigma, static_cast<int>(passes),                                 \
+        const SurfaceView* view = gpuRuntime::surfaceHolding<T>(target, w, h);                     \
+        return view != nullptr &&                                                                  \
+               analyticWeights(R, sigma, static_cast<int>(passes),                                 \
                                static_cast<int>(blocks.block.x), h, passWeights) &&                \
-               columnPass<T>(blocks, w, h, source, target, passWeights);                           \
+               columnPass<T>(blocks, w, h, source, WriteRows<T>{*view}, passWeights);              \
     }                                                                                              \
     bool gpuRuntime::CpuForm<k_halfResDown<T>>::run(                                               \
         const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_halfResDown<T>>& a) {     \
@@ -512,41 +534,55 @@ thread_local PassWeights& passWeights = gpuRuntime::threadScratch<PassWeights>()
     bool gpuRuntime::CpuForm<k_halfResUp<T>>::run(                                                 \
         const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_halfResUp<T>>& a) {       \
         const auto [w, h, source, target] = a;                                                     \
-        return halfResUp<T>(blocks, w, h, source, doubledSurface<T>(target, w, h));                \
+        const SurfaceView* view = doubledSurface<T>(target, w, h);                                 \
+        return view != nullptr && halfResUp<T>(blocks, w, h, source, WriteRows<T>{*view});         \
     }
 
 MORVELANE_GAUSSIAN_FORMS(float)
 MORVELANE_GAUSSIAN_FORMS(float2)
 MORVELANE_GAUSSIAN_FORMS(float4)
 
-bool gpuRuntime::CpuForm<k_gaussianFilterVSplit<float4>>::run(
-    const CpuFormBlocks& blocks,
-    const gpuRuntime::KernelArguments<k_gaussianFilterVSplit<float4>>& a) {
-    const auto [w, h, source, target, R, sigma, passes, input, remainder] = a;
-    const SplitTargets split{gpuRuntime::surfaceHolding<float4>(input, w, h),
-                             gpuRuntime::surfaceHolding<float4>(remainder, w, h)};
-    return split.input != nullptr && split.remainder != nullptr &&
-           analyticWeights(R, sigma, static_cast<int>(passes), static_cast<int>(blocks.block.x), h,
+bool finishedVerticalPass(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t source,
+                          int R, float sigma, unsigned int passes, const FinishedRows& finished) {
+    return analyticWeights(R, sigma, static_cast<int>(passes), static_cast<int>(blocks.block.x), h,
                            passWeights) &&
-           columnPass<float4>(blocks, w, h, source, target, passWeights, split);
+           columnPass<float4>(blocks, w, h, source, FinishRows{finished}, passWeights);
 }
 
-bool gpuRuntime::CpuForm<k_halfResUpSplit<float4>>::run(
-    const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_halfResUpSplit<float4>>& a) {
-    const auto [w, h, source, target, input, remainder] = a;
-    const SurfaceView* targetView = doubledSurface<float4>(target, w, h);
-    const SplitTargets split{doubledSurface<float4>(input, w, h),
-                             doubledSurface<float4>(remainder, w, h)};
-    return targetView != nullptr && split.input != nullptr && split.remainder != nullptr &&
-           halfResUp<float4>(blocks, w, h, source, targetView, split);
+bool finishedUpStep(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t source,
+                    const FinishedRows& finished) {
+    return doubledSizeFits(w, h) && halfResUp<float4>(blocks, w, h, source, FinishRows{finished});
 }
 
-bool gpuRuntime::CpuForm<k_halfResUpRemainder<float4>>::run(
+bool gpuRuntime::CpuForm<k_gaussianFilterVFinish<float4, SplitFinish>>::run(
     const CpuFormBlocks& blocks,
-    const gpuRuntime::KernelArguments<k_halfResUpRemainder<float4>>& a) {
-    const auto [w, h, source, input, remainder] = a;
-    const SplitTargets split{doubledSurface<float4>(input, w, h),
-                             doubledSurface<float4>(remainder, w, h)};
+    const gpuRuntime::KernelArguments<k_gaussianFilterVFinish<float4, SplitFinish>>& a) {
+    const auto [w, h, source, R, sigma, passes, finish] = a;
+    SplitSurfaces split{gpuRuntime::surfaceHolding<float4>(finish.target, w, h),
+                        gpuRuntime::surfaceHolding<float4>(finish.input, w, h),
+                        gpuRuntime::surfaceHolding<float4>(finish.remainder, w, h)};
+    return split.target != nullptr && split.input != nullptr && split.remainder != nullptr &&
+           finishedVerticalPass(blocks, w, h, source, R, sigma, passes,
+                                FinishedRows{finishSplitRow, &split});
+}
+
+bool gpuRuntime::CpuForm<k_halfResUpFinish<float4, SplitFinish>>::run(
+    const CpuFormBlocks& blocks,
+    const gpuRuntime::KernelArguments<k_halfResUpFinish<float4, SplitFinish>>& a) {
+    const auto [w, h, source, finish] = a;
+    SplitSurfaces split{doubledSurface<float4>(finish.target, w, h),
+                        doubledSurface<float4>(finish.input, w, h),
+                        doubledSurface<float4>(finish.remainder, w, h)};
+    return split.target != nullptr && split.input != nullptr && split.remainder != nullptr &&
+           finishedUpStep(blocks, w, h, source, FinishedRows{finishSplitRow, &split});
+}
+
+bool gpuRuntime::CpuForm<k_halfResUpFinish<float4, RemainderFinish>>::run(
+    const CpuFormBlocks& blocks,
+    const gpuRuntime::KernelArguments<k_halfResUpFinish<float4, RemainderFinish>>& a) {
+    const auto [w, h, source, finish] = a;
+    SplitSurfaces split{nullptr, doubledSurface<float4>(finish.input, w, h),
+                        doubledSurface<float4>(finish.remainder, w, h)};
     return split.input != nullptr && split.remainder != nullptr &&
-           halfResUp<float4>(blocks, w, h, source, nullptr, split);
+           finishedUpStep(blocks, w, h, source, FinishedRows{finishSplitRow, &split});
 }

@@ -146,27 +146,8 @@ __device__ void addOuterTaps(const TileWindow<T>& tile, int firstIndex, int inde
 struct WriteResult {
     cudaSurfaceObject_t target;
 
-    template <class T>
-    __device__ void operator()(TileAxis axis, const PassPosition& position, T value) const {
-        writePassResult(axis, target, position, value);
-    }
-};
-
-// The pass's result goes to its target, and what it leaves of its pixel of `input` to
-// `remainder`: the input less the result, alpha 1. Each thread reads and writes only its own
-// pixel, so `remainder` may be `input`.
-struct SplitResult {
-    cudaSurfaceObject_t target;
-    cudaSurfaceObject_t input;
-    cudaSurfaceObject_t remainder;
-
-    template <class T>
-    __device__ void operator()(TileAxis axis, const PassPosition& position, T value) const {
-        writePassResult(axis, target, position, value);
-        const int x = axis == TileAxis::Row ? position.along : position.line;
-        const int y = axis == TileAxis::Row ? position.line : position.along;
-        writePixel(withUnitAlpha(pixelSub(readPixel<T>(input, x, y), withUnitAlpha(value))),
-                   remainder, x, y);
+    template <class T> __device__ void operator()(T value, int x, int y) const {
+        writePixel(value, target, x, y);
     }
 };
 
@@ -216,7 +197,9 @@ __device__ void analyticPass(TileAxis axis, int w, int h, cudaTextureObject_t so
     }
 
     if (position.active) {
-        finish(axis, position, pixelScale(acc, __fdividef(1.0f, weightSum)));
+        finish(withUnitAlpha(pixelScale(acc, __fdividef(1.0f, weightSum))),
+               axis == TileAxis::Row ? position.along : position.line,
+               axis == TileAxis::Row ? position.line : position.along);
     }
 }
 
@@ -256,15 +239,13 @@ __global__ void __launch_bounds__(kSegmentLength, kSegmentBlocksPerMultiprocesso
                                     static_cast<int>(passes));
 }
 
-// The vertical pass that also splits `input`, the image whose horizontal pass is `source`: the
-// blur into target, the input less the blur into `remainder`, which may be `input` itself.
-template <class T>
+// The vertical pass whose results, alpha 1, go to `finish(value, x, y)` instead of a target: a
+// stage's per-pixel work on the blur of its own pixel done in the pass that makes it.
+template <class T, class Finish>
 __global__ void __launch_bounds__(kSegmentLength, kSegmentBlocksPerMultiprocessor)
-    k_gaussianFilterVSplit(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target,
-                           int R, float sigma, unsigned int passes, cudaSurfaceObject_t input,
-                           cudaSurfaceObject_t remainder) {
-    gaussianDetail::analyticPass<T>(TileAxis::Column, w, h, source,
-                                    gaussianDetail::SplitResult{target, input, remainder}, R, sigma,
+    k_gaussianFilterVFinish(int w, int h, cudaTextureObject_t source, int R, float sigma,
+                            unsigned int passes, Finish finish) {
+    gaussianDetail::analyticPass<T>(TileAxis::Column, w, h, source, finish, R, sigma,
                                     static_cast<int>(passes));
 }
 
@@ -294,31 +275,6 @@ struct WriteUpPixel {
 
     template <class T> __device__ void operator()(T value, int x, int y) const {
         writePixelClamped(value, target, x, y);
-    }
-};
-
-// A pixel of an up step goes to its target, and the input less it, alpha 1, to `remainder`. Each
-// thread reads and writes only the pixels it writes, so `remainder` may be `input`.
-struct SplitUpPixel {
-    cudaSurfaceObject_t target;
-    cudaSurfaceObject_t input;
-    cudaSurfaceObject_t remainder;
-
-    template <class T> __device__ void operator()(T value, int x, int y) const {
-        writePixelClamped(value, target, x, y);
-        writePixelClamped(withUnitAlpha(pixelSub(readPixelClamped<T>(input, x, y), value)),
-                          remainder, x, y);
-    }
-};
-
-// Only what an up step leaves of `input`, alpha 1, goes to `remainder`, which may be `input`.
-struct RemainderUpPixel {
-    cudaSurfaceObject_t input;
-    cudaSurfaceObject_t remainder;
-
-    template <class T> __device__ void operator()(T value, int x, int y) const {
-        writePixelClamped(withUnitAlpha(pixelSub(readPixelClamped<T>(input, x, y), value)),
-                          remainder, x, y);
     }
 };
 
@@ -355,23 +311,37 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     gaussianDetail::upStep<T>(w, h, source, gaussianDetail::WriteUpPixel{target});
 }
 
-// The last up step of a blur that also splits `input`: the target as k_halfResUp writes it, and
-// the input less the target, alpha 1, into `remainder`, which may be `input` itself.
-template <class T>
+// The up step whose pixels, alpha 1, go to `finish(value, x, y)` instead of a target.
+template <class T, class Finish>
 __global__ void __launch_bounds__(kPixelBlockThreads)
-    k_halfResUpSplit(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t target,
-                     cudaSurfaceObject_t input, cudaSurfaceObject_t remainder) {
-    gaussianDetail::upStep<T>(w, h, source, gaussianDetail::SplitUpPixel{target, input, remainder});
+    k_halfResUpFinish(int w, int h, cudaTextureObject_t source, Finish finish) {
+    gaussianDetail::upStep<T>(w, h, source, finish);
 }
 
-// The last up step of a blur kept at its reduced size that splits `input`: only the input less
-// the up step's pixels, alpha 1, into `remainder`, which may be `input` itself.
-template <class T>
-__global__ void __launch_bounds__(kPixelBlockThreads)
-    k_halfResUpRemainder(int w, int h, cudaTextureObject_t source, cudaSurfaceObject_t input,
-                         cudaSurfaceObject_t remainder) {
-    gaussianDetail::upStep<T>(w, h, source, gaussianDetail::RemainderUpPixel{input, remainder});
-}
+// Finishes of a blur's last pass that split its input: the blur to `target`, and the input less
+// the blur, alpha 1, to `remainder`; or only the remainder. Each thread reads and writes only the
+// pixels it finishes, so `remainder` may be `input`.
+struct SplitFinish {
+    cudaSurfaceObject_t target;
+    cudaSurfaceObject_t input;
+    cudaSurfaceObject_t remainder;
+
+    template <class T> __device__ void operator()(T value, int x, int y) const {
+        writePixelClamped(value, target, x, y);
+        writePixelClamped(withUnitAlpha(pixelSub(readPixelClamped<T>(input, x, y), value)),
+                          remainder, x, y);
+    }
+};
+
+struct RemainderFinish {
+    cudaSurfaceObject_t input;
+    cudaSurfaceObject_t remainder;
+
+    template <class T> __device__ void operator()(T value, int x, int y) const {
+        writePixelClamped(withUnitAlpha(pixelSub(readPixelClamped<T>(input, x, y), value)),
+                          remainder, x, y);
+    }
+};
 
 // The native forms of the CPU backend (CudaGaussianCpuForms.cpp).
 #define MORVELANE_GAUSSIAN_CPU_FORMS(T)                                                            \
@@ -385,6 +355,6 @@ MORVELANE_GAUSSIAN_CPU_FORMS(float)
 MORVELANE_GAUSSIAN_CPU_FORMS(float2)
 MORVELANE_GAUSSIAN_CPU_FORMS(float4)
 #undef MORVELANE_GAUSSIAN_CPU_FORMS
-MORVELANE_CPU_FORM(k_gaussianFilterVSplit<float4>)
-MORVELANE_CPU_FORM(k_halfResUpSplit<float4>)
-MORVELANE_CPU_FORM(k_halfResUpRemainder<float4>)
+MORVELANE_CPU_FORM(k_gaussianFilterVFinish<float4, SplitFinish>)
+MORVELANE_CPU_FORM(k_halfResUpFinish<float4, SplitFinish>)
+MORVELANE_CPU_FORM(k_halfResUpFinish<float4, RemainderFinish>)

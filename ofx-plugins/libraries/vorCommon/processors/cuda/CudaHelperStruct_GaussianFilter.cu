@@ -4,6 +4,7 @@
 #include "gpuRuntime/launch.h"
 #include "vorCommon/processors/cuda/CudaCopyKernels.cuh"
 #include "vorCommon/processors/cuda/CudaErrorLog.h"
+#include "vorCommon/processors/cuda/CudaGaussianFinish.cuh"
 #include "vorCommon/processors/cuda/CudaGaussianKernels.cuh"
 #include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
 #include "vorCommon/processors/cuda/CudaSource_SpatialFilters.h"
@@ -224,33 +225,37 @@ void CudaHelperStruct_GaussianFilter::apply(const CudaHelperStruct_TexSurf& inpu
     }
 }
 
+bool CudaHelperStruct_GaussianFilter::blurUpToLastPass(const CudaHelperStruct_TexSurf& input,
+                                                       GaussianLastPass& last) {
+    if (!hasWorkImages() || discrete || nChannels != 4 || !writesWholeImage()) {
+        return false;
+    }
+    if (reductionFactor == 0) {
+        gpuLaunch(k_gaussianFilterH<float4>, rowSegmentGrid(width, height), blockSize1D,
+                  kSegmentTileElements * sizeof(float4), stream, width, height, input.texObj,
+                  workImage1->surfObj, radius, sigmaEff, passes);
+        MORVELANE_CHECK_CUDA(cudaGetLastError());
+        last = {true, width, height, workImage1->texObj, radius, sigmaEff, passes};
+        return true;
+    }
+    downsample<float4>(input);
+    blurAnalytic<float4>(radius, sigmaEff, input, input);
+    upsample<float4>(input, 4);
+    last = {false, width / 2, height / 2, halfA->texObj, radius, sigmaEff, passes};
+    return true;
+}
+
 void CudaHelperStruct_GaussianFilter::applySplit(const CudaHelperStruct_TexSurf& input,
                                                  const CudaHelperStruct_TexSurf& output,
                                                  const CudaHelperStruct_TexSurf& remainder) {
-    if (!hasWorkImages()) {
-        return;
-    }
-    if (discrete || nChannels != 4 || !writesWholeImage()) {
+    GaussianLastPass last{};
+    if (blurUpToLastPass(input, last)) {
+        launchGaussianLastPass(*this, last,
+                               SplitFinish{output.surfObj, input.surfObj, remainder.surfObj});
+    } else if (hasWorkImages()) {
         applyAs<float4>(input, output);
         launchSubFilter(width, height, input, output, remainder, stream);
-        return;
     }
-    if (reductionFactor != 0) {
-        downsample<float4>(input);
-        blurAnalytic<float4>(radius, sigmaEff, input, output);
-        upsample<float4>(output, 4);
-        MORVELANE_LAUNCH_PER_PIXEL(k_halfResUpSplit<float4>, stream, width / 2, height / 2,
-                                   halfA->texObj, output.surfObj, input.surfObj, remainder.surfObj);
-        return;
-    }
-    const std::size_t sharedBytes = kSegmentTileElements * sizeof(float4);
-    gpuLaunch(k_gaussianFilterH<float4>, rowSegmentGrid(width, height), blockSize1D, sharedBytes,
-              stream, width, height, input.texObj, workImage1->surfObj, radius, sigmaEff, passes);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
-    gpuLaunch(k_gaussianFilterVSplit<float4>, columnSegmentGrid(width, height), blockSize1D,
-              sharedBytes, stream, width, height, workImage1->texObj, output.surfObj, radius,
-              sigmaEff, static_cast<unsigned int>(passes), input.surfObj, remainder.surfObj);
-    MORVELANE_CHECK_CUDA(cudaGetLastError());
 }
 
 int CudaHelperStruct_GaussianFilter::exactReductionSteps() const {
@@ -278,8 +283,8 @@ void CudaHelperStruct_GaussianFilter::applySplitReduced(const CudaHelperStruct_T
                                    level->texObj, levels[index]->surfObj);
         level = levels[index];
     }
-    MORVELANE_LAUNCH_PER_PIXEL(k_halfResUpRemainder<float4>, stream, width / 2, height / 2,
-                               level->texObj, input.surfObj, remainder.surfObj);
+    launchGaussianLastPass(*this, {false, width / 2, height / 2, level->texObj, 0, 0.0f, 0},
+                           RemainderFinish{input.surfObj, remainder.surfObj});
 }
 
 template <class T>

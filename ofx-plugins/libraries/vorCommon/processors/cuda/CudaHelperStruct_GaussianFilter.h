@@ -8,6 +8,19 @@
 #include <memory>
 #include <vector>
 
+// The last pass of a blur that the caller finishes with per-pixel work of its own
+// (CudaGaussianFinish.cuh): a vertical pass over a width x height image, or an up step from one,
+// reading `source`; radius, sigma and passes are the vertical pass's.
+struct GaussianLastPass {
+    bool vertical;
+    int width;
+    int height;
+    cudaTextureObject_t source;
+    int radius;
+    float sigma;
+    int passes;
+};
+
 // Separable Gaussian blur of one image size and channel count (1, 2 or 4) for any sigma:
 //   sigma < 1        exactly normalised discrete table, two passes;
 //   1 <= sigma < 20  analytic passes at full size, normalised by the weights used;
@@ -85,6 +98,11 @@ struct CudaHelperStruct_GaussianFilter {
     void applySplitReduced(const CudaHelperStruct_TexSurf& input,
                            const CudaHelperStruct_TexSurf& reduced,
                            const CudaHelperStruct_TexSurf& remainder);
+
+    // Enqueues the blur of four-channel input up to its last pass and gives that pass, which
+    // finishes the whole image; false, with nothing enqueued, for a blur that cannot end so (a
+    // table blur, a reduced one of odd size, missing work images).
+    bool blurUpToLastPass(const CudaHelperStruct_TexSurf& input, GaussianLastPass& last);
 
     // The 2x steps below the helper's size that the blur works at, when its width and height
     // divide by the reduction, so that as many up-steps tile the size exactly; else 0.
