@@ -447,10 +447,6 @@ void interpolateRows(const float* upper, const float* lower, int columns, float*
 
 // The surface when it holds the 2w x 2h elements of T that an up step from w x h writes and that
 // size is an int; null otherwise.
-bool doubledSizeFits(int w, int h) {
-    return w >= 0 && h >= 0 && w <= (1 << 29) && h <= (1 << 29);
-}
-
 template <class T> const SurfaceView* doubledSurface(cudaSurfaceObject_t surface, int w, int h) {
     return doubledSizeFits(w, h) ? gpuRuntime::surfaceHolding<T>(surface, 2 * w, 2 * h) : nullptr;
 }
@@ -541,6 +537,10 @@ thread_local PassWeights& passWeights = gpuRuntime::threadScratch<PassWeights>()
 MORVELANE_GAUSSIAN_FORMS(float)
 MORVELANE_GAUSSIAN_FORMS(float2)
 MORVELANE_GAUSSIAN_FORMS(float4)
+
+bool doubledSizeFits(int w, int h) {
+    return w >= 0 && h >= 0 && w <= (1 << 29) && h <= (1 << 29);
+}
 
 bool finishedVerticalPass(const CpuFormBlocks& blocks, int w, int h, cudaTextureObject_t source,
                           int R, float sigma, unsigned int passes, const FinishedRows& finished) {

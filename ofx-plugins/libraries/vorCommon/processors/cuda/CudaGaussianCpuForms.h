@@ -16,6 +16,9 @@ struct FinishedRows {
 bool finishedVerticalPass(const gpuRuntime::CpuFormBlocks& blocks, int w, int h,
                           cudaTextureObject_t source, int R, float sigma, unsigned int passes,
                           const FinishedRows& finished);
+// Whether the 2w x 2h pixels of an up step from w x h have a size that is an int.
+bool doubledSizeFits(int w, int h);
+
 // An up step from a w x h source, whose rows of 2w pixels cover the 2w x 2h image.
 bool finishedUpStep(const gpuRuntime::CpuFormBlocks& blocks, int w, int h,
                     cudaTextureObject_t source, const FinishedRows& finished);

@@ -4,6 +4,8 @@
 #include "MorvelaneModulesSettings.h"
 #include "gpuRuntime/cpuForm.h"
 #include "gpuRuntime/cudaRuntime.h"
+#include "vorCommon/processors/cuda/CudaGaussianKernels.cuh"
+#include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/LaunchGeometry.h"
 
 // The halation's per-pixel arithmetic, shared by its kernel and the kernel's CPU form.
@@ -95,5 +97,22 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     k_halationModule(int w, int h, cudaSurfaceObject_t surfaceA, cudaSurfaceObject_t surfaceB,
                      VOR::MorvelaneModulesSettings settings);
 
-// The native form of the CPU backend (CudaStageCpuForms.cpp).
+// The halation as the finish of its blur's last pass (CudaGaussianFinish.cuh), which hands it the
+// blur of each pixel: the linear frame's pixel from `linear`, the result to `target`, as
+// k_halationModule computes it.
+struct HalationFinish {
+    cudaSurfaceObject_t linear;
+    cudaSurfaceObject_t target;
+    VOR::HalationModuleSettings halation;
+
+    __device__ void operator()(float4 blurred, int x, int y) const {
+        writePixelClamped(halationPixel(readPixelClamped<float4>(linear, x, y), blurred,
+                                        halationTint(halation), halation),
+                          target, x, y);
+    }
+};
+
+// The native forms of the CPU backend (CudaStageCpuForms.cpp).
 MORVELANE_CPU_FORM(k_halationModule)
+MORVELANE_CPU_FORM(k_gaussianFilterVFinish<float4, HalationFinish>)
+MORVELANE_CPU_FORM(k_halfResUpFinish<float4, HalationFinish>)

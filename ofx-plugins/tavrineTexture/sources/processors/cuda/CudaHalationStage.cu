@@ -2,6 +2,7 @@
 
 #include "CudaColorTransforms.h"
 #include "CudaHalationPixel.cuh"
+#include "vorCommon/processors/cuda/CudaGaussianFinish.cuh"
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/CudaPixelLaunch.cuh"
 
@@ -28,12 +29,21 @@ void launchHalation(int width, int height, const CudaHelperStruct_TexSurf& linea
                                blurred.surfObj, settings);
 }
 
-// The glow is light spread in linear values: imageA gets the linear frame and imageB its blur,
-// then the kernel turns both into the result in ACEScct.
+// The glow is light spread in linear values: imageA gets the linear frame, and the last pass of
+// its blur turns each pixel and its blur into the result in ACEScct in imageB; a blur that cannot
+// end so leaves its blur in imageB for the halation kernel.
 void runHalationStage(CudaRenderContext& context, int width, int height,
                       const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
     launchLinearizationInto(width, height, *context.imageB, *context.imageA, stream);
-    context.halationFilter->apply(*context.imageA, *context.imageB);
+    CudaHelperStruct_GaussianFilter& filter = *context.halationFilter;
+    GaussianLastPass last{};
+    if (filter.blurUpToLastPass(*context.imageA, last)) {
+        launchGaussianLastPass(
+            filter, last,
+            HalationFinish{context.imageA->surfObj, context.imageB->surfObj, settings.halation});
+        return;
+    }
+    filter.apply(*context.imageA, *context.imageB);
     launchHalation(width, height, *context.imageA, *context.imageB, settings, stream);
 }
 

@@ -11,6 +11,7 @@
 #include "CudaLinearizationKernels.cuh"
 
 #include "gpuRuntime/cpu/formAccess.h"
+#include "vorCommon/processors/cuda/CudaGaussianCpuForms.h"
 
 #include <cstddef>
 #include <cstring>
@@ -29,9 +30,13 @@ struct RowScratch {
     // A row of each diffusion level's pixels at the frame's size.
     std::vector<float3> levelRows = std::vector<float3>(
         static_cast<std::size_t>(VOR::kDiffusionLevels) * gpuRuntime::kWidestPixelRect);
+    // A row of the pixels a finish reads beside the blur it is handed.
+    std::vector<float4> finishInputs = std::vector<float4>(2 * gpuRuntime::kWidestPixelRect);
 };
 thread_local std::vector<float4>& rowPixels = gpuRuntime::threadScratch<RowScratch>().rowPixels;
 thread_local std::vector<float3>& levelRows = gpuRuntime::threadScratch<RowScratch>().levelRows;
+thread_local std::vector<float4>& finishInputs =
+    gpuRuntime::threadScratch<RowScratch>().finishInputs;
 
 // The float4 pixels of a surface that holds every pixel read; the reads are counted as the
 // surface's traffic when the reader goes.
@@ -153,6 +158,36 @@ bool convertPixels(const CpuFormBlocks& blocks, int w, int h, cudaSurfaceObject_
     const PixelReader pixels(source);
     writeRows(blocks, w, h, *target, [&](int x, int y) { return convert(pixels(x, y)); });
     return true;
+}
+
+// The halation's finish over rows of its blur: the surfaces when each holds the pixels finished.
+struct HalationRows {
+    const SurfaceView* linear;
+    const SurfaceView* target;
+    VOR::HalationModuleSettings halation;
+    HalationTint tint;
+};
+
+void finishHalationRow(void* context, int x, int y, const float4* blurred, int count) {
+    const HalationRows& rows = *static_cast<const HalationRows*>(context);
+    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(float4);
+    float4* linear = gpuRuntime::atLeast(finishInputs, static_cast<std::size_t>(count));
+    std::memcpy(linear,
+                rows.linear->bytes + static_cast<std::size_t>(y) * rows.linear->rowBytes +
+                    static_cast<std::size_t>(x) * sizeof(float4),
+                bytes);
+    gpuRuntime::detail::countSurfaceRead(*rows.linear, bytes);
+    float4* results = gpuRuntime::atLeast(rowPixels, static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        results[i] = halationPixel(linear[i], blurred[i], rows.tint, rows.halation);
+    }
+    gpuRuntime::writeSurfaceSpan<float4>(*rows.target, x, y, results, count);
+}
+
+HalationRows halationRows(const HalationFinish& finish, int width, int height) {
+    return {gpuRuntime::surfaceHolding<float4>(finish.linear, width, height),
+            gpuRuntime::surfaceHolding<float4>(finish.target, width, height), finish.halation,
+            halationTint(finish.halation)};
 }
 
 } // namespace
@@ -299,6 +334,28 @@ bool gpuRuntime::CpuForm<k_halationModule>::run(
         return halationPixel(linear(x, y), blurred(x, y), tint, halation);
     });
     return true;
+}
+
+bool gpuRuntime::CpuForm<k_gaussianFilterVFinish<float4, HalationFinish>>::run(
+    const CpuFormBlocks& blocks,
+    const gpuRuntime::KernelArguments<k_gaussianFilterVFinish<float4, HalationFinish>>& args) {
+    const auto& [w, h, source, R, sigma, passes, finish] = args;
+    HalationRows rows = halationRows(finish, w, h);
+    return rows.linear != nullptr && rows.target != nullptr &&
+           finishedVerticalPass(blocks, w, h, source, R, sigma, passes,
+                                FinishedRows{finishHalationRow, &rows});
+}
+
+bool gpuRuntime::CpuForm<k_halfResUpFinish<float4, HalationFinish>>::run(
+    const CpuFormBlocks& blocks,
+    const gpuRuntime::KernelArguments<k_halfResUpFinish<float4, HalationFinish>>& args) {
+    const auto& [w, h, source, finish] = args;
+    if (!doubledSizeFits(w, h)) {
+        return false;
+    }
+    HalationRows rows = halationRows(finish, 2 * w, 2 * h);
+    return rows.linear != nullptr && rows.target != nullptr &&
+           finishedUpStep(blocks, w, h, source, FinishedRows{finishHalationRow, &rows});
 }
 
 bool gpuRuntime::CpuForm<k_linearization>::run(
