@@ -1,4 +1,5 @@
-// Native CPU forms of the look stages' per-pixel kernels: the diffusion's down-step, expansion and
+// Native CPU forms of the look stages' per-pixel kernels: the transforms that frame them
+// (CudaFrameTransforms.cuh), the diffusion's down-step, expansion and
 // combination (CudaDiffusionPixel.cuh), the spatial equalizer's combination (CudaFreqSepPixel.cuh),
 // the halation (CudaHalationPixel.cuh) and the conversions between ACEScct and linear values
 // (CudaLinearizationKernels.cuh). Rows of pixels in one go instead of one emulated thread per
@@ -6,6 +7,7 @@
 // bit for bit.
 
 #include "CudaDiffusionPixel.cuh"
+#include "CudaFrameTransforms.cuh"
 #include "CudaFreqSepPixel.cuh"
 #include "CudaHalationPixel.cuh"
 #include "CudaLinearizationKernels.cuh"
@@ -356,6 +358,36 @@ bool gpuRuntime::CpuForm<k_halfResUpFinish<float4, HalationFinish>>::run(
     HalationRows rows = halationRows(finish, 2 * w, 2 * h);
     return rows.linear != nullptr && rows.target != nullptr &&
            finishedUpStep(blocks, w, h, source, FinishedRows{finishHalationRow, &rows});
+}
+
+bool gpuRuntime::CpuForm<k_initModule>::run(const CpuFormBlocks& blocks,
+                                            const gpuRuntime::KernelArguments<k_initModule>& args) {
+    const auto& [w, h, src, outObject, settings, linearResult] = args;
+    const SurfaceView* out = gpuRuntime::surfaceHolding<float4>(outObject, w, h);
+    if (out == nullptr) {
+        return false;
+    }
+    writeRows(blocks, w, h, *out,
+              [&](int x, int y) { return workingPixel(src, x, y, w, h, settings, linearResult); });
+    return true;
+}
+
+bool gpuRuntime::CpuForm<k_outModule>::run(const CpuFormBlocks& blocks,
+                                           const gpuRuntime::KernelArguments<k_outModule>& args) {
+    const auto& [w, h, workObject, src, dst, settings] = args;
+    const SurfaceView* work = gpuRuntime::surfaceHolding<float4>(workObject, w, h);
+    if (work == nullptr) {
+        return false;
+    }
+    const PixelReader workPixel(work);
+    gpuRuntime::forEachPixelRect(blocks, w, h, [&](const PixelRect& rect) {
+        for (int y = rect.y0; y < rect.y1; ++y) {
+            for (int x = rect.x0; x < rect.x1; ++x) {
+                dst.at(x, y) = outputPixel(workPixel, src, x, y, w, h, settings);
+            }
+        }
+    });
+    return true;
 }
 
 bool gpuRuntime::CpuForm<k_linearization>::run(

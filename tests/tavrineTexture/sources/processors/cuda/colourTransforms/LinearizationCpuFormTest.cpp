@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -53,5 +56,33 @@ INSTANTIATE_TEST_SUITE_P(HostileSizes, ConversionCpuForms,
                          ::testing::Values(ConversionCase{1, 1}, ConversionCase{1, 37},
                                            ConversionCase{37, 1}, ConversionCase{3, 7},
                                            ConversionCase{33, 33}, ConversionCase{1030, 5}));
+
+// The transforms that frame the look, colour-managed or not and with a region of interest whose
+// bands are shown or not, on sources and working images full of specials and on finite ones.
+TEST_P(ConversionCpuForms, FramingTransformsMatchTheEmulatedKernelsBitForBit) {
+    const ConversionCase& c = GetParam();
+    const VOR::MorvelaneModulesSettings looks[] = {
+        VOR::MorvelaneModulesSettings(), colourManaged(3, true), colourManaged(7, false),
+        regionOfInterest(2.0f, 1.2f, 0.1f, 0.0f, true),
+        regionOfInterest(1.0f, 0.8f, -0.2f, 0.3f, false)};
+    for (bool specials : {false, true}) {
+        const HostImage source = patternImage(c.width, c.height, 4, 63, specials);
+        const HostImage working = patternImage(c.width, c.height, 4, 65, specials);
+        for (std::size_t look = 0; look < std::size(looks); ++look) {
+            SCOPED_TRACE("look " + std::to_string(look) + (specials ? ", specials" : ""));
+            const auto transformsWith = [&](bool cpuForms) {
+                const gpuRuntime::ScopedCpuForms forms(cpuForms);
+                return std::vector<HostImage>{runInitModule(source, looks[look]),
+                                              runInitModuleLinear(source, looks[look]),
+                                              runOutModule(working, source, looks[look])};
+            };
+            const std::vector<HostImage> native = transformsWith(true);
+            const std::vector<HostImage> emulated = transformsWith(false);
+            for (std::size_t run = 0; run < native.size(); ++run) {
+                EXPECT_TRUE(identicalBitsAnyNan(native[run], emulated[run])) << "run " << run;
+            }
+        }
+    }
+}
 
 } // namespace
