@@ -149,6 +149,12 @@ void launchGrainShuffleLayers(const GrainLayerTables& tables, const GrainImageRe
                                grainImage.surfObj);
 }
 
+void launchGrainEdges(int width, int height, const CudaHelperStruct_TexSurf& image,
+                      const CudaHelperStruct_TexSurf& edgeMask, cudaStream_t stream) {
+    MORVELANE_LAUNCH_PER_PIXEL(k_grainModule_Edges, stream, width, height, image.surfObj,
+                               edgeMask.surfObj);
+}
+
 void launchGrainExec(int width, int height, const CudaHelperStruct_TexSurf& image,
                      const CudaHelperStruct_TexSurf& edgeMask,
                      const CudaHelperStruct_TexSurf& grainImage1, const GrainImageReads& reads1,
@@ -161,8 +167,7 @@ void launchGrainExec(int width, int height, const CudaHelperStruct_TexSurf& imag
 
 void runGrainStage(CudaRenderContext& context, int width, int height,
                    const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
-    MORVELANE_LAUNCH_PER_PIXEL(k_grainModule_Edges, stream, width, height, context.imageB->surfObj,
-                               context.edgeMask->surfObj);
+    launchGrainEdges(width, height, *context.imageB, *context.edgeMask, stream);
     context.edgeFilter->apply(*context.edgeMask);
 
     const GrainRandoms randoms = drawGrainRandoms(context, grainSeedWord(settings.grain));
