@@ -17,6 +17,7 @@
 namespace {
 
 using gpuRuntime::CpuFormBlocks;
+using gpuRuntime::Floats4;
 using gpuRuntime::PixelRect;
 using gpuRuntime::SurfaceView;
 
@@ -41,6 +42,7 @@ struct GrainScratch {
         luma.reserve((widest + 2) * (kPixelBlockEdge + 2));
         columnTaps.reserve(2 * widest * kTaps);
         columnCentres.reserve(2 * widest);
+        grainRows.reserve(2 * widest);
     }
 
     std::vector<float4> pixels;
@@ -54,6 +56,8 @@ struct GrainScratch {
     // The two grain images' Lanczos weights and tap centres of a rectangle's columns.
     std::vector<float> columnTaps;
     std::vector<int> columnCentres;
+    // A row of each grain image's pixels as the frame's pixels take them.
+    std::vector<float4> grainRows;
 };
 
 thread_local GrainScratch& scratch = gpuRuntime::threadScratch<GrainScratch>();
@@ -114,6 +118,60 @@ private:
     int lastRow_ = 0;
     mutable std::size_t reads_ = 0;
 };
+
+// Frame pixels resampled together: each keeps its own sums, and their chains of additions
+// overlap.
+constexpr int kLockstep = 4;
+
+// lanczosGrainSum of `count` neighbouring pixels of a frame row, kLockstep of them interleaved:
+// each pixel's taps in the kernel's order, zero weights left out, then its normalisation.
+// columnTaps holds kTaps weights per pixel, columnCentres a tap centre per pixel.
+void resampleRow(const ClampedPixels& image, const float* columnTaps, const int* columnCentres,
+                 const float* rowTaps, int rowCentre, int count, float4* out) {
+    constexpr int lobes = lanczosDetail::kLobes;
+    const unsigned char* rows[kTaps];
+    for (int j = 0; j < kTaps; ++j) {
+        rows[j] = image.row(rowCentre + j - lobes);
+    }
+    std::size_t reads = 0;
+    for (int first = 0; first < count; first += kLockstep) {
+        // Past the row's end the last pixel is repeated, and its repeats are dropped.
+        const int pixels = std::min(kLockstep, count - first);
+        const float* taps[kLockstep];
+        long long columns[kLockstep][kTaps];
+        Floats4 sum[kLockstep];
+        float weightSum[kLockstep];
+        for (int p = 0; p < kLockstep; ++p) {
+            const int pixel = first + std::min(p, pixels - 1);
+            taps[p] = columnTaps + static_cast<std::size_t>(pixel) * kTaps;
+            for (int i = 0; i < kTaps; ++i) {
+                columns[p][i] = image.column(columnCentres[pixel] + i - lobes);
+            }
+            sum[p] = Floats4{0.0f, 0.0f, 0.0f, 0.0f};
+            weightSum[p] = 0.0f;
+        }
+        for (int j = 0; j < kTaps; ++j) {
+            const float rowWeight = rowTaps[j];
+            const unsigned char* row = rows[j];
+            for (int i = 0; i < kTaps; ++i) {
+                for (int p = 0; p < kLockstep; ++p) {
+                    const float weight = rowWeight * taps[p][i];
+                    if (weight == 0.0f) {
+                        continue;
+                    }
+                    sum[p] = sum[p] + weight * gpuRuntime::loadFloats4(row + columns[p][i]);
+                    weightSum[p] += weight;
+                    reads += p < pixels ? 1 : 0;
+                }
+            }
+        }
+        for (int p = 0; p < pixels; ++p) {
+            const Floats4 result = sum[p] * __fdividef(1.0f, weightSum[p]);
+            std::memcpy(&out[first + p], &result, sizeof result);
+        }
+    }
+    image.countReads(reads);
+}
 
 // How far a layer's softening reaches: the kernels' taps stop at the radius limit.
 int layerReach(int radius) {
@@ -293,13 +351,15 @@ bool gpuRuntime::CpuForm<k_grainModule_Exec>::run(
     if (image == nullptr || edgeMask == nullptr) {
         return false;
     }
+    const VOR::GrainModuleSettings& grain = settings.grain;
+    const bool grainShown = !grainShowsEdgesAlone(grain);
     // The two grain images: resampled through the taps, or read at the frame pixel, which traps
     // off the image.
     const VOR::GrainImageReads* reads[2] = {&reads1, &reads2};
     const cudaSurfaceObject_t grainObjects[2] = {grainImage1, grainImage2};
-    bool taps[2];
+    bool taps[2] = {false, false};
     ClampedPixels grains[2];
-    for (int g = 0; g < 2; ++g) {
+    for (int g = 0; g < 2 && grainShown; ++g) {
         taps[g] = grainDetail::resamplesWithTaps(reads[g]->columns.scale);
         const SurfaceView* view =
             taps[g] ? ClampedPixels::readable(grainObjects[g])
@@ -310,7 +370,6 @@ bool gpuRuntime::CpuForm<k_grainModule_Exec>::run(
         grains[g].reset(view);
     }
     const ClampedPixels frame(image);
-    const VOR::GrainModuleSettings& grain = settings.grain;
     gpuRuntime::forEachPixelRect(blocks, width, height, [&](const PixelRect& rect) {
         const int count = rect.x1 - rect.x0;
         const std::size_t columnTapCount = static_cast<std::size_t>(count) * kTaps;
@@ -329,40 +388,40 @@ bool gpuRuntime::CpuForm<k_grainModule_Exec>::run(
                     grainDetail::grainTapCentre(rect.x0 + i, axis.scale, axis.grainSize);
             }
         }
+        float4* grainRows =
+            gpuRuntime::atLeast(scratch.grainRows, 2 * static_cast<std::size_t>(count));
         float4* pixels = gpuRuntime::atLeast(scratch.pixels, static_cast<std::size_t>(count));
         const std::size_t firstByte = static_cast<std::size_t>(rect.x0) * sizeof(float4);
         for (int y = rect.y0; y < rect.y1; ++y) {
-            float rowTaps[2][kTaps];
-            int rowCentres[2];
-            for (int g = 0; g < 2; ++g) {
-                if (taps[g]) {
-                    // Each grain image resamples by its columns' scale along both axes.
-                    const float scale = reads[g]->columns.scale;
-                    const int size = reads[g]->rows.grainSize;
-                    lanczosDetail::tapWeights(y, scale, size, rowTaps[g]);
-                    rowCentres[g] = grainDetail::grainTapCentre(y, scale, size);
+            for (int g = 0; g < 2 && grainShown; ++g) {
+                float4* resampled = grainRows + g * count;
+                if (!taps[g]) {
+                    for (int i = 0; i < count; ++i) {
+                        resampled[i] = grains[g](rect.x0 + i, y);
+                    }
+                    continue;
                 }
+                // Each grain image resamples by its columns' scale along both axes.
+                const float scale = reads[g]->columns.scale;
+                const int size = reads[g]->rows.grainSize;
+                float rowTaps[kTaps];
+                lanczosDetail::tapWeights(y, scale, size, rowTaps);
+                resampleRow(grains[g], columnTaps + g * columnTapCount, columnCentres + g * count,
+                            rowTaps, grainDetail::grainTapCentre(y, scale, size), count, resampled);
             }
             const unsigned char* codes = frame.row(y) + firstByte;
             const unsigned char* edges = edgeMask->bytes +
                                          static_cast<std::size_t>(y) * edgeMask->rowBytes +
                                          static_cast<std::size_t>(rect.x0) * sizeof(float);
             for (int i = 0; i < count; ++i) {
-                const int x = rect.x0 + i;
                 const auto grainOf = [&](int grainImage) {
-                    const int g = grainImage - 1;
-                    const ClampedPixels& pixelAt = grains[g];
-                    if (!taps[g]) {
-                        return pixelAt(x, y);
-                    }
-                    return lanczosGrainSum(columnTaps + g * columnTapCount + i * kTaps, rowTaps[g],
-                                           columnCentres[g * count + i], rowCentres[g], pixelAt);
+                    return grainRows[(grainImage - 1) * count + i];
                 };
                 float edge;
                 std::memcpy(&edge, edges + static_cast<std::size_t>(i) * sizeof(float),
                             sizeof edge);
                 pixels[i] =
-                    grainedPixel(x, y, width, height,
+                    grainedPixel(rect.x0 + i, y, width, height,
                                  loadPixel(codes + static_cast<std::size_t>(i) * sizeof(float4)),
                                  edge, grainOf, grain);
             }

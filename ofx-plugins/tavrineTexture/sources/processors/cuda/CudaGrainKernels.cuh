@@ -130,7 +130,7 @@ __device__ __forceinline__ float4 grainedPixel(int x, int y, int width, int heig
     const float3 base = grainBaseColor(x, y, width, height, acescctToLin(rgbOf(pixel)), grain);
     const float luma = lumaRec709(base);
     const float edgeFactor = grainEdgeFactor(edge, grain.edgeBlend);
-    if (grain.visuEnabled && grain.visualizeOptions == kGrainVisuEdgeGradient) {
+    if (grainShowsEdgesAlone(grain)) {
         const float shade = kGrainVisuEdgeGrey * edgeFactor;
         return make_float4(shade, shade, shade, pixel.w);
     }

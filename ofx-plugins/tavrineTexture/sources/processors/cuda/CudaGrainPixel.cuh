@@ -230,6 +230,11 @@ enum GrainVisualization {
     kGrainVisuEdgeGradient = 3,
 };
 
+// Whether the display shows the edge factor alone, without the grain.
+__device__ __forceinline__ bool grainShowsEdgesAlone(const VOR::GrainModuleSettings& grain) {
+    return grain.visuEnabled && grain.visualizeOptions == kGrainVisuEdgeGradient;
+}
+
 // ACEScct mid grey of the gradient and of the solid colour's lightness.
 constexpr float kGrainVisuMidGrey = 0.414f;
 constexpr float kGrainVisuChroma = 22.0f;
