@@ -353,6 +353,7 @@ bool gpuRuntime::CpuForm<k_grainModule_Exec>::run(
     }
     const VOR::GrainModuleSettings& grain = settings.grain;
     const bool grainShown = !grainShowsEdgesAlone(grain);
+    const GrainColorVertices vertices = curatedGrainVertices(grain);
     // The two grain images: resampled through the taps, or read at the frame pixel, which traps
     // off the image.
     const VOR::GrainImageReads* reads[2] = {&reads1, &reads2};
@@ -423,7 +424,7 @@ bool gpuRuntime::CpuForm<k_grainModule_Exec>::run(
                 pixels[i] =
                     grainedPixel(rect.x0 + i, y, width, height,
                                  loadPixel(codes + static_cast<std::size_t>(i) * sizeof(float4)),
-                                 edge, grainOf, grain);
+                                 edge, grainOf, vertices, grain);
             }
             frame.countReads(static_cast<std::size_t>(count));
             gpuRuntime::detail::countSurfaceRead(*edgeMask,

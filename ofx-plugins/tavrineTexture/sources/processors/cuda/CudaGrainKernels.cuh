@@ -122,10 +122,12 @@ __device__ __forceinline__ float grainEdgeLuma(float4 code) {
 
 // Pixel (x, y) of a width x height frame with its grain added, in ACEScct with alpha 1, or the
 // visualisation on display: pixel is the working image's in ACEScct, edge the edge mask's, and
-// grainOf(1) and grainOf(2) the resampled regular and low-light grain, asked for only when shown.
+// grainOf(1) and grainOf(2) the resampled regular and low-light grain, asked for only when shown,
+// and vertices the grain's curatedGrainVertices.
 template <class Grain>
 __device__ __forceinline__ float4 grainedPixel(int x, int y, int width, int height, float4 pixel,
                                                float edge, const Grain& grainOf,
+                                               const GrainColorVertices& vertices,
                                                const VOR::GrainModuleSettings& grain) {
     const float3 base = grainBaseColor(x, y, width, height, acescctToLin(rgbOf(pixel)), grain);
     const float luma = lumaRec709(base);
@@ -143,7 +145,8 @@ __device__ __forceinline__ float4 grainedPixel(int x, int y, int width, int heig
     const float3 sized =
         grainDetail::mixed(grainDetail::scaled(large, amount), grainDetail::scaled(regular, amount),
                            grainSizeBlend(luma, grain.separationPivot));
-    const float3 grainCode = saturatedGrain(curatedGrainColor(sized, grain), grain.globalSat);
+    const float3 grainCode =
+        saturatedGrain(curatedGrainColor(sized, vertices, grain.curatedBlend), grain.globalSat);
     const float3 baseCode = linToAcescct(base);
     return make_float4(baseCode.x + grainCode.x, baseCode.y + grainCode.y, baseCode.z + grainCode.z,
                        1.0f);

@@ -107,7 +107,8 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
                                : resampledGrain(grainImage2, reads2, x, y);
     };
     writePixel(grainedPixel(x, y, width, height, readPixel<float4>(image, x, y),
-                            readPixel<float>(edgeMask, x, y), grainOf, settings.grain),
+                            readPixel<float>(edgeMask, x, y), grainOf,
+                            curatedGrainVertices(settings.grain), settings.grain),
                image, x, y);
 }
 
