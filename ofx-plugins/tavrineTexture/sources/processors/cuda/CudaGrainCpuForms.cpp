@@ -1,8 +1,9 @@
 // Native CPU forms of the grain kernels (CudaGrainKernels.cuh). Rows of pixels in one go instead
-// of one emulated thread per pixel, each pixel through the kernels' own per-pixel functions, so
-// the results are the kernels' bit for bit. What neighbouring pixels share is worked out once: the
-// noise of a field row's columns for the softening's taps, the luma of a pixel for the gradients
-// around it, and the Lanczos weights of a frame column or row for the grain images' taps.
+// of one emulated thread per pixel, each pixel with the kernel's arithmetic in the kernel's order,
+// mostly through the kernels' own per-pixel functions, so the results are the kernels' bit for
+// bit. What neighbouring pixels share is worked out once: the noise of a field row's columns for
+// the softening's taps, the luma of a pixel for the gradients around it, the Lanczos weights of a
+// frame column or row for the grain images' taps, and the colour mix's vertices for the frame.
 
 #include "CudaGrainKernels.cuh"
 
@@ -37,6 +38,7 @@ struct GrainScratch {
     GrainScratch() {
         const std::size_t widest = gpuRuntime::kWidestPixelRect;
         pixels.reserve(widest);
+        edges.reserve(widest);
         sources.reserve(widest);
         noise.reserve(3 * static_cast<std::size_t>(noiseSpanLimit(gpuRuntime::kWidestPixelRect)));
         luma.reserve((widest + 2) * (kPixelBlockEdge + 2));
