@@ -193,23 +193,38 @@ constexpr float kHspWeightCyan = 0.701f;
 constexpr float kHspWeightMagenta = 0.413f;
 constexpr float kHspWeightYellow = 0.886f;
 
-// The grain as a point of the tetrahedral colour mix, whose six vertices are the HSP primaries and
-// secondaries moved by the curated hues and saturations; hue sums stay unwrapped.
-__device__ __forceinline__ float3 curatedGrainColor(float3 grain,
-                                                    const VOR::GrainModuleSettings& settings) {
-    const float3 red = hspToRgb(1.0f + settings.tetraHueR, settings.tetraSatR, sqrtf(kHspWeightR));
-    const float3 green =
-        hspToRgb(1.0f / 3.0f + settings.tetraHueG, settings.tetraSatG, sqrtf(kHspWeightG));
-    const float3 blue =
-        hspToRgb(2.0f / 3.0f + settings.tetraHueB, settings.tetraSatB, sqrtf(kHspWeightB));
-    const float3 cyan =
-        hspToRgb(0.5f + settings.tetraHueC, settings.tetraSatC, sqrtf(kHspWeightCyan));
-    const float3 magenta =
+// The six vertices of the grain's tetrahedral colour mix: the HSP primaries and secondaries moved
+// by the curated hues and saturations; hue sums stay unwrapped. The same for every pixel of a
+// frame.
+struct GrainColorVertices {
+    float3 red;
+    float3 green;
+    float3 blue;
+    float3 cyan;
+    float3 magenta;
+    float3 yellow;
+};
+
+__device__ __forceinline__ GrainColorVertices
+curatedGrainVertices(const VOR::GrainModuleSettings& settings) {
+    GrainColorVertices v;
+    v.red = hspToRgb(1.0f + settings.tetraHueR, settings.tetraSatR, sqrtf(kHspWeightR));
+    v.green = hspToRgb(1.0f / 3.0f + settings.tetraHueG, settings.tetraSatG, sqrtf(kHspWeightG));
+    v.blue = hspToRgb(2.0f / 3.0f + settings.tetraHueB, settings.tetraSatB, sqrtf(kHspWeightB));
+    v.cyan = hspToRgb(0.5f + settings.tetraHueC, settings.tetraSatC, sqrtf(kHspWeightCyan));
+    v.magenta =
         hspToRgb(5.0f / 6.0f + settings.tetraHueM, settings.tetraSatM, sqrtf(kHspWeightMagenta));
-    const float3 yellow =
+    v.yellow =
         hspToRgb(1.0f / 6.0f + settings.tetraHueY, settings.tetraSatY, sqrtf(kHspWeightYellow));
-    const float3 mix = tetrahedralInterp(grain, red, green, blue, cyan, magenta, yellow);
-    return grainDetail::mixed(grain, mix, settings.curatedBlend);
+    return v;
+}
+
+// The grain as a point of the tetrahedral colour mix, blended in by `curatedBlend`.
+__device__ __forceinline__ float3 curatedGrainColor(float3 grain, const GrainColorVertices& v,
+                                                    float curatedBlend) {
+    const float3 mix =
+        tetrahedralInterp(grain, v.red, v.green, v.blue, v.cyan, v.magenta, v.yellow);
+    return grainDetail::mixed(grain, mix, curatedBlend);
 }
 
 // The grain taken as ACEScct code values, its a* and b* scaled by `saturation`, back in ACEScct.
@@ -229,6 +244,11 @@ enum GrainVisualization {
     kGrainVisuSolidColor = 2,
     kGrainVisuEdgeGradient = 3,
 };
+
+// Whether the display shows the edge factor alone, without the grain.
+__device__ __forceinline__ bool grainShowsEdgesAlone(const VOR::GrainModuleSettings& grain) {
+    return grain.visuEnabled && grain.visualizeOptions == kGrainVisuEdgeGradient;
+}
 
 // ACEScct mid grey of the gradient and of the solid colour's lightness.
 constexpr float kGrainVisuMidGrey = 0.414f;

@@ -40,6 +40,10 @@ void launchGrainShuffleLayers(const GrainLayerTables& tables, const GrainImageRe
                               const CudaHelperStruct_TexSurf& rowImage,
                               const CudaHelperStruct_TexSurf& grainImage, cudaStream_t stream);
 
+// The edge mask (one-channel) of the working image (four-channel, ACEScct), before its blur.
+void launchGrainEdges(int width, int height, const CudaHelperStruct_TexSurf& image,
+                      const CudaHelperStruct_TexSurf& edgeMask, cudaStream_t stream);
+
 // The working image is ACEScct on entry and on return. The grain images are resampled
 // here, each by the scale of its reads.
 void launchGrainExec(int width, int height, const CudaHelperStruct_TexSurf& image,

@@ -1,0 +1,438 @@
+// Native CPU forms of the grain kernels (CudaGrainKernels.cuh). Rows of pixels in one go instead
+// of one emulated thread per pixel, each pixel with the kernel's arithmetic in the kernel's order,
+// mostly through the kernels' own per-pixel functions, so the results are the kernels' bit for
+// bit. What neighbouring pixels share is worked out once: the noise of a field row's columns for
+// the softening's taps, the luma of a pixel for the gradients around it, the Lanczos weights of a
+// frame column or row for the grain images' taps, and the colour mix's vertices for the frame.
+
+#include "CudaGrainKernels.cuh"
+
+#include "gpuRuntime/cpu/formAccess.h"
+#include "vorCommon/processors/cuda/CudaSpatialFilterKernels.cuh"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using gpuRuntime::CpuFormBlocks;
+using gpuRuntime::Floats4;
+using gpuRuntime::PixelRect;
+using gpuRuntime::SurfaceView;
+
+constexpr int kTaps = lanczosDetail::kTaps;
+constexpr int kLayerReach = VOR::kGrainLayerRadiusLimit;
+// A row's noise is made for a span of field columns at most this many times a rectangle's width;
+// a sparser reading of the field makes each pixel's noise where it reads it, as the kernel does.
+constexpr int kNoiseSpanPerColumn = 4;
+
+int noiseSpanLimit(int columns) {
+    return kNoiseSpanPerColumn * columns + 2 * kLayerReach + 1;
+}
+
+// What one CPU thread reuses from launch to launch. It is made at the thread's first form at the
+// size a rectangle needs, so that the frames after the first allocate nothing.
+struct GrainScratch {
+    GrainScratch() {
+        const std::size_t widest = gpuRuntime::kWidestPixelRect;
+        pixels.reserve(widest);
+        edges.reserve(widest);
+        sources.reserve(widest);
+        noise.reserve(3 * static_cast<std::size_t>(noiseSpanLimit(gpuRuntime::kWidestPixelRect)));
+        luma.reserve((widest + 2) * (kPixelBlockEdge + 2));
+        columnTaps.reserve(2 * widest * kTaps);
+        columnCentres.reserve(2 * widest);
+        grainRows.reserve(2 * widest);
+    }
+
+    std::vector<float4> pixels;
+    std::vector<float> edges;
+    // The field column each kept column of a rectangle stands for.
+    std::vector<int> sources;
+    // A row's noise of the three layers over the columns their softening reads.
+    std::vector<float> noise;
+    // The luma of a rectangle and a ring of one pixel around it.
+    std::vector<float> luma;
+    // The two grain images' Lanczos weights and tap centres of a rectangle's columns.
+    std::vector<float> columnTaps;
+    std::vector<int> columnCentres;
+    // A row of each grain image's pixels as the frame's pixels take them.
+    std::vector<float4> grainRows;
+};
+
+thread_local GrainScratch& scratch = gpuRuntime::threadScratch<GrainScratch>();
+
+float4 loadPixel(const unsigned char* from) {
+    float4 pixel;
+    std::memcpy(&pixel, from, sizeof pixel);
+    return pixel;
+}
+
+// The float4 pixels of a surface read with the address clamped to its edge, as surf2Dread's
+// clamp mode finds them: the byte column within [0, rowBytes - 16], the row within
+// [0, height - 1]. Reads are counted as the surface's traffic when the reader goes.
+class ClampedPixels {
+public:
+    // Null when the surface is unknown or holds no whole pixel, whose reads fault.
+    static const SurfaceView* readable(cudaSurfaceObject_t surface) {
+        const SurfaceView* view = gpuRuntime::bridge::resolveSurface(surface);
+        if (view == nullptr || view->rowBytes < sizeof(float4) || view->height < 1) {
+            return nullptr;
+        }
+        return view;
+    }
+
+    ClampedPixels() = default;
+    explicit ClampedPixels(const SurfaceView* view) { reset(view); }
+    ClampedPixels(const ClampedPixels&) = delete;
+    ClampedPixels& operator=(const ClampedPixels&) = delete;
+    ~ClampedPixels() {
+        if (view_ != nullptr) {
+            gpuRuntime::detail::countSurfaceRead(*view_, reads_ * sizeof(float4));
+        }
+    }
+
+    void reset(const SurfaceView* view) {
+        view_ = view;
+        lastByte_ = static_cast<long long>(view->rowBytes) - static_cast<long long>(sizeof(float4));
+        lastRow_ = view->height - 1;
+    }
+
+    const unsigned char* row(int y) const {
+        const int clamped = y < 0 ? 0 : (y > lastRow_ ? lastRow_ : y);
+        return view_->bytes + static_cast<std::size_t>(clamped) * view_->rowBytes;
+    }
+    long long column(int x) const {
+        const long long byte = static_cast<long long>(sizeof(float4)) * x;
+        return byte < 0 ? 0 : (byte > lastByte_ ? lastByte_ : byte);
+    }
+    float4 operator()(int x, int y) const {
+        ++reads_;
+        return loadPixel(row(y) + column(x));
+    }
+    void countReads(std::size_t reads) const { reads_ += reads; }
+
+private:
+    const SurfaceView* view_ = nullptr;
+    long long lastByte_ = 0;
+    int lastRow_ = 0;
+    mutable std::size_t reads_ = 0;
+};
+
+// Frame pixels resampled together: each keeps its own sums, and their chains of additions
+// overlap.
+constexpr int kLockstep = 4;
+
+// lanczosGrainSum of `count` neighbouring pixels of a frame row, kLockstep of them interleaved:
+// each pixel's taps in the kernel's order, zero weights left out, then its normalisation.
+// columnTaps holds kTaps weights per pixel, columnCentres a tap centre per pixel.
+void resampleRow(const ClampedPixels& image, const float* columnTaps, const int* columnCentres,
+                 const float* rowTaps, int rowCentre, int count, float4* out) {
+    constexpr int lobes = lanczosDetail::kLobes;
+    const unsigned char* rows[kTaps];
+    for (int j = 0; j < kTaps; ++j) {
+        rows[j] = image.row(rowCentre + j - lobes);
+    }
+    std::size_t reads = 0;
+    for (int first = 0; first < count; first += kLockstep) {
+        // Past the row's end the last pixel is repeated, and its repeats are dropped.
+        const int pixels = std::min(kLockstep, count - first);
+        const float* taps[kLockstep];
+        long long columns[kLockstep][kTaps];
+        Floats4 sum[kLockstep];
+        float weightSum[kLockstep];
+        for (int p = 0; p < kLockstep; ++p) {
+            const int pixel = first + std::min(p, pixels - 1);
+            taps[p] = columnTaps + static_cast<std::size_t>(pixel) * kTaps;
+            for (int i = 0; i < kTaps; ++i) {
+                columns[p][i] = image.column(columnCentres[pixel] + i - lobes);
+            }
+            sum[p] = Floats4{0.0f, 0.0f, 0.0f, 0.0f};
+            weightSum[p] = 0.0f;
+        }
+        for (int j = 0; j < kTaps; ++j) {
+            const float rowWeight = rowTaps[j];
+            const unsigned char* row = rows[j];
+            for (int i = 0; i < kTaps; ++i) {
+                for (int p = 0; p < kLockstep; ++p) {
+                    const float weight = rowWeight * taps[p][i];
+                    if (weight == 0.0f) {
+                        continue;
+                    }
+                    sum[p] = sum[p] + weight * gpuRuntime::loadFloats4(row + columns[p][i]);
+                    weightSum[p] += weight;
+                    reads += p < pixels ? 1 : 0;
+                }
+            }
+        }
+        for (int p = 0; p < pixels; ++p) {
+            const Floats4 result = sum[p] * __fdividef(1.0f, weightSum[p]);
+            std::memcpy(&out[first + p], &result, sizeof result);
+        }
+    }
+    image.countReads(reads);
+}
+
+// How far a layer's softening reaches: the kernels' taps stop at the radius limit.
+int layerReach(int radius) {
+    return std::clamp(radius, 0, kLayerReach);
+}
+
+} // namespace
+
+bool gpuRuntime::CpuForm<k_grainModule_Init>::run(
+    const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_grainModule_Init>& args) {
+    const auto& [width, height, randoms, tables, columns, channel, rowImageObject] = args;
+    const SurfaceView* rowImage = gpuRuntime::surfaceHolding<float4>(rowImageObject, width, height);
+    if (rowImage == nullptr) {
+        return false;
+    }
+    const int fieldWidth = columns.grainSize;
+    gpuRuntime::forEachPixelRect(blocks, width, height, [&](const PixelRect& rect) {
+        const int count = rect.x1 - rect.x0;
+        int* sources = gpuRuntime::atLeast(scratch.sources, static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            sources[i] = grainDetail::grainSourceLine(rect.x0 + i, columns);
+        }
+        const auto [fewest, most] = std::minmax_element(sources, sources + count);
+        // The columns each layer's noise is made for: lowest[layer] ... lowest[layer] + span - 1.
+        long long lowest[3];
+        long long span[3];
+        bool spanned = true;
+        for (int layer = 0; layer < 3; ++layer) {
+            const int reach = layerReach(tables.radius[layer]);
+            lowest[layer] = static_cast<long long>(*fewest) - reach;
+            span[layer] = static_cast<long long>(*most) + reach - lowest[layer] + 1;
+            spanned = spanned && span[layer] <= noiseSpanLimit(count);
+        }
+        float* noise = gpuRuntime::atLeast(
+            scratch.noise,
+            spanned ? static_cast<std::size_t>(span[0] + span[1] + span[2]) : std::size_t{0});
+        float4* pixels = gpuRuntime::atLeast(scratch.pixels, static_cast<std::size_t>(count));
+        for (int y = rect.y0; y < rect.y1; ++y) {
+            float* layerNoise[3];
+            if (spanned) {
+                float* next = noise;
+                for (int layer = 0; layer < 3; ++layer) {
+                    const int first = grainNoiseUniform(layer, channel);
+                    layerNoise[layer] = next;
+                    for (long long c = 0; c < span[layer]; ++c) {
+                        next[c] = grainDetail::fieldNoise(
+                            randoms, first, static_cast<int>(lowest[layer] + c), y, fieldWidth);
+                    }
+                    next += span[layer];
+                }
+            }
+            for (int i = 0; i < count; ++i) {
+                float softened[3];
+                for (int layer = 0; layer < 3; ++layer) {
+                    const float* weights = tables.weights[layer];
+                    const int radius = tables.radius[layer];
+                    if (spanned) {
+                        const float* row = layerNoise[layer];
+                        const long long origin = lowest[layer];
+                        const auto noiseAt = [row, origin](int column) {
+                            return row[column - origin];
+                        };
+                        softened[layer] =
+                            noiseSoftenedAlongRow(noiseAt, weights, radius, sources[i]);
+                    } else {
+                        const int first = grainNoiseUniform(layer, channel);
+                        const auto noiseAt = [&](int column) {
+                            return grainDetail::fieldNoise(randoms, first, column, y, fieldWidth);
+                        };
+                        softened[layer] =
+                            noiseSoftenedAlongRow(noiseAt, weights, radius, sources[i]);
+                    }
+                }
+                pixels[i] = make_float4(softened[0], softened[1], softened[2], 1.0f);
+            }
+            gpuRuntime::writeSurfaceSpan<float4>(*rowImage, rect.x0, y, pixels, count);
+        }
+    });
+    return true;
+}
+
+bool gpuRuntime::CpuForm<k_grainModule_ShuffleLayers>::run(
+    const CpuFormBlocks& blocks,
+    const gpuRuntime::KernelArguments<k_grainModule_ShuffleLayers>& args) {
+    const auto& [width, height, tables, rows, rowImageObject, grainImageObject] = args;
+    const SurfaceView* grainImage =
+        gpuRuntime::surfaceHolding<float4>(grainImageObject, width, height);
+    if (grainImage == nullptr || width < 1 || height < 1) {
+        return false;
+    }
+    // The centre reads trap: the row image must hold every source line at the kept columns.
+    int firstSource = grainDetail::grainSourceLine(0, rows);
+    int lastSource = firstSource;
+    for (int y = 1; y < height; ++y) {
+        const int source = grainDetail::grainSourceLine(y, rows);
+        firstSource = std::min(firstSource, source);
+        lastSource = std::max(lastSource, source);
+    }
+    const SurfaceView* rowImage =
+        firstSource < 0 ? nullptr
+                        : gpuRuntime::surfaceHolding<float4>(rowImageObject, width, lastSource + 1);
+    if (rowImage == nullptr) {
+        return false;
+    }
+    const ClampedPixels rowPixels(rowImage);
+    const int reach =
+        layerReach(std::max(tables.radius[0], std::max(tables.radius[1], tables.radius[2])));
+    gpuRuntime::forEachPixelRect(blocks, width, height, [&](const PixelRect& rect) {
+        const int count = rect.x1 - rect.x0;
+        float4* pixels = gpuRuntime::atLeast(scratch.pixels, static_cast<std::size_t>(count));
+        const std::size_t firstByte = static_cast<std::size_t>(rect.x0) * sizeof(float4);
+        for (int y = rect.y0; y < rect.y1; ++y) {
+            const int source = grainDetail::grainSourceLine(y, rows);
+            const unsigned char* centreRow = rowPixels.row(source) + firstByte;
+            for (int i = 0; i < count; ++i) {
+                const std::size_t byte = firstByte + static_cast<std::size_t>(i) * sizeof(float4);
+                const auto lineAt = [&](int line) { return loadPixel(rowPixels.row(line) + byte); };
+                pixels[i] = layersSoftenedDownColumn(
+                    tables, loadPixel(centreRow + static_cast<std::size_t>(i) * sizeof(float4)),
+                    lineAt, source);
+            }
+            rowPixels.countReads(static_cast<std::size_t>(count) * (1 + 2 * reach));
+            gpuRuntime::writeSurfaceSpan<float4>(*grainImage, rect.x0, y, pixels, count);
+        }
+    });
+    return true;
+}
+
+bool gpuRuntime::CpuForm<k_grainModule_Edges>::run(
+    const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_grainModule_Edges>& args) {
+    const auto [width, height, imageObject, edgeMaskObject] = args;
+    const SurfaceView* image = ClampedPixels::readable(imageObject);
+    const SurfaceView* edgeMask = gpuRuntime::surfaceHolding<float>(edgeMaskObject, width, height);
+    if (image == nullptr || edgeMask == nullptr) {
+        return false;
+    }
+    const ClampedPixels codes(image);
+    gpuRuntime::forEachPixelRect(blocks, width, height, [&](const PixelRect& rect) {
+        // The rectangle's pixels and a ring of one around them, as the gradient's luma.
+        const int columns = rect.x1 - rect.x0;
+        const int ringColumns = columns + 2;
+        const int ringRows = rect.y1 - rect.y0 + 2;
+        float* luma = gpuRuntime::atLeast(scratch.luma, static_cast<std::size_t>(ringColumns) *
+                                                            static_cast<std::size_t>(ringRows));
+        for (int r = 0; r < ringRows; ++r) {
+            const unsigned char* row = codes.row(rect.y0 - 1 + r);
+            float* out = luma + static_cast<std::size_t>(r) * ringColumns;
+            for (int c = 0; c < ringColumns; ++c) {
+                out[c] = grainEdgeLuma(loadPixel(row + codes.column(rect.x0 - 1 + c)));
+            }
+        }
+        float* magnitudes = gpuRuntime::atLeast(scratch.edges, static_cast<std::size_t>(columns));
+        for (int y = rect.y0; y < rect.y1; ++y) {
+            const float* above = luma + static_cast<std::size_t>(y - rect.y0) * ringColumns;
+            for (int x = 0; x < columns; ++x) {
+                float neighbours[3][3];
+                for (int j = 0; j < 3; ++j) {
+                    for (int i = 0; i < 3; ++i) {
+                        neighbours[j][i] = above[j * ringColumns + x + i];
+                    }
+                }
+                magnitudes[x] = sobelMagnitude(neighbours);
+            }
+            codes.countReads(static_cast<std::size_t>(columns) * 9);
+            gpuRuntime::writeSurfaceSpan<float>(*edgeMask, rect.x0, y, magnitudes, columns);
+        }
+    });
+    return true;
+}
+
+bool gpuRuntime::CpuForm<k_grainModule_Exec>::run(
+    const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_grainModule_Exec>& args) {
+    const auto& [width, height, imageObject, edgeMaskObject, grainImage1, reads1, grainImage2,
+                 reads2, settings] = args;
+    const SurfaceView* image = gpuRuntime::surfaceHolding<float4>(imageObject, width, height);
+    const SurfaceView* edgeMask = gpuRuntime::surfaceHolding<float>(edgeMaskObject, width, height);
+    if (image == nullptr || edgeMask == nullptr) {
+        return false;
+    }
+    const VOR::GrainModuleSettings& grain = settings.grain;
+    const bool grainShown = !grainShowsEdgesAlone(grain);
+    const GrainColorVertices vertices = curatedGrainVertices(grain);
+    // The two grain images: resampled through the taps, or read at the frame pixel, which traps
+    // off the image.
+    const VOR::GrainImageReads* reads[2] = {&reads1, &reads2};
+    const cudaSurfaceObject_t grainObjects[2] = {grainImage1, grainImage2};
+    bool taps[2] = {false, false};
+    ClampedPixels grains[2];
+    for (int g = 0; g < 2 && grainShown; ++g) {
+        taps[g] = grainDetail::resamplesWithTaps(reads[g]->columns.scale);
+        const SurfaceView* view =
+            taps[g] ? ClampedPixels::readable(grainObjects[g])
+                    : gpuRuntime::surfaceHolding<float4>(grainObjects[g], width, height);
+        if (view == nullptr) {
+            return false;
+        }
+        grains[g].reset(view);
+    }
+    const ClampedPixels frame(image);
+    gpuRuntime::forEachPixelRect(blocks, width, height, [&](const PixelRect& rect) {
+        const int count = rect.x1 - rect.x0;
+        const std::size_t columnTapCount = static_cast<std::size_t>(count) * kTaps;
+        float* columnTaps = gpuRuntime::atLeast(scratch.columnTaps, 2 * columnTapCount);
+        int* columnCentres =
+            gpuRuntime::atLeast(scratch.columnCentres, 2 * static_cast<std::size_t>(count));
+        for (int g = 0; g < 2; ++g) {
+            if (!taps[g]) {
+                continue;
+            }
+            const VOR::GrainReadAxis& axis = reads[g]->columns;
+            for (int i = 0; i < count; ++i) {
+                lanczosDetail::tapWeights(rect.x0 + i, axis.scale, axis.grainSize,
+                                          columnTaps + g * columnTapCount + i * kTaps);
+                columnCentres[g * count + i] =
+                    grainDetail::grainTapCentre(rect.x0 + i, axis.scale, axis.grainSize);
+            }
+        }
+        float4* grainRows =
+            gpuRuntime::atLeast(scratch.grainRows, 2 * static_cast<std::size_t>(count));
+        float4* pixels = gpuRuntime::atLeast(scratch.pixels, static_cast<std::size_t>(count));
+        const std::size_t firstByte = static_cast<std::size_t>(rect.x0) * sizeof(float4);
+        for (int y = rect.y0; y < rect.y1; ++y) {
+            for (int g = 0; g < 2 && grainShown; ++g) {
+                float4* resampled = grainRows + g * count;
+                if (!taps[g]) {
+                    for (int i = 0; i < count; ++i) {
+                        resampled[i] = grains[g](rect.x0 + i, y);
+                    }
+                    continue;
+                }
+                // Each grain image resamples by its columns' scale along both axes.
+                const float scale = reads[g]->columns.scale;
+                const int size = reads[g]->rows.grainSize;
+                float rowTaps[kTaps];
+                lanczosDetail::tapWeights(y, scale, size, rowTaps);
+                resampleRow(grains[g], columnTaps + g * columnTapCount, columnCentres + g * count,
+                            rowTaps, grainDetail::grainTapCentre(y, scale, size), count, resampled);
+            }
+            const unsigned char* codes = frame.row(y) + firstByte;
+            const unsigned char* edges = edgeMask->bytes +
+                                         static_cast<std::size_t>(y) * edgeMask->rowBytes +
+                                         static_cast<std::size_t>(rect.x0) * sizeof(float);
+            for (int i = 0; i < count; ++i) {
+                const auto grainOf = [&](int grainImage) {
+                    return grainRows[(grainImage - 1) * count + i];
+                };
+                float edge;
+                std::memcpy(&edge, edges + static_cast<std::size_t>(i) * sizeof(float),
+                            sizeof edge);
+                pixels[i] =
+                    grainedPixel(rect.x0 + i, y, width, height,
+                                 loadPixel(codes + static_cast<std::size_t>(i) * sizeof(float4)),
+                                 edge, grainOf, vertices, grain);
+            }
+            frame.countReads(static_cast<std::size_t>(count));
+            gpuRuntime::detail::countSurfaceRead(*edgeMask,
+                                                 static_cast<std::size_t>(count) * sizeof(float));
+            gpuRuntime::writeSurfaceSpan<float4>(*image, rect.x0, y, pixels, count);
+        }
+    });
+    return true;
+}
