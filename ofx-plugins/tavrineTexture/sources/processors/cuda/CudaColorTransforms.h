@@ -18,6 +18,14 @@ bool isFrameBufferAligned(FrameRows<const float4> rows);
 bool isFrameBufferAligned(FrameRows<float4> rows);
 
 // The source in ACEScct into imageB, or its linear values when the first stage takes those.
+// Where the look's last stage leaves the frame: the host's source and destination buffers, for the
+// output transform done in that stage's last kernel. A null destination leaves the result in the
+// working image, for launchOutModule.
+struct FrameOutput {
+    FrameRows<const float4> src{};
+    FrameRows<float4> dst{};
+};
+
 void launchInitModule(int width, int height, FrameRows<const float4> src,
                       const CudaHelperStruct_TexSurf& imageB,
                       const VOR::MorvelaneModulesSettings& settings, bool linearResult,

@@ -347,7 +347,7 @@ bool gpuRuntime::CpuForm<k_grainModule_Edges>::run(
 bool gpuRuntime::CpuForm<k_grainModule_Exec>::run(
     const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_grainModule_Exec>& args) {
     const auto& [width, height, imageObject, edgeMaskObject, grainImage1, reads1, grainImage2,
-                 reads2, settings] = args;
+                 reads2, settings, output] = args;
     const SurfaceView* image = gpuRuntime::surfaceHolding<float4>(imageObject, width, height);
     const SurfaceView* edgeMask = gpuRuntime::surfaceHolding<float>(edgeMaskObject, width, height);
     if (image == nullptr || edgeMask == nullptr) {
@@ -356,6 +356,7 @@ bool gpuRuntime::CpuForm<k_grainModule_Exec>::run(
     const VOR::GrainModuleSettings& grain = settings.grain;
     const bool grainShown = !grainShowsEdgesAlone(grain);
     const GrainColorVertices vertices = curatedGrainVertices(grain);
+    const auto verticesOf = [&vertices]() -> const GrainColorVertices& { return vertices; };
     // The two grain images: resampled through the taps, or read at the frame pixel, which traps
     // off the image.
     const VOR::GrainImageReads* reads[2] = {&reads1, &reads2};
@@ -426,12 +427,21 @@ bool gpuRuntime::CpuForm<k_grainModule_Exec>::run(
                 pixels[i] =
                     grainedPixel(rect.x0 + i, y, width, height,
                                  loadPixel(codes + static_cast<std::size_t>(i) * sizeof(float4)),
-                                 edge, grainOf, vertices, grain);
+                                 edge, grainOf, verticesOf, grain);
             }
             frame.countReads(static_cast<std::size_t>(count));
             gpuRuntime::detail::countSurfaceRead(*edgeMask,
                                                  static_cast<std::size_t>(count) * sizeof(float));
-            gpuRuntime::writeSurfaceSpan<float4>(*image, rect.x0, y, pixels, count);
+            if (output.dst.row0 == nullptr) {
+                gpuRuntime::writeSurfaceSpan<float4>(*image, rect.x0, y, pixels, count);
+                continue;
+            }
+            for (int i = 0; i < count; ++i) {
+                const float4 grained = pixels[i];
+                output.dst.at(rect.x0 + i, y) =
+                    outputPixel([grained](int, int) { return grained; }, output.src, rect.x0 + i, y,
+                                width, height, settings);
+            }
         }
     });
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CudaFrameTransforms.cuh"
 #include "CudaGrainPixel.cuh"
 #include "CudaGrainStage.h"
 #include "GrainRandoms.h"
@@ -123,11 +124,12 @@ __device__ __forceinline__ float grainEdgeLuma(float4 code) {
 // Pixel (x, y) of a width x height frame with its grain added, in ACEScct with alpha 1, or the
 // visualisation on display: pixel is the working image's in ACEScct, edge the edge mask's, and
 // grainOf(1) and grainOf(2) the resampled regular and low-light grain, asked for only when shown,
-// and vertices the grain's curatedGrainVertices.
-template <class Grain>
+// and verticesOf() the grain's curatedGrainVertices, asked for where the colour mix takes them (a
+// kernel that held them from its start would spill its registers).
+template <class Grain, class Vertices>
 __device__ __forceinline__ float4 grainedPixel(int x, int y, int width, int height, float4 pixel,
                                                float edge, const Grain& grainOf,
-                                               const GrainColorVertices& vertices,
+                                               const Vertices& verticesOf,
                                                const VOR::GrainModuleSettings& grain) {
     const float3 base = grainBaseColor(x, y, width, height, acescctToLin(rgbOf(pixel)), grain);
     const float luma = lumaRec709(base);
@@ -146,7 +148,7 @@ __device__ __forceinline__ float4 grainedPixel(int x, int y, int width, int heig
         grainDetail::mixed(grainDetail::scaled(large, amount), grainDetail::scaled(regular, amount),
                            grainSizeBlend(luma, grain.separationPivot));
     const float3 grainCode =
-        saturatedGrain(curatedGrainColor(sized, vertices, grain.curatedBlend), grain.globalSat);
+        saturatedGrain(curatedGrainColor(sized, verticesOf(), grain.curatedBlend), grain.globalSat);
     const float3 baseCode = linToAcescct(base);
     return make_float4(baseCode.x + grainCode.x, baseCode.y + grainCode.y, baseCode.z + grainCode.z,
                        1.0f);
@@ -177,12 +179,14 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
                         cudaSurfaceObject_t edgeMask);
 
 // Adds the grain to the working image taken linear and leaves it in ACEScct with alpha 1, or
-// writes the visualisation on display (grainedPixel).
+// writes the visualisation on display (grainedPixel); with a destination in `output`, the result
+// goes through the output transform (outputPixel) into it instead.
 __global__ void __launch_bounds__(kPixelBlockThreads)
     k_grainModule_Exec(int width, int height, cudaSurfaceObject_t image,
                        cudaSurfaceObject_t edgeMask, cudaSurfaceObject_t grainImage1,
                        VOR::GrainImageReads reads1, cudaSurfaceObject_t grainImage2,
-                       VOR::GrainImageReads reads2, VOR::MorvelaneModulesSettings settings);
+                       VOR::GrainImageReads reads2, VOR::MorvelaneModulesSettings settings,
+                       VOR::FrameOutput output);
 
 // The native forms of the CPU backend (CudaGrainCpuForms.cpp).
 MORVELANE_CPU_FORM(k_grainModule_Init)

@@ -96,7 +96,8 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
     k_grainModule_Exec(int width, int height, cudaSurfaceObject_t image,
                        cudaSurfaceObject_t edgeMask, cudaSurfaceObject_t grainImage1,
                        VOR::GrainImageReads reads1, cudaSurfaceObject_t grainImage2,
-                       VOR::GrainImageReads reads2, VOR::MorvelaneModulesSettings settings) {
+                       VOR::GrainImageReads reads2, VOR::MorvelaneModulesSettings settings,
+                       VOR::FrameOutput output) {
     const int x = pixelX();
     const int y = pixelY();
     if (x >= width || y >= height) {
@@ -106,10 +107,15 @@ __global__ void __launch_bounds__(kPixelBlockThreads)
         return grainImage == 1 ? resampledGrain(grainImage1, reads1, x, y)
                                : resampledGrain(grainImage2, reads2, x, y);
     };
-    writePixel(grainedPixel(x, y, width, height, readPixel<float4>(image, x, y),
-                            readPixel<float>(edgeMask, x, y), grainOf,
-                            curatedGrainVertices(settings.grain), settings.grain),
-               image, x, y);
+    const float4 grained = grainedPixel(
+        x, y, width, height, readPixel<float4>(image, x, y), readPixel<float>(edgeMask, x, y),
+        grainOf, [&] { return curatedGrainVertices(settings.grain); }, settings.grain);
+    if (output.dst.row0 == nullptr) {
+        writePixel(grained, image, x, y);
+        return;
+    }
+    output.dst.at(x, y) = outputPixel([grained](int, int) { return grained; }, output.src, x, y,
+                                      width, height, settings);
 }
 
 namespace VOR {
@@ -160,14 +166,16 @@ void launchGrainExec(int width, int height, const CudaHelperStruct_TexSurf& imag
                      const CudaHelperStruct_TexSurf& edgeMask,
                      const CudaHelperStruct_TexSurf& grainImage1, const GrainImageReads& reads1,
                      const CudaHelperStruct_TexSurf& grainImage2, const GrainImageReads& reads2,
-                     const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
+                     const VOR::MorvelaneModulesSettings& settings, const FrameOutput& output,
+                     cudaStream_t stream) {
     MORVELANE_LAUNCH_PER_PIXEL(k_grainModule_Exec, stream, width, height, image.surfObj,
                                edgeMask.surfObj, grainImage1.surfObj, reads1, grainImage2.surfObj,
-                               reads2, settings);
+                               reads2, settings, output);
 }
 
 void runGrainStage(CudaRenderContext& context, int width, int height,
-                   const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream) {
+                   const VOR::MorvelaneModulesSettings& settings, const FrameOutput& output,
+                   cudaStream_t stream) {
     launchGrainEdges(width, height, *context.imageB, *context.edgeMask, stream);
     context.edgeFilter->apply(*context.edgeMask);
 
@@ -184,7 +192,7 @@ void runGrainStage(CudaRenderContext& context, int width, int height,
                                  stream);
     }
     launchGrainExec(width, height, *context.imageB, *context.edgeMask, *context.grainImage1,
-                    reads[0], *context.grainImage2, reads[1], settings, stream);
+                    reads[0], *context.grainImage2, reads[1], settings, output, stream);
 }
 
 } // namespace VOR

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CudaColorTransforms.h"
 #include "CudaRenderContext.h"
 #include "GrainRandoms.h"
 #include "MorvelaneModulesSettings.h"
@@ -10,10 +11,12 @@
 namespace VOR {
 
 // The grain stage: takes the working image (imageB) of a width x height frame in ACEScct and
-// leaves its result there in ACEScct, using the context's other members as scratch. Its work is
-// only enqueued on the stream.
+// leaves its result there in ACEScct, or, with a destination in `output`, writes the frame's
+// output (the output transform of launchOutModule) there instead; the context's other members are
+// scratch. Its work is only enqueued on the stream.
 void runGrainStage(CudaRenderContext& context, int width, int height,
-                   const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream);
+                   const VOR::MorvelaneModulesSettings& settings, const FrameOutput& output,
+                   cudaStream_t stream);
 
 // The softening of the three noise layers: each layer's exactly normalised one-sided Gaussian
 // weights w0 ... wr. The softness parameters keep every sigma below 1, which reaches 3 pixels.
@@ -44,12 +47,14 @@ void launchGrainShuffleLayers(const GrainLayerTables& tables, const GrainImageRe
 void launchGrainEdges(int width, int height, const CudaHelperStruct_TexSurf& image,
                       const CudaHelperStruct_TexSurf& edgeMask, cudaStream_t stream);
 
-// The working image is ACEScct on entry and on return. The grain images are resampled
-// here, each by the scale of its reads.
+// The working image is ACEScct on entry and on return, or the result goes through the output
+// transform into the output's destination. The grain images are resampled here, each by the
+// scale of its reads.
 void launchGrainExec(int width, int height, const CudaHelperStruct_TexSurf& image,
                      const CudaHelperStruct_TexSurf& edgeMask,
                      const CudaHelperStruct_TexSurf& grainImage1, const GrainImageReads& reads1,
                      const CudaHelperStruct_TexSurf& grainImage2, const GrainImageReads& reads2,
-                     const VOR::MorvelaneModulesSettings& settings, cudaStream_t stream);
+                     const VOR::MorvelaneModulesSettings& settings, const FrameOutput& output,
+                     cudaStream_t stream);
 
 } // namespace VOR

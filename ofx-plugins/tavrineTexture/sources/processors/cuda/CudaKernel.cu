@@ -127,8 +127,10 @@ void runLookStages(CudaRenderContext& context, int width, int height,
     if (stages.halation) {
         runHalationStage(context, width, height, settings, stream);
     }
+    // The grain's last kernel does the output transform as well.
     if (stages.grain) {
-        runGrainStage(context, width, height, settings, stream);
+        runGrainStage(context, width, height, settings, FrameOutput{src, dst}, stream);
+        return;
     }
     launchOutModule(width, height, *context.imageB, src, dst, settings, stream);
 }

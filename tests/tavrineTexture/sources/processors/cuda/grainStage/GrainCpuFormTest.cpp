@@ -297,7 +297,8 @@ TEST_P(GrainExecForm, MatchesTheEmulatedKernelBitForBit) {
     const auto run = [&](WorkImages& images) -> const CudaHelperStruct_TexSurf& {
         const CudaHelperStruct_TexSurf& image = images.add(codes);
         VOR::launchGrainExec(c.width, c.height, image, images.add(edges), images.add(regular),
-                             reads1, images.add(large), reads2, settings, nullptr);
+                             reads1, images.add(large), reads2, settings, VOR::FrameOutput{},
+                             nullptr);
         return image;
     };
     expectFormMatchesEmulation(run, c.specials ? 0.05 : 1.0);

@@ -1,11 +1,14 @@
 #include "GrainReference.h"
 #include "GrainRuns.h"
+#include "TransformRuns.h"
+#include "gpuRuntime/cpu/runtimeControl.h"
 #include "processors/cuda/CudaGrainPixel.cuh"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -217,6 +220,32 @@ TEST(GrainExec, WithoutGrainReturnsTheImageToAcescct) {
                     << "pixel " << x << "," << y << " channel " << c;
             }
             EXPECT_EQ(result.at(x, y, 3), 1.0f);
+        }
+    }
+}
+
+// The look's last kernel writes the frame itself: the bits of the kernel into the working image
+// and the output transform after it, colour-managed or not, with a region of interest's bands shown
+// or not, with a transparent source, natively and emulated.
+TEST(GrainExec, IntoTheFrameIsTheOutputTransformOfItsWorkingImage) {
+    const auto withGrain = [](VOR::MorvelaneModulesSettings settings) {
+        settings.grain = grainOnlySettings().grain;
+        return settings;
+    };
+    const VOR::MorvelaneModulesSettings looks[] = {
+        grainOnlySettings(), withGrain(colourManaged(3, true)),
+        withGrain(regionOfInterest(2.0f, 1.2f, 0.1f, 0.0f, true))};
+    const ExecInputs in = execInputs(13, 9, 31);
+    const HostImage source = patternImage(13, 9, 4, 33, false);
+    for (bool cpuForms : {true, false}) {
+        const gpuRuntime::ScopedCpuForms forms(cpuForms);
+        for (std::size_t look = 0; look < std::size(looks); ++look) {
+            SCOPED_TRACE("look " + std::to_string(look) + (cpuForms ? ", native" : ", emulated"));
+            const HostImage working =
+                runGrainExec(in.working, in.edges, in.regular, in.large, looks[look]);
+            EXPECT_TRUE(identicalBits(runGrainExecToFrame(in.working, in.edges, in.regular,
+                                                          in.large, looks[look], source),
+                                      runOutModule(working, source, looks[look])));
         }
     }
 }

@@ -93,19 +93,46 @@ std::array<HostImage, 2> runGrainImages(int width, int height, const GrainRandom
     return images;
 }
 
-HostImage runGrainExec(const HostImage& working, const HostImage& edges, const HostImage& regular,
-                       const HostImage& large, const VOR::MorvelaneModulesSettings& settings) {
-    UploadedImage image(working);
+namespace {
+
+// The final kernel on images taken as they are (resampled by 1), into `output`.
+void launchGrainExecAsTheyAre(const UploadedImage& image, const HostImage& edges,
+                              const HostImage& regular, const HostImage& large,
+                              const VOR::MorvelaneModulesSettings& settings,
+                              const VOR::FrameOutput& output) {
     UploadedImage edgeMask(edges);
     UploadedImage grainImage1(regular);
     UploadedImage grainImage2(large);
-    // The grain images as they are: resampling by 1 takes each pixel itself.
-    const GrainImageReads asTheyAre{{working.width, working.width, 1.0f},
-                                    {working.height, working.height, 1.0f}};
-    launchGrainExec(working.width, working.height, image.get(), edgeMask.get(), grainImage1.get(),
-                    asTheyAre, grainImage2.get(), asTheyAre, settings, nullptr);
+    const int width = image.get().width;
+    const int height = image.get().height;
+    const GrainImageReads asTheyAre{{width, width, 1.0f}, {height, height, 1.0f}};
+    launchGrainExec(width, height, image.get(), edgeMask.get(), grainImage1.get(), asTheyAre,
+                    grainImage2.get(), asTheyAre, settings, output, nullptr);
     expectCleanRun();
+}
+
+} // namespace
+
+HostImage runGrainExec(const HostImage& working, const HostImage& edges, const HostImage& regular,
+                       const HostImage& large, const VOR::MorvelaneModulesSettings& settings) {
+    UploadedImage image(working);
+    launchGrainExecAsTheyAre(image, edges, regular, large, settings, VOR::FrameOutput{});
     return downloadImage(image.get());
+}
+
+HostImage runGrainExecToFrame(const HostImage& working, const HostImage& edges,
+                              const HostImage& regular, const HostImage& large,
+                              const VOR::MorvelaneModulesSettings& settings,
+                              const HostImage& source) {
+    UploadedImage image(working);
+    DeviceFrame src(source.width, source.height);
+    DeviceFrame dst(source.width, source.height);
+    src.upload(source);
+    launchGrainExecAsTheyAre(
+        image, edges, regular, large, settings,
+        VOR::FrameOutput{packedRows(static_cast<const float4*>(src.pixels()), source.width),
+                         packedRows(dst.pixels(), source.width)});
+    return dst.download();
 }
 
 cudaStream_t grainTestStream() {
@@ -127,11 +154,13 @@ GrainRender renderWithGrain(const HostImage& source,
     src.upload(source);
     runCudaPipeline(stream, source.width, source.height, settings, src.pixels(), dst.pixels());
     EXPECT_EQ(cudaStreamSynchronize(stream), cudaSuccess);
-    const CudaRenderContext* context = nullptr;
+    CudaRenderContext* context = nullptr;
     {
         std::lock_guard<std::mutex> lock(renderContextsMutex);
         context = &renderContexts.at(renderContextKey(0, stream));
     }
+    runGrainStage(*context, source.width, source.height, settings, VOR::FrameOutput{}, stream);
+    EXPECT_EQ(cudaStreamSynchronize(stream), cudaSuccess);
     return {downloadImage(*context->imageB), dst.download()};
 }
 

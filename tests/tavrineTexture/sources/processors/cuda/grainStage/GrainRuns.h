@@ -26,13 +26,21 @@ std::array<HostImage, 2> runGrainImages(int width, int height, const VOR::GrainR
 // image it leaves.
 HostImage runGrainExec(const HostImage& working, const HostImage& edges, const HostImage& regular,
                        const HostImage& large, const VOR::MorvelaneModulesSettings& settings);
+// The same with the output transform done in the kernel: returns the destination frame it writes
+// for the source frame `source`.
+HostImage runGrainExecToFrame(const HostImage& working, const HostImage& edges,
+                              const HostImage& regular, const HostImage& large,
+                              const VOR::MorvelaneModulesSettings& settings,
+                              const HostImage& source);
 
 // A stream of the GPU runtime made once per test process: render contexts stay cached under its
 // handle, which a destroyed stream could hand to the next one.
 cudaStream_t grainTestStream();
 
 // The source frame (ACEScct, four channels) through runCudaPipeline on the test stream, waited
-// for: the working image the grain stage left in the stream's context and the destination frame.
+// for: the destination frame, and the working image the grain stage leaves when it does not write
+// the frame itself (the stage run once more on the stream's context, whose working image still
+// holds the grain's input).
 struct GrainRender {
     HostImage working;
     HostImage output;
