@@ -15,6 +15,8 @@
 #include "gpuRuntime/cpu/formAccess.h"
 #include "vorCommon/processors/cuda/CudaGaussianCpuForms.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -108,44 +110,113 @@ struct StoredLevelPixels {
     float3 operator()(int x, int y) const { return rgbOf(reader(x, y)); }
 };
 
-// A stored level's pixels at the frame's size, levelPixelAt's, read along rows: the window
-// below two neighbouring pixels is made once for both.
+// A row of one of the levels between a stored level and the frame, over columns [first, end).
+struct LevelRow {
+    int row = -1;
+    int first = 0;
+    int end = 0;
+    std::vector<float3> values;
+};
+
+// The two rows of a level that the level above reads last, kept from launch to launch by the CPU
+// thread for each level of each expansion, so that the frames after the first allocate nothing.
+struct LevelRowPair {
+    LevelRow rows[2];
+    int newest = 0;
+};
+struct ExpansionRows {
+    // [slot][level - 1]: an expansion's levels 1 (just below the frame) to its stored level; a
+    // form keeps at most one expansion per diffusion level at once.
+    std::array<std::vector<LevelRowPair>, VOR::kDiffusionLevels> slots;
+};
+thread_local ExpansionRows& expansionRows = gpuRuntime::threadScratch<ExpansionRows>();
+
+// A stored level's pixels at the frame's size, levelPixelAt's, read along rows: each level
+// between the stored one and the frame is made a row at a time by the up-steps' own arithmetic
+// (reducedLevelDetail::upStepPixel on the 2x2 window below each pixel) and a row stays while the
+// rows above it read it, so that every pixel of a level is made once per frame row pair instead
+// of once per frame pixel pair. `slot` tells apart the expansions one form keeps at once.
 class ExpandedLevel {
 public:
-    void reset(const SurfaceView* stored, int steps, int w, int h) {
+    void reset(const SurfaceView* stored, int steps, int w, int h, int slot) {
         pixels_.reset(stored);
         steps_ = steps;
         w_ = w;
         h_ = h;
+        levels_ = &expansionRows.slots[static_cast<std::size_t>(slot)];
+        if (levels_->size() < static_cast<std::size_t>(steps)) {
+            levels_->resize(static_cast<std::size_t>(steps));
+        }
+        for (LevelRowPair& pair : *levels_) {
+            pair.rows[0].row = -1;
+            pair.rows[1].row = -1;
+        }
     }
 
     // Pixels x0 <= x < x1 of row y into out.
     void row(int x0, int x1, int y, float3* out) {
-        const StoredLevelPixels stored{pixels_};
         if (steps_ == 0) {
+            const StoredLevelPixels stored{pixels_};
             for (int x = x0; x < x1; ++x) {
                 out[x - x0] = stored(x, y);
             }
             return;
         }
-        for (int x = x0; x < x1; ++x) {
-            if (x >> 1 != belowX_ || y >> 1 != belowY_) {
-                below_ = levelWindowBelow(stored, steps_, w_, h_, x, y);
-                belowX_ = x >> 1;
-                belowY_ = y >> 1;
-            }
-            out[x - x0] = levelPixelAbove(below_, x, y);
-        }
+        expandRow(0, y, x0, x1, out);
     }
 
 private:
+    // Row r of level k (0 the frame) over [first, end) from the two rows below it.
+    void expandRow(int k, int r, int first, int end, float3* out) {
+        const int belowWidth = w_ >> (k + 1);
+        const int belowHeight = h_ >> (k + 1);
+        const int belowRow = r >> 1;
+        const int belowFirst = first >> 1;
+        const int belowEnd = std::min(((end - 1) >> 1) + 1, belowWidth - 1) + 1;
+        const float3* upper = levelRow(k + 1, belowRow, belowFirst, belowEnd);
+        const float3* lower =
+            levelRow(k + 1, std::min(belowRow + 1, belowHeight - 1), belowFirst, belowEnd);
+        for (int x = first; x < end; ++x) {
+            const int column = (x >> 1) - belowFirst;
+            const int next = std::min((x >> 1) + 1, belowWidth - 1) - belowFirst;
+            const reducedLevelDetail::LevelWindow window{upper[column], upper[next], lower[column],
+                                                         lower[next]};
+            out[x - first] = reducedLevelDetail::upStepPixel(x, r, x >> 1, belowRow, window);
+        }
+    }
+
+    // Row r of level k (1 to the stored level) over [first, end), made unless kept.
+    const float3* levelRow(int k, int r, int first, int end) {
+        LevelRowPair& pair = (*levels_)[static_cast<std::size_t>(k - 1)];
+        for (int i : {pair.newest, 1 - pair.newest}) {
+            const LevelRow& kept = pair.rows[i];
+            if (kept.row == r && kept.first <= first && kept.end >= end) {
+                return kept.values.data() + (first - kept.first);
+            }
+        }
+        // The other row may be the one the caller asked for just before: it stays.
+        pair.newest = 1 - pair.newest;
+        LevelRow& made = pair.rows[pair.newest];
+        made.row = r;
+        made.first = first;
+        made.end = end;
+        float3* values = gpuRuntime::atLeast(made.values, static_cast<std::size_t>(end - first));
+        if (k == steps_) {
+            const StoredLevelPixels stored{pixels_};
+            for (int x = first; x < end; ++x) {
+                values[x - first] = stored(x, r);
+            }
+        } else {
+            expandRow(k, r, first, end, values);
+        }
+        return values;
+    }
+
     PixelReader pixels_;
     int steps_ = 0;
     int w_ = 0;
     int h_ = 0;
-    PlacedLevelWindow below_{};
-    int belowX_ = -1;
-    int belowY_ = -1;
+    std::vector<LevelRowPair>* levels_ = nullptr;
 };
 
 // target = convert(source) per pixel of w x h images; the target may be the source.
@@ -220,7 +291,7 @@ bool gpuRuntime::CpuForm<k_diffusionModule_Expand>::run(
         return false;
     }
     ExpandedLevel level;
-    level.reset(stored, steps, w, h);
+    level.reset(stored, steps, w, h, 0);
     gpuRuntime::forEachPixelRect(blocks, w, h, [&](const PixelRect& rect) {
         const int columns = rect.x1 - rect.x0;
         float3* values = gpuRuntime::atLeast(levelRows, static_cast<std::size_t>(columns));
@@ -250,7 +321,7 @@ bool gpuRuntime::CpuForm<k_diffusionModule_Combine>::run(
         if (stored == nullptr) {
             return false;
         }
-        expanded[level].reset(stored, levels.steps[level], w, h);
+        expanded[level].reset(stored, levels.steps[level], w, h, level);
     }
     const PixelReader input(frame);
     const DiffusionLevelSurfaces& kept = levels;
@@ -291,7 +362,7 @@ bool gpuRuntime::CpuForm<k_freqSepModule_Combine>::run(
         if (stored == nullptr) {
             return false;
         }
-        expanded[level].reset(stored, levels.steps[level], w, h);
+        expanded[level].reset(stored, levels.steps[level], w, h, level);
     }
     const PixelReader input(frame);
     const VOR::FreqSepModuleSettings& freqSep = settings.freqSep;
