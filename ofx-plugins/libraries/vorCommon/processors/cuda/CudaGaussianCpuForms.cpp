@@ -268,11 +268,7 @@ void writeRemainderRow(const SurfaceView& input, const SurfaceView& remainder, i
                        const float4* results, int count) {
     const std::size_t floats = static_cast<std::size_t>(count) * 4;
     float* rest = gpuRuntime::atLeast(scratch.remainders, floats);
-    std::memcpy(rest,
-                input.bytes + static_cast<std::size_t>(y) * input.rowBytes +
-                    static_cast<std::size_t>(x) * sizeof(float4),
-                floats * sizeof(float));
-    gpuRuntime::detail::countSurfaceRead(input, floats * sizeof(float));
+    gpuRuntime::readSurfaceSpan<float4>(input, x, y, rest, count);
     const float* values = reinterpret_cast<const float*>(results);
     for (std::size_t i = 0; i < floats; ++i) {
         rest[i] -= values[i];

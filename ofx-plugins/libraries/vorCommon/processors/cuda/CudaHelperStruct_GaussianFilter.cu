@@ -226,8 +226,10 @@ void CudaHelperStruct_GaussianFilter::apply(const CudaHelperStruct_TexSurf& inpu
 }
 
 bool CudaHelperStruct_GaussianFilter::blurUpToLastPass(const CudaHelperStruct_TexSurf& input,
-                                                       GaussianLastPass& last) {
-    if (!hasWorkImages() || discrete || nChannels != 4 || !writesWholeImage()) {
+                                                       GaussianLastPass& last,
+                                                       const CudaHelperStruct_TexSurf* reduced) {
+    if (!hasWorkImages() || discrete || nChannels != 4 || !writesWholeImage() ||
+        (reduced != nullptr && reductionFactor == 0)) {
         return false;
     }
     if (reductionFactor == 0) {
@@ -239,9 +241,11 @@ bool CudaHelperStruct_GaussianFilter::blurUpToLastPass(const CudaHelperStruct_Te
         return true;
     }
     downsample<float4>(input);
-    blurAnalytic<float4>(radius, sigmaEff, input, input);
-    upsample<float4>(input, 4);
-    last = {false, width / 2, height / 2, halfA->texObj, radius, sigmaEff, passes};
+    blurAnalytic<float4>(radius, sigmaEff, input, input, reduced);
+    upsample<float4>(input, 4, reduced);
+    const CudaHelperStruct_TexSurf* half =
+        reductionFactor == 2 && reduced != nullptr ? reduced : halfA;
+    last = {false, width / 2, height / 2, half->texObj, radius, sigmaEff, passes};
     return true;
 }
 
@@ -258,33 +262,25 @@ void CudaHelperStruct_GaussianFilter::applySplit(const CudaHelperStruct_TexSurf&
     }
 }
 
+int CudaHelperStruct_GaussianFilter::reductionSteps() const {
+    return reductionFactor == 0 ? 0 : (reductionFactor == 2 ? 1 : (reductionFactor == 4 ? 2 : 3));
+}
+
 int CudaHelperStruct_GaussianFilter::exactReductionSteps() const {
     const int factor = reductionFactor;
     if (factor == 0 || width % factor != 0 || height % factor != 0) {
         return 0;
     }
-    return factor == 2 ? 1 : (factor == 4 ? 2 : 3);
+    return reductionSteps();
 }
 
 void CudaHelperStruct_GaussianFilter::applySplitReduced(const CudaHelperStruct_TexSurf& input,
                                                         const CudaHelperStruct_TexSurf& reduced,
                                                         const CudaHelperStruct_TexSurf& remainder) {
-    if (!hasWorkImages() || reductionFactor == 0 || discrete || nChannels != 4) {
-        return;
+    GaussianLastPass last{};
+    if (blurUpToLastPass(input, last, &reduced)) {
+        launchGaussianLastPass(*this, last, RemainderFinish{input.surfObj, remainder.surfObj});
     }
-    downsample<float4>(input);
-    blurAnalytic<float4>(radius, sigmaEff, input, input, &reduced);
-    // Up from the kept blur to half size in the helper's own work images, then the last step.
-    CudaHelperStruct_TexSurf* const levels[] = {halfA, quarterA};
-    const CudaHelperStruct_TexSurf* level = &reduced;
-    for (int index = reductionFactor == 8 ? 1 : 0, factor = reductionFactor; factor > 2;
-         --index, factor /= 2) {
-        MORVELANE_LAUNCH_PER_PIXEL(k_halfResUp<float4>, stream, width / factor, height / factor,
-                                   level->texObj, levels[index]->surfObj);
-        level = levels[index];
-    }
-    launchGaussianLastPass(*this, {false, width / 2, height / 2, level->texObj, 0, 0.0f, 0},
-                           RemainderFinish{input.surfObj, remainder.surfObj});
 }
 
 template <class T>
@@ -345,8 +341,12 @@ void CudaHelperStruct_GaussianFilter::downsample(const CudaHelperStruct_TexSurf&
 
 template <class T>
 void CudaHelperStruct_GaussianFilter::upsample(const CudaHelperStruct_TexSurf& target,
-                                               int finestSourceFactor) {
-    const CudaHelperStruct_TexSurf* const levels[] = {&target, halfA, quarterA, eighthA};
+                                               int finestSourceFactor,
+                                               const CudaHelperStruct_TexSurf* reduced) {
+    const CudaHelperStruct_TexSurf* levels[] = {&target, halfA, quarterA, eighthA};
+    if (reduced != nullptr) {
+        levels[reductionSteps()] = reduced;
+    }
     for (int level = 3, factor = 8; level >= 1; --level, factor /= 2) {
         if (factor > reductionFactor || factor < finestSourceFactor) {
             continue;

@@ -101,8 +101,11 @@ struct CudaHelperStruct_GaussianFilter {
 
     // Enqueues the blur of four-channel input up to its last pass and gives that pass, which
     // finishes the whole image; false, with nothing enqueued, for a blur that cannot end so (a
-    // table blur, a reduced one of odd size, missing work images).
-    bool blurUpToLastPass(const CudaHelperStruct_TexSurf& input, GaussianLastPass& last);
+    // table blur, a reduced one of odd size, missing work images). With `reduced` the blur works
+    // at a reduced size and keeps its result there (as applySplitReduced) for the up steps to
+    // read.
+    bool blurUpToLastPass(const CudaHelperStruct_TexSurf& input, GaussianLastPass& last,
+                          const CudaHelperStruct_TexSurf* reduced = nullptr);
 
     // The 2x steps below the helper's size that the blur works at, when its width and height
     // divide by the reduction, so that as many up-steps tile the size exactly; else 0.
@@ -115,16 +118,20 @@ private:
     template <class T>
     void applyAs(const CudaHelperStruct_TexSurf& input, const CudaHelperStruct_TexSurf& output);
     bool writesWholeImage() const;
+    // log2 of the reduction factor; 0 at the full size.
+    int reductionSteps() const;
     // Inner steps, T the element type float, float2 or float4. blur reads source and leaves the
     // result in target, which may be source itself; the reduced levels and work image 1 are
     // scratch.
     template <class T>
     void blur(const CudaHelperStruct_TexSurf& source, const CudaHelperStruct_TexSurf& target);
     template <class T> void downsample(const CudaHelperStruct_TexSurf& source);
-    // The up steps from the reduced size the blur works at, those from sources 1/finestSourceFactor
-    // of the target's size and smaller.
+    // The up steps from the reduced size the blur works at (its result in the reduction's first
+    // work image, or in `reduced`), those from sources 1/finestSourceFactor of the target's size
+    // and smaller.
     template <class T>
-    void upsample(const CudaHelperStruct_TexSurf& target, int finestSourceFactor = 2);
+    void upsample(const CudaHelperStruct_TexSurf& target, int finestSourceFactor = 2,
+                  const CudaHelperStruct_TexSurf* reduced = nullptr);
     // At a reduced size the result goes to the reduction's first work image, or to `reduced`.
     template <class T>
     void blurAnalytic(int R, float s, const CudaHelperStruct_TexSurf& source,

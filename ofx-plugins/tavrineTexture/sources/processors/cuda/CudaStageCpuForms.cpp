@@ -219,6 +219,46 @@ private:
     std::vector<LevelRowPair>* levels_ = nullptr;
 };
 
+// The frame of a combination kernel rebuilt in place from its stored levels, a row at a time:
+// pixel(input, levelPixels, columns) gives a pixel from its colour and its levels' pixels at the
+// frame's size, level l at levelPixels[l * columns]; alpha 1.
+template <int Levels, class Pixel>
+bool combineLevels(const CpuFormBlocks& blocks, int w, int h, cudaSurfaceObject_t frameObject,
+                   const cudaSurfaceObject_t (&levelObjects)[Levels], const int (&steps)[Levels],
+                   const Pixel& pixel) {
+    const SurfaceView* frame = gpuRuntime::surfaceHolding<float4>(frameObject, w, h);
+    if (frame == nullptr) {
+        return false;
+    }
+    ExpandedLevel expanded[Levels];
+    for (int level = 0; level < Levels; ++level) {
+        const SurfaceView* stored = storedLevel(levelObjects[level], steps[level], w, h);
+        if (stored == nullptr) {
+            return false;
+        }
+        expanded[level].reset(stored, steps[level], w, h, level);
+    }
+    const PixelReader input(frame);
+    // Level by level along a row, then the pixels of the row.
+    gpuRuntime::forEachPixelRect(blocks, w, h, [&](const PixelRect& rect) {
+        const int columns = rect.x1 - rect.x0;
+        float3* values = gpuRuntime::atLeast(levelRows, static_cast<std::size_t>(Levels) *
+                                                            static_cast<std::size_t>(columns));
+        float4* pixels = gpuRuntime::atLeast(rowPixels, static_cast<std::size_t>(columns));
+        for (int y = rect.y0; y < rect.y1; ++y) {
+            for (int level = 0; level < Levels; ++level) {
+                expanded[level].row(rect.x0, rect.x1, y, values + level * columns);
+            }
+            for (int i = 0; i < columns; ++i) {
+                const float3 result = pixel(rgbOf(input(rect.x0 + i, y)), values + i, columns);
+                pixels[i] = make_float4(result.x, result.y, result.z, 1.0f);
+            }
+            gpuRuntime::writeSurfaceSpan<float4>(*frame, rect.x0, y, pixels, columns);
+        }
+    });
+    return true;
+}
+
 // target = convert(source) per pixel of w x h images; the target may be the source.
 template <class Convert>
 bool convertPixels(const CpuFormBlocks& blocks, int w, int h, cudaSurfaceObject_t sourceObject,
@@ -243,13 +283,8 @@ struct HalationRows {
 
 void finishHalationRow(void* context, int x, int y, const float4* blurred, int count) {
     const HalationRows& rows = *static_cast<const HalationRows*>(context);
-    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(float4);
     float4* linear = gpuRuntime::atLeast(finishInputs, static_cast<std::size_t>(count));
-    std::memcpy(linear,
-                rows.linear->bytes + static_cast<std::size_t>(y) * rows.linear->rowBytes +
-                    static_cast<std::size_t>(x) * sizeof(float4),
-                bytes);
-    gpuRuntime::detail::countSurfaceRead(*rows.linear, bytes);
+    gpuRuntime::readSurfaceSpan<float4>(*rows.linear, x, y, linear, count);
     float4* results = gpuRuntime::atLeast(rowPixels, static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         results[i] = halationPixel(linear[i], blurred[i], rows.tint, rows.halation);
@@ -311,84 +346,28 @@ bool gpuRuntime::CpuForm<k_diffusionModule_Combine>::run(
     const CpuFormBlocks& blocks,
     const gpuRuntime::KernelArguments<k_diffusionModule_Combine>& args) {
     const auto& [w, h, frameObject, levels, settings] = args;
-    const SurfaceView* frame = gpuRuntime::surfaceHolding<float4>(frameObject, w, h);
-    if (frame == nullptr) {
-        return false;
-    }
-    ExpandedLevel expanded[VOR::kDiffusionLevels];
-    for (int level = 0; level < VOR::kDiffusionLevels; ++level) {
-        const SurfaceView* stored = storedLevel(levels.level[level], levels.steps[level], w, h);
-        if (stored == nullptr) {
-            return false;
-        }
-        expanded[level].reset(stored, levels.steps[level], w, h, level);
-    }
-    const PixelReader input(frame);
     const DiffusionLevelSurfaces& kept = levels;
     const VOR::DiffusionModuleSettings& diffusion = settings.diffusion;
-    // Level by level along a row, then the pixels of the row.
-    gpuRuntime::forEachPixelRect(blocks, w, h, [&](const PixelRect& rect) {
-        const int columns = rect.x1 - rect.x0;
-        float3* values =
-            gpuRuntime::atLeast(levelRows, static_cast<std::size_t>(VOR::kDiffusionLevels) *
-                                               static_cast<std::size_t>(columns));
-        float4* pixels = gpuRuntime::atLeast(rowPixels, static_cast<std::size_t>(columns));
-        for (int y = rect.y0; y < rect.y1; ++y) {
-            for (int level = 0; level < VOR::kDiffusionLevels; ++level) {
-                expanded[level].row(rect.x0, rect.x1, y, values + level * columns);
-            }
-            for (int i = 0; i < columns; ++i) {
-                const auto levelPixel = [&](int level) { return values[level * columns + i]; };
-                const float3 result =
-                    diffusedPixel(rgbOf(input(rect.x0 + i, y)), levelPixel, kept, diffusion);
-                pixels[i] = make_float4(result.x, result.y, result.z, 1.0f);
-            }
-            gpuRuntime::writeSurfaceSpan<float4>(*frame, rect.x0, y, pixels, columns);
-        }
-    });
-    return true;
+    return combineLevels<VOR::kDiffusionLevels>(
+        blocks, w, h, frameObject, levels.level, levels.steps,
+        [&](float3 input, const float3* levelPixels, int columns) {
+            const auto levelPixel = [&](int level) { return levelPixels[level * columns]; };
+            return diffusedPixel(input, levelPixel, kept, diffusion);
+        });
 }
 
 bool gpuRuntime::CpuForm<k_freqSepModule_Combine>::run(
     const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_freqSepModule_Combine>& args) {
     const auto& [w, h, frameObject, levels, settings] = args;
-    const SurfaceView* frame = gpuRuntime::surfaceHolding<float4>(frameObject, w, h);
-    if (frame == nullptr) {
-        return false;
-    }
-    ExpandedLevel expanded[kFreqSepBands];
-    for (int level = 0; level < kFreqSepBands; ++level) {
-        const SurfaceView* stored = storedLevel(levels.level[level], levels.steps[level], w, h);
-        if (stored == nullptr) {
-            return false;
-        }
-        expanded[level].reset(stored, levels.steps[level], w, h, level);
-    }
-    const PixelReader input(frame);
     const VOR::FreqSepModuleSettings& freqSep = settings.freqSep;
-    // Level by level along a row, then the pixels of the row.
-    gpuRuntime::forEachPixelRect(blocks, w, h, [&](const PixelRect& rect) {
-        const int columns = rect.x1 - rect.x0;
-        float3* values = gpuRuntime::atLeast(levelRows, static_cast<std::size_t>(kFreqSepBands) *
-                                                            static_cast<std::size_t>(columns));
-        float4* pixels = gpuRuntime::atLeast(rowPixels, static_cast<std::size_t>(columns));
-        for (int y = rect.y0; y < rect.y1; ++y) {
-            for (int level = 0; level < kFreqSepBands; ++level) {
-                expanded[level].row(rect.x0, rect.x1, y, values + level * columns);
-            }
-            for (int i = 0; i < columns; ++i) {
-                float3 bandPixels[kFreqSepBands];
-                for (int level = 0; level < kFreqSepBands; ++level) {
-                    bandPixels[level] = values[level * columns + i];
-                }
-                const float3 acc =
-                    rebuiltFreqSepPixel(rgbOf(input(rect.x0 + i, y)), bandPixels, freqSep);
-                pixels[i] = make_float4(acc.x, acc.y, acc.z, 1.0f);
-            }
-            gpuRuntime::writeSurfaceSpan<float4>(*frame, rect.x0, y, pixels, columns);
-        }
-    });
-    return true;
+    return combineLevels<kFreqSepBands>(blocks, w, h, frameObject, levels.level, levels.steps,
+                                        [&](float3 input, const float3* levelPixels, int columns) {
+                                            float3 bandPixels[kFreqSepBands];
+                                            for (int level = 0; level < kFreqSepBands; ++level) {
+                                                bandPixels[level] = levelPixels[level * columns];
+                                            }
+                                            return rebuiltFreqSepPixel(input, bandPixels, freqSep);
+                                        });
 }
 
 bool gpuRuntime::CpuForm<k_halationModule>::run(

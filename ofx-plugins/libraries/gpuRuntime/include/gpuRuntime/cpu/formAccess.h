@@ -126,6 +126,17 @@ const SurfaceView* surfaceHolding(cudaSurfaceObject_t surface, int width, int he
     return view;
 }
 
+// Reads `count` elements of T at element x of row y, inside the surface, into `values`.
+template <class T>
+void readSurfaceSpan(const SurfaceView& surface, int x, int y, void* values, int count) {
+    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(T);
+    std::memcpy(values,
+                surface.bytes + static_cast<std::size_t>(y) * surface.rowBytes +
+                    static_cast<std::size_t>(x) * sizeof(T),
+                bytes);
+    detail::countSurfaceRead(surface, bytes);
+}
+
 // Writes `count` elements of T from `values` at element x of row y, inside the surface.
 template <class T>
 void writeSurfaceSpan(const SurfaceView& surface, int x, int y, const void* values, int count) {
