@@ -24,9 +24,6 @@ using gpuRuntime::TextureView;
 
 template <class T> constexpr int kChannels = static_cast<int>(sizeof(T) / sizeof(float));
 
-// Floats filtered together, in kLanes / 4 vectors.
-constexpr int kLanes = 32;
-
 // Pixels of a row pass, and output rows of a column strip, filtered in one piece: the reach of the
 // taps is fetched once per piece, and the pieces bound the working memory whatever the frame size.
 constexpr int kPieceLength = 512;
@@ -86,28 +83,28 @@ struct PassWeights {
 };
 
 using gpuRuntime::Floats4;
-using gpuRuntime::loadFloats4;
+using gpuRuntime::Floats8;
 
-constexpr int kVectors = kLanes / 4;
-
-// 4 * vectors results (vectors <= kVectors): acc = centre * w0, then acc + wk * (tap at -k + tap
-// at +k) for k = 1 ... reach, then the scale of a normalised pass; each lane in the kernel's
-// order. tapAt(k) is where the floats of the taps at distance k (negative: before) begin.
-template <class TapAt>
-__attribute__((always_inline)) inline void
-convolveVectors(const TapAt& tapAt, const PassWeights& weights, float* out, int vectors) {
+// vectors * lanes of V results around `centre`, whose taps at distance k lie k * stride floats
+// before and after it: acc = centre * w0, then acc + wk * (tap before + tap after) for k = 1 ...
+// reach, then the scale of a normalised pass; each lane in the kernel's order.
+template <class V, int vectors>
+__attribute__((always_inline)) inline void convolveVectors(const float* centre,
+                                                           std::ptrdiff_t stride,
+                                                           const PassWeights& weights, float* out) {
+    constexpr int lanes = static_cast<int>(sizeof(V) / sizeof(float));
     const float* taps = weights.taps.data();
-    Floats4 acc[kVectors];
-    const float* centre = tapAt(0);
+    V acc[vectors];
     for (int v = 0; v < vectors; ++v) {
-        acc[v] = loadFloats4(centre + 4 * v) * taps[0];
+        acc[v] = gpuRuntime::loadLanes<V>(centre + lanes * v) * taps[0];
     }
     for (int k = 1; k <= weights.reach; ++k) {
         const float wk = taps[k];
-        const float* before = tapAt(-k);
-        const float* after = tapAt(k);
+        const float* before = centre - k * stride;
+        const float* after = centre + k * stride;
         for (int v = 0; v < vectors; ++v) {
-            acc[v] = acc[v] + wk * (loadFloats4(before + 4 * v) + loadFloats4(after + 4 * v));
+            acc[v] = acc[v] + wk * (gpuRuntime::loadLanes<V>(before + lanes * v) +
+                                    gpuRuntime::loadLanes<V>(after + lanes * v));
         }
     }
     if (weights.normalised) {
@@ -115,40 +112,25 @@ convolveVectors(const TapAt& tapAt, const PassWeights& weights, float* out, int 
             acc[v] = acc[v] * weights.scale;
         }
     }
-    std::memcpy(out, acc, static_cast<std::size_t>(vectors) * sizeof(Floats4));
+    std::memcpy(out, acc, sizeof acc);
 }
 
-// The same for the last n < 4 floats, one at a time.
-template <class TapAt>
-void convolveTail(const TapAt& tapAt, const PassWeights& weights, float* out, int n) {
-    const float* taps = weights.taps.data();
-    for (int j = 0; j < n; ++j) {
-        float acc = tapAt(0)[j] * taps[0];
-        for (int k = 1; k <= weights.reach; ++k) {
-            acc = acc + taps[k] * (tapAt(-k)[j] + tapAt(k)[j]);
-        }
-        out[j] = weights.normalised ? acc * weights.scale : acc;
-    }
-}
-
-// `floats` results in steps of kLanes, then of four, then one at a time.
-template <class TapAtOffset>
-void convolveSpan(const TapAtOffset& tapAtOffset, const PassWeights& weights, float* out,
-                  int floats) {
+// `floats` results in steps of 32, then of eight, four and one.
+GPU_RUNTIME_WIDE_LOOP void convolveSpan(const float* centre, std::ptrdiff_t stride,
+                                        const PassWeights& weights, float* out, int floats) {
     int f = 0;
-    for (; f + kLanes <= floats; f += kLanes) {
-        convolveVectors([&tapAtOffset, f](int k) { return tapAtOffset(k) + f; }, weights, out + f,
-                        kVectors);
+    for (; f + 32 <= floats; f += 32) {
+        convolveVectors<Floats8, 4>(centre + f, stride, weights, out + f);
     }
-    const int vectors = (floats - f) / 4;
-    if (vectors > 0) {
-        convolveVectors([&tapAtOffset, f](int k) { return tapAtOffset(k) + f; }, weights, out + f,
-                        vectors);
-        f += 4 * vectors;
+    for (; f + 8 <= floats; f += 8) {
+        convolveVectors<Floats8, 1>(centre + f, stride, weights, out + f);
     }
-    if (f < floats) {
-        convolveTail([&tapAtOffset, f](int k) { return tapAtOffset(k) + f; }, weights, out + f,
-                     floats - f);
+    if (f + 4 <= floats) {
+        convolveVectors<Floats4, 1>(centre + f, stride, weights, out + f);
+        f += 4;
+    }
+    for (; f < floats; ++f) {
+        convolveVectors<float, 1>(centre + f, stride, weights, out + f);
     }
 }
 
@@ -239,7 +221,7 @@ void filterRowRun(const TextureView& source, const SurfaceView& target, int h, c
                             reinterpret_cast<T*>(samples), 0);
     float* results = gpuRuntime::atLeast(scratch.results, static_cast<std::size_t>(pixels) * C);
     const float* centre = samples + static_cast<std::size_t>(reach) * C;
-    convolveSpan([centre](int k) { return centre + k * C; }, weights, results, pixels * C);
+    convolveSpan(centre, C, weights, results, pixels * C);
     setUnitAlpha<T>(results, pixels);
     gpuRuntime::writeSurfaceSpan<T>(target, run.first, run.line, results, pixels);
 }
@@ -316,8 +298,7 @@ void filterColumnStrip(const TextureView& source, const Emit& emit, int w, int h
     float* results = gpuRuntime::atLeast(scratch.results, static_cast<std::size_t>(stripFloats));
     for (int r = 0; r < outputRows; ++r) {
         const float* centre = strip + static_cast<std::size_t>(r + reach) * stripFloats;
-        convolveSpan([centre, stripFloats](int k) { return centre + k * stripFloats; }, weights,
-                     results, stripFloats);
+        convolveSpan(centre, stripFloats, weights, results, stripFloats);
         setUnitAlpha<T>(results, columns);
         emit(firstColumn, rows.first + r, results, columns);
     }

@@ -26,6 +26,27 @@ inline Floats4 loadFloats4(const void* from) {
     return value;
 }
 
+// Eight neighbouring floats, or two pixels side by side: one register of a CPU with AVX, two of
+// the baseline.
+typedef float Floats8 __attribute__((vector_size(8 * sizeof(float))));
+typedef int Ints8 __attribute__((vector_size(8 * sizeof(int))));
+
+// V's lanes from memory: Floats4, Floats8 or one float.
+template <class V> V loadLanes(const void* from) {
+    V value;
+    std::memcpy(&value, from, sizeof value);
+    return value;
+}
+
+// The pixels at `first` and `second` in one Floats8.
+template <class V = Floats8> V loadPixelPair(const void* first, const void* second) {
+    return __builtin_shufflevector(loadFloats4(first), loadFloats4(second), 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+// A form's hot loop, built for AVX2 and for the baseline; the CPU's is chosen when the library
+// loads. AVX2 brings no fused multiply-add, so every lane keeps the kernels' IEEE arithmetic.
+#define GPU_RUNTIME_WIDE_LOOP __attribute__((target_clones("avx2", "default")))
+
 // The buffer's storage with room for at least `count` elements: a form's working memory, kept from
 // launch to launch by the CPU thread, so that a frame allocates nothing once it has grown.
 template <class T> T* atLeast(std::vector<T>& buffer, std::size_t count) {
