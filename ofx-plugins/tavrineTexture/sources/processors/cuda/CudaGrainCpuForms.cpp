@@ -18,7 +18,6 @@
 namespace {
 
 using gpuRuntime::CpuFormBlocks;
-using gpuRuntime::Floats4;
 using gpuRuntime::PixelRect;
 using gpuRuntime::SurfaceView;
 
@@ -121,15 +120,20 @@ private:
     mutable std::size_t reads_ = 0;
 };
 
-// Frame pixels resampled together: each keeps its own sums, and their chains of additions
-// overlap.
-constexpr int kLockstep = 4;
+// Frame pixels resampled together, two to a Floats8: each keeps its own sums, and their chains of
+// additions overlap.
+constexpr int kLockstep = 8;
+constexpr int kPairs = kLockstep / 2;
 
 // lanczosGrainSum of `count` neighbouring pixels of a frame row, kLockstep of them interleaved:
-// each pixel's taps in the kernel's order, zero weights left out, then its normalisation.
+// each pixel's taps in the kernel's order, then its normalisation. A tap of zero weight adds +0 to
+// sums that start at +0, which leaves them as skipping it does, whatever pixel it reads.
 // columnTaps holds kTaps weights per pixel, columnCentres a tap centre per pixel.
-void resampleRow(const ClampedPixels& image, const float* columnTaps, const int* columnCentres,
-                 const float* rowTaps, int rowCentre, int count, float4* out) {
+GPU_RUNTIME_WIDE_LOOP void resampleRow(const ClampedPixels& image, const float* columnTaps,
+                                       const int* columnCentres, const float* rowTaps,
+                                       int rowCentre, int count, float4* out) {
+    using gpuRuntime::Floats8;
+    using gpuRuntime::Ints8;
     constexpr int lobes = lanczosDetail::kLobes;
     const unsigned char* rows[kTaps];
     for (int j = 0; j < kTaps; ++j) {
@@ -139,37 +143,46 @@ void resampleRow(const ClampedPixels& image, const float* columnTaps, const int*
     for (int first = 0; first < count; first += kLockstep) {
         // Past the row's end the last pixel is repeated, and its repeats are dropped.
         const int pixels = std::min(kLockstep, count - first);
-        const float* taps[kLockstep];
+        // Each pair's column weights, the first pixel's in lanes 0-3, the second's in 4-7.
+        Floats8 pairTaps[kPairs][kTaps];
         long long columns[kLockstep][kTaps];
-        Floats4 sum[kLockstep];
-        float weightSum[kLockstep];
         for (int p = 0; p < kLockstep; ++p) {
             const int pixel = first + std::min(p, pixels - 1);
-            taps[p] = columnTaps + static_cast<std::size_t>(pixel) * kTaps;
+            const float* taps = columnTaps + static_cast<std::size_t>(pixel) * kTaps;
             for (int i = 0; i < kTaps; ++i) {
                 columns[p][i] = image.column(columnCentres[pixel] + i - lobes);
+                for (int lane = 0; lane < 4; ++lane) {
+                    pairTaps[p / 2][i][(p % 2) * 4 + lane] = taps[i];
+                }
             }
-            sum[p] = Floats4{0.0f, 0.0f, 0.0f, 0.0f};
-            weightSum[p] = 0.0f;
         }
+        Floats8 sum[kPairs] = {};
+        Floats8 weightSum[kPairs] = {};
+        Ints8 taken[kPairs] = {};
         for (int j = 0; j < kTaps; ++j) {
             const float rowWeight = rowTaps[j];
             const unsigned char* row = rows[j];
             for (int i = 0; i < kTaps; ++i) {
-                for (int p = 0; p < kLockstep; ++p) {
-                    const float weight = rowWeight * taps[p][i];
-                    if (weight == 0.0f) {
-                        continue;
-                    }
-                    sum[p] = sum[p] + weight * gpuRuntime::loadFloats4(row + columns[p][i]);
-                    weightSum[p] += weight;
-                    reads += p < pixels ? 1 : 0;
+                for (int q = 0; q < kPairs; ++q) {
+                    const Floats8 weight = rowWeight * pairTaps[q][i];
+                    const Ints8 nonzero = weight != 0.0f;
+                    const Floats8 term =
+                        weight * gpuRuntime::loadPixelPair(row + columns[2 * q][i],
+                                                           row + columns[2 * q + 1][i]);
+                    sum[q] =
+                        sum[q] + reinterpret_cast<Floats8>(reinterpret_cast<Ints8>(term) & nonzero);
+                    weightSum[q] = weightSum[q] + weight;
+                    taken[q] = taken[q] - nonzero;
                 }
             }
         }
         for (int p = 0; p < pixels; ++p) {
-            const Floats4 result = sum[p] * __fdividef(1.0f, weightSum[p]);
-            std::memcpy(&out[first + p], &result, sizeof result);
+            const int q = p / 2;
+            const int lane = (p % 2) * 4;
+            const float scale = __fdividef(1.0f, weightSum[q][lane]);
+            out[first + p] = make_float4(sum[q][lane] * scale, sum[q][lane + 1] * scale,
+                                         sum[q][lane + 2] * scale, sum[q][lane + 3] * scale);
+            reads += static_cast<std::size_t>(taken[q][lane]);
         }
     }
     image.countReads(reads);

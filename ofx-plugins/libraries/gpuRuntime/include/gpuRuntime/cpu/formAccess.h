@@ -39,7 +39,7 @@ template <class V> V loadLanes(const void* from) {
 }
 
 // The pixels at `first` and `second` in one Floats8.
-template <class V = Floats8> V loadPixelPair(const void* first, const void* second) {
+inline Floats8 loadPixelPair(const void* first, const void* second) {
     return __builtin_shufflevector(loadFloats4(first), loadFloats4(second), 0, 1, 2, 3, 4, 5, 6, 7);
 }
 
