@@ -9,6 +9,7 @@
 #include "gpuRuntime/cpu/textureFetch.h"
 #include "gpuRuntime/tileWindow.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -90,7 +91,28 @@ template <class T>
 void fetchTexels(const TextureView& view, const detail::AxisPosition* columns, int columnCount,
                  const detail::AxisPosition* rows, int rowCount, T* out, std::size_t rowStride) {
     const std::size_t texelBytes = static_cast<std::size_t>(view.channels) * sizeof(float);
+    // The texels a row of the grid spans, asked of memory a few rows ahead: a column strip reads
+    // short pieces of rows a frame's width apart, where the loads would otherwise wait in turn.
+    constexpr int kRowsAhead = 6;
+    constexpr std::size_t kPrefetchedBytes = 512;
+    const int firstIndex = columnCount > 0 ? detail::clampIndex(columns[0].index, view.width) : 0;
+    const std::size_t prefetchOffset = static_cast<std::size_t>(firstIndex) * texelBytes;
+    const std::size_t prefetchBytes =
+        std::min(kPrefetchedBytes,
+                 std::min(static_cast<std::size_t>(columnCount) * texelBytes,
+                          static_cast<std::size_t>(view.width - firstIndex) * texelBytes));
     for (int r = 0; r < rowCount; ++r) {
+        if (r + kRowsAhead < rowCount) {
+            const unsigned char* ahead =
+                view.texels +
+                static_cast<std::size_t>(detail::clampIndex(rows[r + kRowsAhead].index,
+                                                            view.height)) *
+                    view.rowBytes +
+                prefetchOffset;
+            for (std::size_t b = 0; b < prefetchBytes; b += 64) {
+                __builtin_prefetch(ahead + b);
+            }
+        }
         const detail::AxisPosition row = rows[r];
         T* line = out + static_cast<std::size_t>(r) * rowStride;
         const int texelRowIndex = detail::clampIndex(row.index, view.height);
