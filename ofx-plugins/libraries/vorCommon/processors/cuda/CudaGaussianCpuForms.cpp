@@ -50,7 +50,6 @@ struct FormScratch {
         // A row piece's results, or the two target rows of a half-size step's rectangle.
         results.reserve(static_cast<std::size_t>(2 * gpuRuntime::kWidestPixelRect) * 4);
         lower.reserve(static_cast<std::size_t>(2 * gpuRuntime::kWidestPixelRect) * 4);
-        remainders.reserve(static_cast<std::size_t>(2 * gpuRuntime::kWidestPixelRect) * 4);
     }
 
     TexelAxis columns;
@@ -58,8 +57,6 @@ struct FormScratch {
     std::vector<float> samples;
     std::vector<float> results;
     std::vector<float> lower;
-    // What a splitting pass leaves of its input.
-    std::vector<float> remainders;
 };
 
 thread_local FormScratch& scratch = gpuRuntime::threadScratch<FormScratch>();
@@ -245,18 +242,20 @@ struct FinishRows {
 };
 
 // The input less the results over `count` pixels of row y from x, alpha 1, into the remainder, as
-// the splitting finishes compute it per pixel; the results already have alpha 1.
+// the splitting finishes compute it per pixel; the results already have alpha 1. The remainder may
+// be the input.
 void writeRemainderRow(const SurfaceView& input, const SurfaceView& remainder, int x, int y,
                        const float4* results, int count) {
     const std::size_t floats = static_cast<std::size_t>(count) * 4;
-    float* rest = gpuRuntime::atLeast(scratch.remainders, floats);
-    gpuRuntime::readSurfaceSpan<float4>(input, x, y, rest, count);
+    const float* in = gpuRuntime::surfaceFloats<float4>(input, x, y);
+    float* rest = gpuRuntime::surfaceFloats<float4>(remainder, x, y);
     const float* values = reinterpret_cast<const float*>(results);
     for (std::size_t i = 0; i < floats; ++i) {
-        rest[i] -= values[i];
+        rest[i] = in[i] - values[i];
     }
     setUnitAlpha<float4>(rest, count);
-    gpuRuntime::writeSurfaceSpan<float4>(remainder, x, y, rest, count);
+    gpuRuntime::countSpanRead<float4>(input, count);
+    gpuRuntime::countSpanWritten<float4>(count);
 }
 
 // The surfaces of a splitting finish, when each holds width x height pixels.

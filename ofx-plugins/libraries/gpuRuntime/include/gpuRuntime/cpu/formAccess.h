@@ -97,18 +97,16 @@ void fetchTexels(const TextureView& view, const detail::AxisPosition* columns, i
     constexpr std::size_t kPrefetchedBytes = 512;
     const int firstIndex = columnCount > 0 ? detail::clampIndex(columns[0].index, view.width) : 0;
     const std::size_t prefetchOffset = static_cast<std::size_t>(firstIndex) * texelBytes;
-    const std::size_t prefetchBytes =
-        std::min(kPrefetchedBytes,
-                 std::min(static_cast<std::size_t>(columnCount) * texelBytes,
-                          static_cast<std::size_t>(view.width - firstIndex) * texelBytes));
+    const std::size_t prefetchBytes = std::min(
+        kPrefetchedBytes, std::min(static_cast<std::size_t>(columnCount) * texelBytes,
+                                   static_cast<std::size_t>(view.width - firstIndex) * texelBytes));
     for (int r = 0; r < rowCount; ++r) {
         if (r + kRowsAhead < rowCount) {
-            const unsigned char* ahead =
-                view.texels +
-                static_cast<std::size_t>(detail::clampIndex(rows[r + kRowsAhead].index,
-                                                            view.height)) *
-                    view.rowBytes +
-                prefetchOffset;
+            const unsigned char* ahead = view.texels +
+                                         static_cast<std::size_t>(detail::clampIndex(
+                                             rows[r + kRowsAhead].index, view.height)) *
+                                             view.rowBytes +
+                                         prefetchOffset;
             for (std::size_t b = 0; b < prefetchBytes; b += 64) {
                 __builtin_prefetch(ahead + b);
             }
@@ -167,6 +165,22 @@ const SurfaceView* surfaceHolding(cudaSurfaceObject_t surface, int width, int he
         return nullptr;
     }
     return view;
+}
+
+// The floats of element x of row y of the surface onwards, for a form that reads or writes a span
+// there in place and counts its traffic with countSpanRead and countSpanWritten.
+template <class T> float* surfaceFloats(const SurfaceView& surface, int x, int y) {
+    return reinterpret_cast<float*>(surface.bytes + static_cast<std::size_t>(y) * surface.rowBytes +
+                                    static_cast<std::size_t>(x) * sizeof(T));
+}
+
+template <class T> void countSpanRead(const SurfaceView& surface, int count) {
+    detail::countSurfaceRead(surface, static_cast<std::size_t>(count) * sizeof(T));
+}
+
+template <class T> void countSpanWritten(int count) {
+    detail::countTraffic(&detail::WorkerTraffic::surfaceBytesWritten,
+                         static_cast<std::size_t>(count) * sizeof(T));
 }
 
 // Reads `count` elements of T at element x of row y, inside the surface, into `values`.
