@@ -34,13 +34,9 @@ struct RowScratch {
     // A row of each diffusion level's pixels at the frame's size.
     std::vector<float3> levelRows = std::vector<float3>(
         static_cast<std::size_t>(VOR::kDiffusionLevels) * gpuRuntime::kWidestPixelRect);
-    // A row of the pixels a finish reads beside the blur it is handed.
-    std::vector<float4> finishInputs = std::vector<float4>(2 * gpuRuntime::kWidestPixelRect);
 };
 thread_local std::vector<float4>& rowPixels = gpuRuntime::threadScratch<RowScratch>().rowPixels;
 thread_local std::vector<float3>& levelRows = gpuRuntime::threadScratch<RowScratch>().levelRows;
-thread_local std::vector<float4>& finishInputs =
-    gpuRuntime::threadScratch<RowScratch>().finishInputs;
 
 // The float4 pixels of a surface that holds every pixel read; the reads are counted as the
 // surface's traffic when the reader goes.
@@ -244,16 +240,17 @@ bool combineLevels(const CpuFormBlocks& blocks, int w, int h, cudaSurfaceObject_
         const int columns = rect.x1 - rect.x0;
         float3* values = gpuRuntime::atLeast(levelRows, static_cast<std::size_t>(Levels) *
                                                             static_cast<std::size_t>(columns));
-        float4* pixels = gpuRuntime::atLeast(rowPixels, static_cast<std::size_t>(columns));
         for (int y = rect.y0; y < rect.y1; ++y) {
             for (int level = 0; level < Levels; ++level) {
                 expanded[level].row(rect.x0, rect.x1, y, values + level * columns);
             }
+            float* row = gpuRuntime::surfaceFloats<float4>(*frame, rect.x0, y);
             for (int i = 0; i < columns; ++i) {
                 const float3 result = pixel(rgbOf(input(rect.x0 + i, y)), values + i, columns);
-                pixels[i] = make_float4(result.x, result.y, result.z, 1.0f);
+                const float4 combined = make_float4(result.x, result.y, result.z, 1.0f);
+                std::memcpy(row + 4 * i, &combined, sizeof combined);
             }
-            gpuRuntime::writeSurfaceSpan<float4>(*frame, rect.x0, y, pixels, columns);
+            gpuRuntime::countSpanWritten<float4>(columns);
         }
     });
     return true;
@@ -283,13 +280,17 @@ struct HalationRows {
 
 void finishHalationRow(void* context, int x, int y, const float4* blurred, int count) {
     const HalationRows& rows = *static_cast<const HalationRows*>(context);
-    float4* linear = gpuRuntime::atLeast(finishInputs, static_cast<std::size_t>(count));
-    gpuRuntime::readSurfaceSpan<float4>(*rows.linear, x, y, linear, count);
-    float4* results = gpuRuntime::atLeast(rowPixels, static_cast<std::size_t>(count));
+    // In place: the target may be the linear image, each pixel read before it is written.
+    const float* linear = gpuRuntime::surfaceFloats<float4>(*rows.linear, x, y);
+    float* target = gpuRuntime::surfaceFloats<float4>(*rows.target, x, y);
     for (int i = 0; i < count; ++i) {
-        results[i] = halationPixel(linear[i], blurred[i], rows.tint, rows.halation);
+        float4 input;
+        std::memcpy(&input, linear + 4 * i, sizeof input);
+        const float4 result = halationPixel(input, blurred[i], rows.tint, rows.halation);
+        std::memcpy(target + 4 * i, &result, sizeof result);
     }
-    gpuRuntime::writeSurfaceSpan<float4>(*rows.target, x, y, results, count);
+    gpuRuntime::countSpanRead<float4>(*rows.linear, count);
+    gpuRuntime::countSpanWritten<float4>(count);
 }
 
 HalationRows halationRows(const HalationFinish& finish, int width, int height) {
