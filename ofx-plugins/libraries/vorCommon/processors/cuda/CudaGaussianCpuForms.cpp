@@ -211,11 +211,17 @@ void filterRowRun(const TextureView& source, const SurfaceView& target, int h, c
     const int reach = weights.reach;
     const int pixels = run.end - run.first;
     const int spanPixels = pixels + 2 * reach;
-    float* samples = gpuRuntime::atLeast(scratch.samples, static_cast<std::size_t>(spanPixels) * C);
     scratch.rows.clear();
     scratch.rows.addPixelCentres(source, gpuRuntime::detail::axisY, h, run.line, 1);
-    gpuRuntime::fetchTexels(source, columns + run.first, spanPixels, scratch.rows.data(), 1,
-                            reinterpret_cast<T*>(samples), 0);
+    const float* samples = gpuRuntime::texelsInPlace<T>(source, columns + run.first, spanPixels,
+                                                        scratch.rows.data(), 1);
+    if (samples == nullptr) {
+        float* copied =
+            gpuRuntime::atLeast(scratch.samples, static_cast<std::size_t>(spanPixels) * C);
+        gpuRuntime::fetchTexels(source, columns + run.first, spanPixels, scratch.rows.data(), 1,
+                                reinterpret_cast<T*>(copied), 0);
+        samples = copied;
+    }
     float* results = gpuRuntime::atLeast(scratch.results, static_cast<std::size_t>(pixels) * C);
     const float* centre = samples + static_cast<std::size_t>(reach) * C;
     convolveSpan(centre, C, weights, results, pixels * C);

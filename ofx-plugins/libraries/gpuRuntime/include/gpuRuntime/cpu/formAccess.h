@@ -155,6 +155,42 @@ void fetchTexels(const TextureView& view, const detail::AxisPosition* columns, i
                          static_cast<std::size_t>(columnCount) * rowCount * sizeof(T));
 }
 
+namespace detail {
+
+// Whether the positions are count neighbouring texels of an axis of `size`, each read alone.
+inline bool neighbouringTexels(const AxisPosition* positions, int count, int size) {
+    if (count < 1 || positions[0].index < 0 || positions[count - 1].index >= size) {
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (positions[i].nextSteps != 0 || positions[i].index != positions[0].index + i) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace detail
+
+// The floats of the texel at (columns[0], rows[0]), counted as fetched, when the grid that
+// fetchTexels would copy is a block of the texture itself: neighbouring texels of T's size, each
+// read alone, inside the texture. A form then reads the grid in place, its rows rowBytes apart.
+// Null otherwise.
+template <class T>
+const float* texelsInPlace(const TextureView& view, const detail::AxisPosition* columns,
+                           int columnCount, const detail::AxisPosition* rows, int rowCount) {
+    if (static_cast<std::size_t>(view.channels) * sizeof(float) != sizeof(T) ||
+        !detail::neighbouringTexels(columns, columnCount, view.width) ||
+        !detail::neighbouringTexels(rows, rowCount, view.height)) {
+        return nullptr;
+    }
+    detail::countTraffic(&detail::WorkerTraffic::textureBytesFetched,
+                         static_cast<std::size_t>(columnCount) * rowCount * sizeof(T));
+    return reinterpret_cast<const float*>(view.texels +
+                                          static_cast<std::size_t>(rows[0].index) * view.rowBytes +
+                                          static_cast<std::size_t>(columns[0].index) * sizeof(T));
+}
+
 // The surface when it holds width x height elements of T, so that no access inside that size
 // traps or clamps; null otherwise, or for an unknown handle.
 template <class T>
