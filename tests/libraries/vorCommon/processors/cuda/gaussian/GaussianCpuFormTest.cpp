@@ -162,6 +162,7 @@ TEST_P(GaussianCpuForm, SplitIsTheBlurAndTheSubtractionBitForBit) {
     }
 }
 
+// 1600 x 3 at a small sigma has row pieces whose taps stay inside the row, read in place.
 INSTANTIATE_TEST_SUITE_P(HostileSizes, GaussianCpuForm,
                          ::testing::Values(FormCase{1, 1, 0.3f}, FormCase{1, 1, 5.0f},
                                            FormCase{1, 37, 0.9f}, FormCase{37, 1, 2.5f},
@@ -169,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(HostileSizes, GaussianCpuForm,
                                            FormCase{1025, 3, 7.0f}, FormCase{3, 1025, 0.6f},
                                            FormCase{66, 67, 20.0f}, FormCase{131, 97, 45.0f},
                                            FormCase{161, 83, 100.0f}, FormCase{64, 46, 45.0f},
-                                           FormCase{136, 96, 160.0f}, FormCase{1030, 9, 3000.0f}));
+                                           FormCase{136, 96, 160.0f}, FormCase{1030, 9, 3000.0f},
+                                           FormCase{1600, 3, 3.0f}));
 
 // The forms are work on the stream: the blur waits behind a held stream and returns before it
 // runs; a copy on a second stream that waits for an event after the blur reads the blurred
