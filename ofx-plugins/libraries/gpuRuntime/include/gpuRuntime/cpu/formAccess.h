@@ -86,6 +86,23 @@ private:
     std::vector<detail::AxisPosition> positions_;
 };
 
+namespace detail {
+
+// Whether the positions are count neighbouring texels of an axis of `size`, each read alone.
+inline bool neighbouringTexels(const AxisPosition* positions, int count, int size) {
+    if (count < 1 || positions[0].index < 0 || positions[count - 1].index >= size) {
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (positions[i].nextSteps != 0 || positions[i].index != positions[0].index + i) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace detail
+
 // out[r * rowStride + c] = tex2D<T> at (columns[c], rows[r]); rowStride in elements.
 template <class T>
 void fetchTexels(const TextureView& view, const detail::AxisPosition* columns, int columnCount,
@@ -100,6 +117,9 @@ void fetchTexels(const TextureView& view, const detail::AxisPosition* columns, i
     const std::size_t prefetchBytes = std::min(
         kPrefetchedBytes, std::min(static_cast<std::size_t>(columnCount) * texelBytes,
                                    static_cast<std::size_t>(view.width - firstIndex) * texelBytes));
+    // Columns of neighbouring texels read alone make each row of the grid one span of its row.
+    const bool rowSpans =
+        texelBytes == sizeof(T) && detail::neighbouringTexels(columns, columnCount, view.width);
     for (int r = 0; r < rowCount; ++r) {
         if (r + kRowsAhead < rowCount) {
             const unsigned char* ahead = view.texels +
@@ -116,6 +136,11 @@ void fetchTexels(const TextureView& view, const detail::AxisPosition* columns, i
         const int texelRowIndex = detail::clampIndex(row.index, view.height);
         const unsigned char* texelRow =
             view.texels + static_cast<std::size_t>(texelRowIndex) * view.rowBytes;
+        if (rowSpans && row.nextSteps == 0) {
+            std::memcpy(line, texelRow + prefetchOffset,
+                        static_cast<std::size_t>(columnCount) * sizeof(T));
+            continue;
+        }
         int c = 0;
         while (c < columnCount) {
             const detail::AxisPosition column = columns[c];
@@ -154,23 +179,6 @@ void fetchTexels(const TextureView& view, const detail::AxisPosition* columns, i
     detail::countTraffic(&detail::WorkerTraffic::textureBytesFetched,
                          static_cast<std::size_t>(columnCount) * rowCount * sizeof(T));
 }
-
-namespace detail {
-
-// Whether the positions are count neighbouring texels of an axis of `size`, each read alone.
-inline bool neighbouringTexels(const AxisPosition* positions, int count, int size) {
-    if (count < 1 || positions[0].index < 0 || positions[count - 1].index >= size) {
-        return false;
-    }
-    for (int i = 0; i < count; ++i) {
-        if (positions[i].nextSteps != 0 || positions[i].index != positions[0].index + i) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace detail
 
 // The floats of the texel at (columns[0], rows[0]), counted as fetched, when the grid that
 // fetchTexels would copy is a block of the texture itself: neighbouring texels of T's size, each
