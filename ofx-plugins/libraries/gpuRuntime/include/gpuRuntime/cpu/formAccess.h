@@ -46,7 +46,13 @@ inline Floats8 loadPixelPair(const void* first, const void* second) {
 
 // A form's hot loop, built for AVX2 and for the baseline; the CPU's is chosen when the library
 // loads. AVX2 brings no fused multiply-add, so every lane keeps the kernels' IEEE arithmetic.
+// ThreadSanitizer's runtime is not up yet when the loader asks the choice of a program, so its
+// builds keep the baseline.
+#if defined(__SANITIZE_THREAD__)
+#define GPU_RUNTIME_WIDE_LOOP
+#else
 #define GPU_RUNTIME_WIDE_LOOP __attribute__((target_clones("avx2", "default")))
+#endif
 
 // The buffer's storage with room for at least `count` elements: a form's working memory, kept from
 // launch to launch by the CPU thread, so that a frame allocates nothing once it has grown.
