@@ -40,6 +40,7 @@ struct GrainScratch {
         edges.reserve(widest);
         sources.reserve(widest);
         noise.reserve(3 * static_cast<std::size_t>(noiseSpanLimit(gpuRuntime::kWidestPixelRect)));
+        softened.reserve(3 * widest);
         luma.reserve((widest + 2) * (kPixelBlockEdge + 2));
         columnTaps.reserve(2 * widest * kTaps);
         columnCentres.reserve(2 * widest);
@@ -52,6 +53,8 @@ struct GrainScratch {
     std::vector<int> sources;
     // A row's noise of the three layers over the columns their softening reads.
     std::vector<float> noise;
+    // A row of each layer's softened noise.
+    std::vector<float> softened;
     // The luma of a rectangle and a ring of one pixel around it.
     std::vector<float> luma;
     // The two grain images' Lanczos weights and tap centres of a rectangle's columns.
@@ -188,6 +191,38 @@ GPU_RUNTIME_WIDE_LOOP void resampleRow(const ClampedPixels& image, const float* 
     image.countReads(reads);
 }
 
+// noiseSoftenedAlongRow of one layer for `count` kept columns, whose field columns are `sources`,
+// from the layer's noise `row`, which holds field column c at row[c - origin]. Eight neighbouring
+// field columns are softened together, each lane in the kernel's order.
+GPU_RUNTIME_WIDE_LOOP void softenRow(const float* row, long long origin, const int* sources,
+                                     const float* weights, int radius, int count, float* out) {
+    using gpuRuntime::Floats8;
+    const auto noiseAt = [row, origin](int column) { return row[column - origin]; };
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        bool neighbouring = true;
+        for (int j = 1; j < 8; ++j) {
+            neighbouring = neighbouring && sources[i + j] == sources[i] + j;
+        }
+        if (!neighbouring) {
+            for (int j = i; j < i + 8; ++j) {
+                out[j] = noiseSoftenedAlongRow(noiseAt, weights, radius, sources[j]);
+            }
+            continue;
+        }
+        const float* centre = row + (sources[i] - origin);
+        Floats8 acc = gpuRuntime::loadLanes<Floats8>(centre) * weights[0];
+        for (int k = 1; k <= kLayerReach && k <= radius; ++k) {
+            acc = acc + weights[k] * (gpuRuntime::loadLanes<Floats8>(centre - k) +
+                                      gpuRuntime::loadLanes<Floats8>(centre + k));
+        }
+        std::memcpy(out + i, &acc, sizeof acc);
+    }
+    for (; i < count; ++i) {
+        out[i] = noiseSoftenedAlongRow(noiseAt, weights, radius, sources[i]);
+    }
+}
+
 // How far a layer's softening reaches: the kernels' taps stop at the radius limit.
 int layerReach(int radius) {
     return std::clamp(radius, 0, kLayerReach);
@@ -224,6 +259,8 @@ bool gpuRuntime::CpuForm<k_grainModule_Init>::run(
             scratch.noise,
             spanned ? static_cast<std::size_t>(span[0] + span[1] + span[2]) : std::size_t{0});
         float4* pixels = gpuRuntime::atLeast(scratch.pixels, static_cast<std::size_t>(count));
+        float* softened =
+            gpuRuntime::atLeast(scratch.softened, 3 * static_cast<std::size_t>(count));
         for (int y = rect.y0; y < rect.y1; ++y) {
             float* layerNoise[3];
             if (spanned) {
@@ -238,29 +275,26 @@ bool gpuRuntime::CpuForm<k_grainModule_Init>::run(
                     next += span[layer];
                 }
             }
-            for (int i = 0; i < count; ++i) {
-                float softened[3];
-                for (int layer = 0; layer < 3; ++layer) {
-                    const float* weights = tables.weights[layer];
-                    const int radius = tables.radius[layer];
-                    if (spanned) {
-                        const float* row = layerNoise[layer];
-                        const long long origin = lowest[layer];
-                        const auto noiseAt = [row, origin](int column) {
-                            return row[column - origin];
-                        };
-                        softened[layer] =
-                            noiseSoftenedAlongRow(noiseAt, weights, radius, sources[i]);
-                    } else {
-                        const int first = grainNoiseUniform(layer, channel);
-                        const auto noiseAt = [&](int column) {
-                            return grainDetail::fieldNoise(randoms, first, column, y, fieldWidth);
-                        };
-                        softened[layer] =
-                            noiseSoftenedAlongRow(noiseAt, weights, radius, sources[i]);
-                    }
+            for (int layer = 0; layer < 3; ++layer) {
+                const float* weights = tables.weights[layer];
+                const int radius = tables.radius[layer];
+                float* out = softened + static_cast<std::size_t>(layer) * count;
+                if (spanned) {
+                    softenRow(layerNoise[layer], lowest[layer], sources, weights, radius, count,
+                              out);
+                    continue;
                 }
-                pixels[i] = make_float4(softened[0], softened[1], softened[2], 1.0f);
+                const int first = grainNoiseUniform(layer, channel);
+                const auto noiseAt = [&](int column) {
+                    return grainDetail::fieldNoise(randoms, first, column, y, fieldWidth);
+                };
+                for (int i = 0; i < count; ++i) {
+                    out[i] = noiseSoftenedAlongRow(noiseAt, weights, radius, sources[i]);
+                }
+            }
+            for (int i = 0; i < count; ++i) {
+                pixels[i] =
+                    make_float4(softened[i], softened[count + i], softened[2 * count + i], 1.0f);
             }
             gpuRuntime::writeSurfaceSpan<float4>(*rowImage, rect.x0, y, pixels, count);
         }
