@@ -55,9 +55,13 @@ __device__ __forceinline__ float3 tintShares(float3 tint) {
 __device__ __forceinline__ float halationChannel(float linear, float blurred, float tint,
                                                  float tintShare,
                                                  const VOR::HalationModuleSettings& halation) {
-    const float glow = expandedGlow(blurred - linear, tint, halation);
-    const float sdrGlow =
-        expandedGlow(atMostSdrWhite(blurred) - atMostSdrWhite(linear), tint, halation);
+    const float moved = blurred - linear;
+    const float sdrMoved = atMostSdrWhite(blurred) - atMostSdrWhite(linear);
+    const float glow = expandedGlow(moved, tint, halation);
+    // Within the SDR range both are the same light: its glow is made once.
+    const float sdrGlow = __float_as_uint(sdrMoved) == __float_as_uint(moved)
+                              ? glow
+                              : expandedGlow(sdrMoved, tint, halation);
     const float brought = halation.blend * tintShare * (blurred - linear);
     const float bound = brought > sdrGlow ? brought : sdrGlow;
     const float added = glow > bound ? bound : glow;
