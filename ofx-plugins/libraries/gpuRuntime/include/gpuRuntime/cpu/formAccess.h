@@ -44,14 +44,14 @@ inline Floats8 loadPixelPair(const void* first, const void* second) {
     return __builtin_shufflevector(loadFloats4(first), loadFloats4(second), 0, 1, 2, 3, 4, 5, 6, 7);
 }
 
-// A form's hot loop, built for AVX2 and for the baseline; the CPU's is chosen when the library
-// loads. AVX2 brings no fused multiply-add, so every lane keeps the kernels' IEEE arithmetic.
-// ThreadSanitizer's runtime is not up yet when the loader asks the choice of a program, so its
-// builds keep the baseline.
-#if defined(__SANITIZE_THREAD__)
-#define GPU_RUNTIME_WIDE_LOOP
-#else
+// A form's hot loop, built for AVX2 and for the baseline on x86-64; the CPU's is chosen when the
+// library loads, through the loader's indirect functions (ELF only). AVX2 brings no fused
+// multiply-add, so every lane keeps the kernels' IEEE arithmetic. ThreadSanitizer's runtime is
+// not up yet when the loader asks the choice of a program, so its builds keep the baseline.
+#if defined(__x86_64__) && defined(__ELF__) && !defined(__SANITIZE_THREAD__)
 #define GPU_RUNTIME_WIDE_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define GPU_RUNTIME_WIDE_LOOP
 #endif
 
 // The buffer's storage with room for at least `count` elements: a form's working memory, kept from
