@@ -118,7 +118,8 @@ Channels lanczosPixel(const ClampedSource& source, int x0, int y0, const float* 
             if (weight == 0.0f) {
                 continue;
             }
-            sum = sum + weight * gpuRuntime::loadFloats4(row + columnBytes[i + lobes]);
+            sum = sum +
+                  weight * gpuRuntime::loadLanes<gpuRuntime::Floats4>(row + columnBytes[i + lobes]);
             weightSum += weight;
             ++reads;
         }
@@ -157,7 +158,8 @@ bool lanczos(const CpuFormBlocks& blocks, int w, int h, cudaSurfaceObject_t sour
                         columnWeights + x * lanczosDetail::kTaps + lanczosDetail::kLobes;
                     result = lanczosPixel(source, x0, y0, columnTaps, rowTaps, reads);
                 } else {
-                    result = gpuRuntime::loadFloats4(source.row(y0) + source.column(x0));
+                    result = gpuRuntime::loadLanes<gpuRuntime::Floats4>(source.row(y0) +
+                                                                        source.column(x0));
                     ++reads;
                 }
                 std::memcpy(&pixels[x - rect.x0], &result, sizeof result);
@@ -191,8 +193,9 @@ bool combinePixels(const CpuFormBlocks& blocks, int w, int h, cudaSurfaceObject_
             const unsigned char* rowB =
                 b->bytes + static_cast<std::size_t>(y) * b->rowBytes + firstByte;
             for (int x = 0; x < columns; ++x) {
-                Channels result = combine(gpuRuntime::loadFloats4(rowA + x * sizeof(float4)),
-                                          gpuRuntime::loadFloats4(rowB + x * sizeof(float4)));
+                Channels result =
+                    combine(gpuRuntime::loadLanes<gpuRuntime::Floats4>(rowA + x * sizeof(float4)),
+                            gpuRuntime::loadLanes<gpuRuntime::Floats4>(rowB + x * sizeof(float4)));
                 result[3] = 1.0f;
                 std::memcpy(&pixels[x], &result, sizeof result);
             }

@@ -21,18 +21,12 @@ namespace gpuRuntime {
 // IEEE arithmetic on any target.
 using Floats4 = detail::TexelChannels;
 
-inline Floats4 loadFloats4(const void* from) {
-    Floats4 value;
-    std::memcpy(&value, from, sizeof value);
-    return value;
-}
-
 // Eight neighbouring floats, or two pixels side by side: one register of a CPU with AVX, two of
 // the baseline.
 typedef float Floats8 __attribute__((vector_size(8 * sizeof(float))));
 typedef int Ints8 __attribute__((vector_size(8 * sizeof(int))));
 
-// V's lanes from memory: Floats4, Floats8 or one float.
+// V's lanes from memory: Floats4, Floats8 or one float, wherever they lie.
 template <class V> V loadLanes(const void* from) {
     V value;
     std::memcpy(&value, from, sizeof value);
@@ -41,7 +35,8 @@ template <class V> V loadLanes(const void* from) {
 
 // The pixels at `first` and `second` in one Floats8.
 inline Floats8 loadPixelPair(const void* first, const void* second) {
-    return __builtin_shufflevector(loadFloats4(first), loadFloats4(second), 0, 1, 2, 3, 4, 5, 6, 7);
+    return __builtin_shufflevector(loadLanes<Floats4>(first), loadLanes<Floats4>(second), 0, 1, 2,
+                                   3, 4, 5, 6, 7);
 }
 
 // A form's hot loop, built for AVX2 and for the baseline on x86-64; the CPU's is chosen when the
@@ -119,7 +114,7 @@ void fetchTexels(const TextureView& view, const detail::AxisPosition* columns, i
     constexpr int kRowsAhead = 6;
     constexpr std::size_t kPrefetchedBytes = 512;
     const int firstIndex = columnCount > 0 ? detail::clampIndex(columns[0].index, view.width) : 0;
-    const std::size_t prefetchOffset = static_cast<std::size_t>(firstIndex) * texelBytes;
+    const std::size_t firstColumnOffset = static_cast<std::size_t>(firstIndex) * texelBytes;
     const std::size_t prefetchBytes = std::min(
         kPrefetchedBytes, std::min(static_cast<std::size_t>(columnCount) * texelBytes,
                                    static_cast<std::size_t>(view.width - firstIndex) * texelBytes));
@@ -132,7 +127,7 @@ void fetchTexels(const TextureView& view, const detail::AxisPosition* columns, i
                                          static_cast<std::size_t>(detail::clampIndex(
                                              rows[r + kRowsAhead].index, view.height)) *
                                              view.rowBytes +
-                                         prefetchOffset;
+                                         firstColumnOffset;
             for (std::size_t b = 0; b < prefetchBytes; b += 64) {
                 __builtin_prefetch(ahead + b);
             }
@@ -143,7 +138,7 @@ void fetchTexels(const TextureView& view, const detail::AxisPosition* columns, i
         const unsigned char* texelRow =
             view.texels + static_cast<std::size_t>(texelRowIndex) * view.rowBytes;
         if (rowSpans && row.nextSteps == 0) {
-            std::memcpy(line, texelRow + prefetchOffset,
+            std::memcpy(line, texelRow + firstColumnOffset,
                         static_cast<std::size_t>(columnCount) * sizeof(T));
             continue;
         }
@@ -236,22 +231,17 @@ template <class T> void countSpanWritten(int count) {
 // Reads `count` elements of T at element x of row y, inside the surface, into `values`.
 template <class T>
 void readSurfaceSpan(const SurfaceView& surface, int x, int y, void* values, int count) {
-    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(T);
-    std::memcpy(values,
-                surface.bytes + static_cast<std::size_t>(y) * surface.rowBytes +
-                    static_cast<std::size_t>(x) * sizeof(T),
-                bytes);
-    detail::countSurfaceRead(surface, bytes);
+    std::memcpy(values, surfaceFloats<T>(surface, x, y),
+                static_cast<std::size_t>(count) * sizeof(T));
+    countSpanRead<T>(surface, count);
 }
 
 // Writes `count` elements of T from `values` at element x of row y, inside the surface.
 template <class T>
 void writeSurfaceSpan(const SurfaceView& surface, int x, int y, const void* values, int count) {
-    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(T);
-    std::memcpy(surface.bytes + static_cast<std::size_t>(y) * surface.rowBytes +
-                    static_cast<std::size_t>(x) * sizeof(T),
-                values, bytes);
-    detail::countTraffic(&detail::WorkerTraffic::surfaceBytesWritten, bytes);
+    std::memcpy(surfaceFloats<T>(surface, x, y), values,
+                static_cast<std::size_t>(count) * sizeof(T));
+    countSpanWritten<T>(count);
 }
 
 } // namespace gpuRuntime
