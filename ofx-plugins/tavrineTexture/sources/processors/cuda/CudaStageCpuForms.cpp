@@ -216,12 +216,13 @@ private:
 };
 
 // The frame of a combination kernel rebuilt in place from its stored levels, a row at a time:
-// pixel(input, levelPixels, columns) gives a pixel from its colour and its levels' pixels at the
-// frame's size, level l at levelPixels[l * columns]; alpha 1.
-template <int Levels, class Pixel>
+// combineRow(pixels, levelPixels, columns) rebuilds a row's float4 pixels in place from their
+// colours and their levels' pixels at the frame's size, those of level l from
+// levelPixels[l * columns]; alpha 1.
+template <int Levels, class CombineRow>
 bool combineLevels(const CpuFormBlocks& blocks, int w, int h, cudaSurfaceObject_t frameObject,
                    const cudaSurfaceObject_t (&levelObjects)[Levels], const int (&steps)[Levels],
-                   const Pixel& pixel) {
+                   const CombineRow& combineRow) {
     const SurfaceView* frame = gpuRuntime::surfaceHolding<float4>(frameObject, w, h);
     if (frame == nullptr) {
         return false;
@@ -234,7 +235,6 @@ bool combineLevels(const CpuFormBlocks& blocks, int w, int h, cudaSurfaceObject_
         }
         expanded[level].reset(stored, steps[level], w, h, level);
     }
-    const PixelReader input(frame);
     // Level by level along a row, then the pixels of the row.
     gpuRuntime::forEachPixelRect(blocks, w, h, [&](const PixelRect& rect) {
         const int columns = rect.x1 - rect.x0;
@@ -244,16 +244,70 @@ bool combineLevels(const CpuFormBlocks& blocks, int w, int h, cudaSurfaceObject_
             for (int level = 0; level < Levels; ++level) {
                 expanded[level].row(rect.x0, rect.x1, y, values + level * columns);
             }
-            float* row = gpuRuntime::surfaceFloats<float4>(*frame, rect.x0, y);
-            for (int i = 0; i < columns; ++i) {
-                const float3 result = pixel(rgbOf(input(rect.x0 + i, y)), values + i, columns);
-                const float4 combined = make_float4(result.x, result.y, result.z, 1.0f);
-                std::memcpy(row + 4 * i, &combined, sizeof combined);
-            }
+            combineRow(gpuRuntime::surfaceFloats<float4>(*frame, rect.x0, y), values, columns);
+            gpuRuntime::countSpanRead<float4>(*frame, columns);
             gpuRuntime::countSpanWritten<float4>(columns);
         }
     });
     return true;
+}
+
+// A pixel's colour from a row of float4 pixels, and the colour stored back with alpha 1.
+float3 rgbAt(const float* pixels, int i) {
+    return make_float3(pixels[4 * i], pixels[4 * i + 1], pixels[4 * i + 2]);
+}
+
+void storeRgb(float* pixels, int i, float3 rgb) {
+    const float4 pixel = make_float4(rgb.x, rgb.y, rgb.z, 1.0f);
+    std::memcpy(pixels + 4 * i, &pixel, sizeof pixel);
+}
+
+// The colour channels of neighbouring pixels, a lane per pixel.
+struct RgbLanes {
+    gpuRuntime::Floats8 x;
+    gpuRuntime::Floats8 y;
+    gpuRuntime::Floats8 z;
+};
+
+constexpr int kRgbLanes = 8;
+
+// The colours colourAt(0) ... colourAt(7) in lanes.
+template <class ColourAt> RgbLanes rgbLanes(const ColourAt& colourAt) {
+    RgbLanes lanes;
+    for (int lane = 0; lane < kRgbLanes; ++lane) {
+        const float3 colour = colourAt(lane);
+        lanes.x[lane] = colour.x;
+        lanes.y[lane] = colour.y;
+        lanes.z[lane] = colour.z;
+    }
+    return lanes;
+}
+
+float3 rgbOfLane(const RgbLanes& lanes, int lane) {
+    return make_float3(lanes.x[lane], lanes.y[lane], lanes.z[lane]);
+}
+
+// The diffusion's combination of a row: the mixes of the levels eight pixels at a time, the
+// pixels' own finish one by one.
+GPU_RUNTIME_WIDE_LOOP void diffuseRow(float* pixels, const float3* levelPixels, int columns,
+                                      const DiffusionLevelSurfaces& levels,
+                                      const VOR::DiffusionModuleSettings& diffusion) {
+    int i = 0;
+    for (; i + kRgbLanes <= columns; i += kRgbLanes) {
+        const RgbLanes input = rgbLanes([&](int lane) { return rgbAt(pixels, i + lane); });
+        const auto levelLanes = [&](int level) {
+            return rgbLanes([&](int lane) { return levelPixels[level * columns + i + lane]; });
+        };
+        const RgbLanes light = diffusedLight(input, levelLanes, levels, diffusion.strength);
+        for (int lane = 0; lane < kRgbLanes; ++lane) {
+            storeRgb(pixels, i + lane,
+                     finishedDiffusion(rgbOfLane(input, lane), rgbOfLane(light, lane), diffusion));
+        }
+    }
+    for (; i < columns; ++i) {
+        const auto levelPixel = [&](int level) { return levelPixels[level * columns + i]; };
+        storeRgb(pixels, i, diffusedPixel(rgbAt(pixels, i), levelPixel, levels, diffusion));
+    }
 }
 
 // target = convert(source) per pixel of w x h images; the target may be the source.
@@ -351,9 +405,8 @@ bool gpuRuntime::CpuForm<k_diffusionModule_Combine>::run(
     const VOR::DiffusionModuleSettings& diffusion = settings.diffusion;
     return combineLevels<VOR::kDiffusionLevels>(
         blocks, w, h, frameObject, levels.level, levels.steps,
-        [&](float3 input, const float3* levelPixels, int columns) {
-            const auto levelPixel = [&](int level) { return levelPixels[level * columns]; };
-            return diffusedPixel(input, levelPixel, kept, diffusion);
+        [&](float* pixels, const float3* levelPixels, int columns) {
+            diffuseRow(pixels, levelPixels, columns, kept, diffusion);
         });
 }
 
@@ -361,14 +414,17 @@ bool gpuRuntime::CpuForm<k_freqSepModule_Combine>::run(
     const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_freqSepModule_Combine>& args) {
     const auto& [w, h, frameObject, levels, settings] = args;
     const VOR::FreqSepModuleSettings& freqSep = settings.freqSep;
-    return combineLevels<kFreqSepBands>(blocks, w, h, frameObject, levels.level, levels.steps,
-                                        [&](float3 input, const float3* levelPixels, int columns) {
-                                            float3 bandPixels[kFreqSepBands];
-                                            for (int level = 0; level < kFreqSepBands; ++level) {
-                                                bandPixels[level] = levelPixels[level * columns];
-                                            }
-                                            return rebuiltFreqSepPixel(input, bandPixels, freqSep);
-                                        });
+    return combineLevels<kFreqSepBands>(
+        blocks, w, h, frameObject, levels.level, levels.steps,
+        [&](float* pixels, const float3* levelPixels, int columns) {
+            for (int i = 0; i < columns; ++i) {
+                float3 bandPixels[kFreqSepBands];
+                for (int level = 0; level < kFreqSepBands; ++level) {
+                    bandPixels[level] = levelPixels[level * columns + i];
+                }
+                storeRgb(pixels, i, rebuiltFreqSepPixel(rgbAt(pixels, i), bandPixels, freqSep));
+            }
+        });
 }
 
 bool gpuRuntime::CpuForm<k_halationModule>::run(

@@ -23,7 +23,7 @@ __global__ void k_probeDiffusionMerge(int w, int h, float f, cudaSurfaceObject_t
     if (x >= w || y >= h) {
         return;
     }
-    writeRgb(mergeBrighter(readRgb(surfaceA, x, y), readRgb(surfaceB, x, y), f), out, x, y);
+    writeRgb(mergeBrighterRgb(readRgb(surfaceA, x, y), readRgb(surfaceB, x, y), f), out, x, y);
 }
 
 __global__ void k_probeDiffusionEnhance(int w, int h, cudaSurfaceObject_t surfaceA,
