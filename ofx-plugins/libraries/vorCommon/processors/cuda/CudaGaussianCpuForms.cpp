@@ -222,11 +222,19 @@ void filterRowRun(const TextureView& source, const SurfaceView& target, int h, c
                                 reinterpret_cast<T*>(copied), 0);
         samples = copied;
     }
-    float* results = gpuRuntime::atLeast(scratch.results, static_cast<std::size_t>(pixels) * C);
+    // The results go straight into the target's row unless the target lies over the source.
+    const bool inPlace = !gpuRuntime::sharesMemory(source, target);
+    float* results =
+        inPlace ? gpuRuntime::surfaceFloats<T>(target, run.first, run.line)
+                : gpuRuntime::atLeast(scratch.results, static_cast<std::size_t>(pixels) * C);
     const float* centre = samples + static_cast<std::size_t>(reach) * C;
     convolveSpan(centre, C, weights, results, pixels * C);
     setUnitAlpha<T>(results, pixels);
-    gpuRuntime::writeSurfaceSpan<T>(target, run.first, run.line, results, pixels);
+    if (inPlace) {
+        gpuRuntime::countSpanWritten<T>(pixels);
+    } else {
+        gpuRuntime::writeSurfaceSpan<T>(target, run.first, run.line, results, pixels);
+    }
 }
 
 // Rows of a pass's results, alpha 1, written to its target.

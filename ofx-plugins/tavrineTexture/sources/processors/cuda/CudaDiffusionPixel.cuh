@@ -50,7 +50,8 @@ __device__ __forceinline__ Rgb diffusedLight(Rgb input, const LevelPixel& levelP
         const float weight = levels.weight[level];
         const float kept = levels.kept[level];
         const Rgb previousMix = mix;
-        mix = Rgb{blurred.x * weight + kept * previousMix.x, blurred.y * weight + kept * previousMix.y,
+        mix = Rgb{blurred.x * weight + kept * previousMix.x,
+                  blurred.y * weight + kept * previousMix.y,
                   blurred.z * weight + kept * previousMix.z};
         if (level == 1) {
             brightest = mergeBrighterRgb(previousMix, mix, 1.0f);

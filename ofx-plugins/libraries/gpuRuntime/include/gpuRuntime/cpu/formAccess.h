@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -210,6 +211,20 @@ const SurfaceView* surfaceHolding(cudaSurfaceObject_t surface, int width, int he
         return nullptr;
     }
     return view;
+}
+
+// Whether a texture and a surface lie over any of the same bytes, as one array bound to both does:
+// then a form cannot write results in place while it still reads their sources.
+inline bool sharesMemory(const TextureView& texture, const SurfaceView& surface) {
+    const auto start = [](const unsigned char* bytes) {
+        return reinterpret_cast<std::uintptr_t>(bytes);
+    };
+    const std::uintptr_t textureStart = start(texture.texels);
+    const std::uintptr_t surfaceStart = start(surface.bytes);
+    return textureStart <
+               surfaceStart + surface.rowBytes * static_cast<std::size_t>(surface.height) &&
+           surfaceStart <
+               textureStart + texture.rowBytes * static_cast<std::size_t>(texture.height);
 }
 
 // The floats of element x of row y of the surface onwards, for a form that reads or writes a span
