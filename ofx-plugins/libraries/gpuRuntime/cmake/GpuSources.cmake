@@ -43,10 +43,6 @@ function(morvelane_add_cpu_forms target)
         return()
     endif()
     target_sources(${target} PRIVATE ${ARGN})
-    # The forms' helpers hand eight-float vectors around inside one library, inlined; GCC's note
-    # that such a value passes differently between AVX and baseline code concerns no call of ours.
-    set_property(SOURCE ${ARGN} TARGET_DIRECTORY ${target} APPEND PROPERTY
-        COMPILE_OPTIONS -Wno-psabi)
 endfunction()
 
 # morvelane_bundle_gpu_runtime(<bundle_target>)

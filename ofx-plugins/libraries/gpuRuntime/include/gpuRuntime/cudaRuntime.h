@@ -51,6 +51,7 @@ inline cudaError_t cudaGetDeviceProperties_v2(cudaDeviceProp* prop, int device) 
 #include "gpuRuntime/cpu/runtimeApi.h"
 #include "gpuRuntime/cpu/channelDescriptor.h"
 #include "gpuRuntime/cpu/deviceMath.h"
+#include "gpuRuntime/cpu/laneMath.h"
 #include "gpuRuntime/cpu/kernelContext.h"
 #include "gpuRuntime/cpu/textureFetch.h"
 #include "gpuRuntime/cpu/surfaceAccess.h"

@@ -7,7 +7,8 @@
 #include "vorCommon/processors/cuda/LaunchGeometry.h"
 
 // The spatial equalizer's per-pixel arithmetic on colour triples, shared by its combine kernel
-// and the kernel's CPU form.
+// and the kernel's CPU form: Rgb is a float3, or lanes of several pixels' channels
+// (gpuRuntime/cpu/laneMath.h).
 
 // Bands 1 to 6 beside the coarse residual, level 0.
 constexpr int kFreqSepBands = 6;
@@ -66,7 +67,7 @@ __device__ __forceinline__ BandGain bandGain(int band, const VOR::FreqSepModuleS
 }
 
 // sign(v) |v|^e; an exponent of 1 returns v itself, so that a gain of 0 leaves a band exact.
-__device__ __forceinline__ float signedPow(float v, float e) {
+template <class F> __device__ __forceinline__ F signedPow(F v, float e) {
     if (e == 1.0f) {
         return v;
     }
@@ -77,49 +78,52 @@ __device__ __forceinline__ float signedPow(float v, float e) {
 
 // The accumulator plus band `band` (1 to 6, coarse to fine) with that band's gain: partly per
 // channel, partly on the band's mean only, as freqSep.lumaBlend mixes them.
-__device__ __forceinline__ float3 addFreqSepBand(float3 acc, float3 p, int band,
-                                                 const VOR::FreqSepModuleSettings& freqSep) {
+template <class Rgb>
+__device__ __forceinline__ Rgb addFreqSepBand(Rgb acc, Rgb p, int band,
+                                              const VOR::FreqSepModuleSettings& freqSep) {
     using namespace freqSepDetail;
+    using Channel = decltype(p.x);
     const BandGain gain = bandGain(band, freqSep);
-    const float3 perChannel = make_float3(signedPow(gain.factor * p.x, gain.exponent),
-                                          signedPow(gain.factor * p.y, gain.exponent),
-                                          signedPow(gain.factor * p.z, gain.exponent));
+    const Rgb perChannel{signedPow(gain.factor * p.x, gain.exponent),
+                         signedPow(gain.factor * p.y, gain.exponent),
+                         signedPow(gain.factor * p.z, gain.exponent)};
 
-    const float mean = p.x / 3.0f + p.y / 3.0f + p.z / 3.0f;
-    const float scaledMean = signedPow(gain.factor * mean, gain.exponent);
-    const float o1 = p.x / 2.0f - p.y / 4.0f - p.z / 4.0f;
-    const float o2 = kQuarterRoot3 * p.y - kQuarterRoot3 * p.z;
-    const float3 lumaOnly = make_float3(scaledMean + kRedFromO1 * o1,
-                                        scaledMean - kGreenBlueFromO1 * o1 + kGreenBlueFromO2 * o2,
-                                        scaledMean - kGreenBlueFromO1 * o1 - kGreenBlueFromO2 * o2);
+    const Channel mean = p.x / 3.0f + p.y / 3.0f + p.z / 3.0f;
+    const Channel scaledMean = signedPow(gain.factor * mean, gain.exponent);
+    const Channel o1 = p.x / 2.0f - p.y / 4.0f - p.z / 4.0f;
+    const Channel o2 = kQuarterRoot3 * p.y - kQuarterRoot3 * p.z;
+    const Rgb lumaOnly{scaledMean + kRedFromO1 * o1,
+                       scaledMean - kGreenBlueFromO1 * o1 + kGreenBlueFromO2 * o2,
+                       scaledMean - kGreenBlueFromO1 * o1 - kGreenBlueFromO2 * o2};
 
     const float blend = freqSep.lumaBlend;
-    return make_float3(acc.x + perChannel.x + blend * (lumaOnly.x - perChannel.x),
-                       acc.y + perChannel.y + blend * (lumaOnly.y - perChannel.y),
-                       acc.z + perChannel.z + blend * (lumaOnly.z - perChannel.z));
+    return Rgb{acc.x + perChannel.x + blend * (lumaOnly.x - perChannel.x),
+               acc.y + perChannel.y + blend * (lumaOnly.y - perChannel.y),
+               acc.z + perChannel.z + blend * (lumaOnly.z - perChannel.z)};
 }
 
 // The change from a (the stage input) to b (the rebuilt result) kept around the mid-grey of a's
 // luma, falling off towards dark and bright values by the narrowness toneSelectVal.
-__device__ __forceinline__ float3 keepFreqSepMidtones(float3 a, float3 b, float toneSelectVal) {
-    const float fromGrey = lumaRec709(a) - freqSepDetail::kMidGreyCct;
-    const float weight = __expf(-toneSelectVal * fromGrey * fromGrey);
-    return make_float3(a.x + weight * (b.x - a.x), a.y + weight * (b.y - a.y),
-                       a.z + weight * (b.z - a.z));
+template <class Rgb>
+__device__ __forceinline__ Rgb keepFreqSepMidtones(Rgb a, Rgb b, float toneSelectVal) {
+    using Channel = decltype(a.x);
+    const Channel fromGrey = lumaRec709(a) - freqSepDetail::kMidGreyCct;
+    const Channel weight = __expf(-toneSelectVal * fromGrey * fromGrey);
+    return Rgb{a.x + weight * (b.x - a.x), a.y + weight * (b.y - a.y), a.z + weight * (b.z - a.z)};
 }
 
 // A pixel rebuilt from the stage input and its stored levels' pixels: the residual, then each band
 // with its gain from coarse to fine, band 6 being the detail of the last split, recomputed from the
 // input by the splits' own subtractions, less band 5; then the tone selection.
-__device__ __forceinline__ float3 rebuiltFreqSepPixel(float3 input,
-                                                      const float3 (&levels)[kFreqSepBands],
-                                                      const VOR::FreqSepModuleSettings& freqSep) {
-    float3 acc = levels[0];
-    float3 detail = make_float3(input.x - acc.x, input.y - acc.y, input.z - acc.z);
+template <class Rgb>
+__device__ __forceinline__ Rgb rebuiltFreqSepPixel(Rgb input, const Rgb (&levels)[kFreqSepBands],
+                                                   const VOR::FreqSepModuleSettings& freqSep) {
+    Rgb acc = levels[0];
+    Rgb detail{input.x - acc.x, input.y - acc.y, input.z - acc.z};
     for (int band = 1; band < kFreqSepBands; ++band) {
-        const float3 p = levels[band];
+        const Rgb p = levels[band];
         acc = addFreqSepBand(acc, p, band, freqSep);
-        detail = make_float3(detail.x - p.x, detail.y - p.y, detail.z - p.z);
+        detail = Rgb{detail.x - p.x, detail.y - p.y, detail.z - p.z};
     }
     acc = addFreqSepBand(acc, detail, kFreqSepBands, freqSep);
     if (freqSep.toneSelectBool) {

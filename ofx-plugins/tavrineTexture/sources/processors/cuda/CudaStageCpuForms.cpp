@@ -310,6 +310,31 @@ GPU_RUNTIME_WIDE_LOOP void diffuseRow(float* pixels, const float3* levelPixels, 
     }
 }
 
+// The spatial equalizer's combination of a row, eight pixels at a time.
+GPU_RUNTIME_WIDE_LOOP void rebuildFreqSepRow(float* pixels, const float3* levelPixels, int columns,
+                                             const VOR::FreqSepModuleSettings& freqSep) {
+    int i = 0;
+    for (; i + kRgbLanes <= columns; i += kRgbLanes) {
+        const RgbLanes input = rgbLanes([&](int lane) { return rgbAt(pixels, i + lane); });
+        RgbLanes bands[kFreqSepBands];
+        for (int level = 0; level < kFreqSepBands; ++level) {
+            bands[level] =
+                rgbLanes([&](int lane) { return levelPixels[level * columns + i + lane]; });
+        }
+        const RgbLanes result = rebuiltFreqSepPixel(input, bands, freqSep);
+        for (int lane = 0; lane < kRgbLanes; ++lane) {
+            storeRgb(pixels, i + lane, rgbOfLane(result, lane));
+        }
+    }
+    for (; i < columns; ++i) {
+        float3 bands[kFreqSepBands];
+        for (int level = 0; level < kFreqSepBands; ++level) {
+            bands[level] = levelPixels[level * columns + i];
+        }
+        storeRgb(pixels, i, rebuiltFreqSepPixel(rgbAt(pixels, i), bands, freqSep));
+    }
+}
+
 // target = convert(source) per pixel of w x h images; the target may be the source.
 template <class Convert>
 bool convertPixels(const CpuFormBlocks& blocks, int w, int h, cudaSurfaceObject_t sourceObject,
@@ -414,17 +439,11 @@ bool gpuRuntime::CpuForm<k_freqSepModule_Combine>::run(
     const CpuFormBlocks& blocks, const gpuRuntime::KernelArguments<k_freqSepModule_Combine>& args) {
     const auto& [w, h, frameObject, levels, settings] = args;
     const VOR::FreqSepModuleSettings& freqSep = settings.freqSep;
-    return combineLevels<kFreqSepBands>(
-        blocks, w, h, frameObject, levels.level, levels.steps,
-        [&](float* pixels, const float3* levelPixels, int columns) {
-            for (int i = 0; i < columns; ++i) {
-                float3 bandPixels[kFreqSepBands];
-                for (int level = 0; level < kFreqSepBands; ++level) {
-                    bandPixels[level] = levelPixels[level * columns + i];
-                }
-                storeRgb(pixels, i, rebuiltFreqSepPixel(rgbAt(pixels, i), bandPixels, freqSep));
-            }
-        });
+    return combineLevels<kFreqSepBands>(blocks, w, h, frameObject, levels.level, levels.steps,
+                                        [&](float* pixels, const float3* levelPixels, int columns) {
+                                            rebuildFreqSepRow(pixels, levelPixels, columns,
+                                                              freqSep);
+                                        });
 }
 
 bool gpuRuntime::CpuForm<k_halationModule>::run(

@@ -5,6 +5,7 @@
 // run of pixel centres that reads one texel apiece copied as a whole span of the texture's row;
 // and spans of surface elements, read and written in place.
 
+#include "gpuRuntime/cpu/laneMath.h"
 #include "gpuRuntime/cpu/surfaceAccess.h"
 #include "gpuRuntime/cpu/textureFetch.h"
 #include "gpuRuntime/tileWindow.h"
@@ -21,11 +22,6 @@ namespace gpuRuntime {
 // Four neighbouring floats, or the four channels of a pixel: GCC's generic vectors, lane by lane
 // IEEE arithmetic on any target.
 using Floats4 = detail::TexelChannels;
-
-// Eight neighbouring floats, or two pixels side by side: one register of a CPU with AVX, two of
-// the baseline.
-typedef float Floats8 __attribute__((vector_size(8 * sizeof(float))));
-typedef int Ints8 __attribute__((vector_size(8 * sizeof(int))));
 
 // V's lanes from memory: Floats4, Floats8 or one float, wherever they lie.
 template <class V> V loadLanes(const void* from) {
