@@ -237,18 +237,29 @@ void filterRowRun(const TextureView& source, const SurfaceView& target, int h, c
     }
 }
 
-// Rows of a pass's results, alpha 1, written to its target.
+// Rows of a pass's results, alpha 1, written to its target. A pass makes a row's results where
+// resultsAt tells, here in the target's row itself, which then needs no copy.
 template <class T> struct WriteRows {
     const SurfaceView& target;
 
+    float* resultsAt(int x, int y, float*) const {
+        return gpuRuntime::surfaceFloats<T>(target, x, y);
+    }
+
     void operator()(int x, int y, const float* values, int count) const {
-        gpuRuntime::writeSurfaceSpan<T>(target, x, y, values, count);
+        if (values == gpuRuntime::surfaceFloats<T>(target, x, y)) {
+            gpuRuntime::countSpanWritten<T>(count);
+        } else {
+            gpuRuntime::writeSurfaceSpan<T>(target, x, y, values, count);
+        }
     }
 };
 
-// Rows of four-channel results handed to a finish of the caller's.
+// Rows of four-channel results handed to a finish of the caller's, made in the pass's own row.
 struct FinishRows {
     const FinishedRows& finished;
+
+    float* resultsAt(int, int, float* passRow) const { return passRow; }
 
     void operator()(int x, int y, const float* values, int count) const {
         finished.finishRow(finished.context, x, y, reinterpret_cast<const float4*>(values), count);
@@ -311,9 +322,10 @@ void filterColumnStrip(const TextureView& source, const Emit& emit, int w, int h
     float* results = gpuRuntime::atLeast(scratch.results, static_cast<std::size_t>(stripFloats));
     for (int r = 0; r < outputRows; ++r) {
         const float* centre = strip + static_cast<std::size_t>(r + reach) * stripFloats;
-        convolveSpan(centre, stripFloats, weights, results, stripFloats);
-        setUnitAlpha<T>(results, columns);
-        emit(firstColumn, rows.first + r, results, columns);
+        float* rowResults = emit.resultsAt(firstColumn, rows.first + r, results);
+        convolveSpan(centre, stripFloats, weights, rowResults, stripFloats);
+        setUnitAlpha<T>(rowResults, columns);
+        emit(firstColumn, rows.first + r, rowResults, columns);
     }
 }
 
