@@ -172,12 +172,26 @@ private:
         const float3* upper = levelRow(k + 1, belowRow, belowFirst, belowEnd);
         const float3* lower =
             levelRow(k + 1, std::min(belowRow + 1, belowHeight - 1), belowFirst, belowEnd);
+        // upStepPixel on the window below each pixel, which starts at the pixel's own place
+        // below: an even column takes the pixel below, an odd one also its right neighbour, and
+        // an odd row the lower row too.
+        using reducedLevelDetail::rgbScaled;
+        using reducedLevelDetail::rgbSum;
+        const bool oddRow = (r & 1) != 0;
         for (int x = first; x < end; ++x) {
             const int column = (x >> 1) - belowFirst;
             const int next = std::min((x >> 1) + 1, belowWidth - 1) - belowFirst;
-            const reducedLevelDetail::LevelWindow window{upper[column], upper[next], lower[column],
-                                                         lower[next]};
-            out[x - first] = reducedLevelDetail::upStepPixel(x, r, x >> 1, belowRow, window);
+            float3& pixel = out[x - first];
+            if ((x & 1) == 0) {
+                pixel =
+                    oddRow ? rgbScaled(rgbSum(upper[column], lower[column]), 0.5f) : upper[column];
+            } else if (!oddRow) {
+                pixel = rgbScaled(rgbSum(upper[column], upper[next]), 0.5f);
+            } else {
+                pixel = rgbScaled(
+                    rgbSum(rgbSum(upper[column], upper[next]), rgbSum(lower[column], lower[next])),
+                    0.25f);
+            }
         }
     }
 
