@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -72,6 +75,66 @@ TEST(DeviceMath, FastFunctionsTrackTheirExactValues) {
     EXPECT_EQ(__expf(-inf), 0.0f);
     EXPECT_NEAR(__powf(2.5f, 3.0f), 15.625, 1e-4);
     EXPECT_TRUE(std::isnan(__powf(-2.0f, 0.5f)));
+}
+
+// Distance from the exact value in units of the float's last place there.
+double ulpsFrom(float value, long double exact) {
+    const float nearest = static_cast<float>(exact);
+    const double ulp = std::nextafter(std::fabs(nearest), inf) - std::fabs(nearest);
+    return static_cast<double>(std::fabs(static_cast<long double>(value) - exact)) / ulp;
+}
+
+// Sine and cosine are the runtime's own within the reduction's reach: within an ulp of the exact
+// value (the correctly rounded one but for rare ties) over a sweep of floats of both signs up to
+// the reach, including those next to multiples of pi/2.
+TEST(DeviceMath, SineAndCosineStayWithinAnUlpUpToTheirReach) {
+    double worst = 0.0;
+    const std::uint32_t reachBits = __float_as_uint(gpuRuntime::detail::kSineCosineReach);
+    for (std::uint32_t bits = 0; bits <= reachBits; bits += 4093) {
+        for (const float x : {__uint_as_float(bits), -__uint_as_float(bits)}) {
+            worst = std::max(worst, ulpsFrom(__sinf(x), std::sin(static_cast<long double>(x))));
+            worst = std::max(worst, ulpsFrom(__cosf(x), std::cos(static_cast<long double>(x))));
+        }
+    }
+    for (int k = 1; k < 300000; k += 977) {
+        const float nearQuarter = static_cast<float>(k * 1.5707963267948966);
+        for (const float x : {nearQuarter, std::nextafter(nearQuarter, inf)}) {
+            worst = std::max(worst, ulpsFrom(__sinf(x), std::sin(static_cast<long double>(x))));
+            worst = std::max(worst, ulpsFrom(__cosf(x), std::cos(static_cast<long double>(x))));
+        }
+    }
+    EXPECT_LE(worst, 1.0);
+}
+
+// Zeros keep their sign; infinities, NaN and arguments beyond the reach give the C library's
+// values; the lanes of the CPU forms give each lane the one-float bits.
+TEST(DeviceMath, SineAndCosineLanesMatchTheOneFloatForm) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float hostile[] = {0.0f,      -0.0f,  1e-45f,    -1e-30f,     0.7853982f, 1.5707964f,
+                             -3.14159f, 100.0f, 524288.0f, -524288.06f, 1e30f,      inf,
+                             -inf,      nan,    2.5f,      -7.0f,       12345.678f, 3.0e-8f};
+    EXPECT_EQ(__float_as_uint(__sinf(-0.0f)), __float_as_uint(-0.0f));
+    EXPECT_EQ(__float_as_uint(__cosf(-0.0f)), __float_as_uint(1.0f));
+    for (const float x : {-524288.06f, 1e30f, -3e38f}) {
+        EXPECT_EQ(__float_as_uint(__sinf(x)), __float_as_uint(sinf(x))) << x;
+        EXPECT_EQ(__float_as_uint(__cosf(x)), __float_as_uint(cosf(x))) << x;
+    }
+    EXPECT_TRUE(std::isnan(__cosf(inf)) && std::isnan(__sinf(nan)));
+    constexpr int kLanes = gpuRuntime::kFloats8Lanes;
+    for (std::size_t first = 0; first + kLanes <= std::size(hostile); first += 5) {
+        gpuRuntime::Floats8 lanes;
+        for (int lane = 0; lane < kLanes; ++lane) {
+            lanes[lane] = hostile[first + static_cast<std::size_t>(lane)];
+        }
+        const gpuRuntime::Floats8 cosines = __cosf(lanes);
+        const gpuRuntime::Floats8 sines = gpuRuntime::sineOrCosineLanes(lanes, false);
+        for (int lane = 0; lane < kLanes; ++lane) {
+            EXPECT_EQ(__float_as_uint(cosines[lane]), __float_as_uint(__cosf(lanes[lane])))
+                << lanes[lane];
+            EXPECT_EQ(__float_as_uint(sines[lane]), __float_as_uint(__sinf(lanes[lane])))
+                << lanes[lane];
+        }
+    }
 }
 
 TEST(DeviceMath, BitCastsKeepEveryBit) {

@@ -223,6 +223,38 @@ GPU_RUNTIME_WIDE_LOOP void softenRow(const float* row, long long origin, const i
     }
 }
 
+// The noise of one layer's channel at field columns lowest ... lowest + span - 1 of row y, eight
+// columns at a time where their pixel indices take exact salts.
+GPU_RUNTIME_WIDE_LOOP void fieldNoiseRow(const VOR::GrainRandoms& randoms, int first,
+                                         long long lowest, long long span, int y, int fieldWidth,
+                                         float* noise) {
+    constexpr int kLanes = gpuRuntime::kFloats8Lanes;
+    long long c = 0;
+    for (; c + kLanes <= span; c += kLanes) {
+        gpuRuntime::Floats8 salts;
+        bool exact = true;
+        for (int lane = 0; lane < kLanes; ++lane) {
+            const int column =
+                grainDetail::clampedLine(static_cast<int>(lowest + c + lane), fieldWidth);
+            const long long index = grainPixelIndex(column, y, fieldWidth);
+            exact = exact && index < kExactSaltPixels;
+            salts[lane] = exactSalt(index);
+        }
+        if (!exact) {
+            break;
+        }
+        const gpuRuntime::Floats8 u1 = hashedUniform(exactSaltInput(randoms.values[first], salts));
+        const gpuRuntime::Floats8 u2 =
+            hashedUniform(exactSaltInput(randoms.values[first + 1], salts));
+        const gpuRuntime::Floats8 values = boxMuller(u1, u2);
+        std::memcpy(noise + c, &values, sizeof values);
+    }
+    for (; c < span; ++c) {
+        noise[c] =
+            grainDetail::fieldNoise(randoms, first, static_cast<int>(lowest + c), y, fieldWidth);
+    }
+}
+
 // How far a layer's softening reaches: the kernels' taps stop at the radius limit.
 int layerReach(int radius) {
     return std::clamp(radius, 0, kLayerReach);
@@ -268,10 +300,7 @@ bool gpuRuntime::CpuForm<k_grainModule_Init>::run(
                 for (int layer = 0; layer < 3; ++layer) {
                     const int first = grainNoiseUniform(layer, channel);
                     layerNoise[layer] = next;
-                    for (long long c = 0; c < span[layer]; ++c) {
-                        next[c] = grainDetail::fieldNoise(
-                            randoms, first, static_cast<int>(lowest[layer] + c), y, fieldWidth);
-                    }
+                    fieldNoiseRow(randoms, first, lowest[layer], span[layer], y, fieldWidth, next);
                     next += span[layer];
                 }
             }

@@ -19,9 +19,12 @@ constexpr float kGrainLn2 = 0.693147182f;
 // Box-Muller's first uniform number stands in for 0, whose logarithm is not finite.
 constexpr float kBoxMullerFloor = 0.0001f;
 
+// The noise functions below take one pixel's words and floats, or lanes of several pixels' in the
+// CPU forms (gpuRuntime/cpu/laneMath.h).
+
 // The mixing steps of Jenkins' one-at-a-time hash on one word, modulo 2^32.
-__device__ __forceinline__ unsigned int jenkinsHash(unsigned int v) {
-    unsigned int h = v * 1025u;
+template <class Word> __device__ __forceinline__ Word jenkinsHash(Word v) {
+    Word h = v * 1025u;
     h ^= h >> 6;
     h *= 9u;
     h ^= h >> 11;
@@ -30,8 +33,8 @@ __device__ __forceinline__ unsigned int jenkinsHash(unsigned int v) {
 }
 
 // One standard normal number from two uniform numbers in [0, 1).
-__device__ __forceinline__ float boxMuller(float u1, float u2) {
-    const float u = u1 == 0.0f ? kBoxMullerFloor : u1;
+template <class F> __device__ __forceinline__ F boxMuller(F u1, F u2) {
+    const F u = u1 == 0.0f ? kBoxMullerFloor : u1;
     return __cosf(kGrainTwoPi * u2) * sqrtf(-2.0f * (__log2f(u) * kGrainLn2));
 }
 
@@ -42,6 +45,15 @@ constexpr long long kExactSaltPixels = 1LL << 22;
 // inputs of the pixels beyond the exact salts start here, so the two never meet.
 constexpr unsigned int kLargeFieldInputBase = 0x4B800000u;
 constexpr unsigned int kLargeFieldInputMask = 0x7FFFFFFFu;
+
+// The salt of a pixel index below kExactSaltPixels, and the word hashed for the draw with it.
+__device__ __forceinline__ float exactSalt(long long index) {
+    return static_cast<float>(4 * index + 1);
+}
+
+template <class F> __device__ __forceinline__ auto exactSaltInput(float draw, F salt) {
+    return __float_as_uint(draw * salt);
+}
 
 __device__ __forceinline__ long long grainPixelIndex(int x, int y, int width) {
     return static_cast<long long>(y) * width + x;
@@ -54,7 +66,7 @@ __device__ __forceinline__ long long grainPixelIndex(int x, int y, int width) {
 // slope differs from draw to draw.
 __device__ __forceinline__ unsigned int grainHashInput(float draw, long long index) {
     if (index < kExactSaltPixels) {
-        return __float_as_uint(draw * static_cast<float>(4 * index + 1));
+        return exactSaltInput(draw, exactSalt(index));
     }
     const unsigned int drawBits = __float_as_uint(draw);
     const unsigned int step = (drawBits << 2) | 1u;
@@ -63,8 +75,8 @@ __device__ __forceinline__ unsigned int grainHashInput(float draw, long long ind
 }
 
 // Uniform in [0, 1): the hash of the input word as the mantissa of a float in [1, 2).
-__device__ __forceinline__ float hashedUniform(unsigned int input) {
-    const unsigned int hash = jenkinsHash(input);
+template <class Word> __device__ __forceinline__ auto hashedUniform(Word input) {
+    const Word hash = jenkinsHash(input);
     return __uint_as_float((hash & 0x007FFFFFu) | 0x3F800000u) - 1.0f;
 }
 

@@ -2,10 +2,14 @@
 
 // CUDA's device math beyond the C library, for kernels compiled as C++. The fast intrinsics
 // follow the GPU's formulation (base-2 exponential and logarithm) rather than the precise C
-// library functions, so their results track the GPU's. Denormals are flushed only in the
+// library functions, so their results track the GPU's; sine and cosine are this runtime's own
+// (sineCosine.h), which the CPU forms' lanes compute alike. Denormals are flushed only in the
 // GPU-numerics build (MORVELANE_GPU_NUMERICS), where blocks run with flush-to-zero.
 
+#include "gpuRuntime/cpu/sineCosine.h"
+
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 inline int min(int a, int b) {
@@ -55,17 +59,23 @@ inline float __powf(float x, float y) {
     return exp2f(y * log2f(x));
 }
 inline float __sinf(float x) {
-    return sinf(x);
+    if (!(fabsf(x) <= gpuRuntime::detail::kSineCosineReach)) {
+        return sinf(x);
+    }
+    return static_cast<float>(gpuRuntime::detail::sineOrCosine<double, std::int64_t>(x, false));
 }
 inline float __cosf(float x) {
-    return cosf(x);
+    if (!(fabsf(x) <= gpuRuntime::detail::kSineCosineReach)) {
+        return cosf(x);
+    }
+    return static_cast<float>(gpuRuntime::detail::sineOrCosine<double, std::int64_t>(x, true));
 }
 inline float __tanf(float x) {
-    return sinf(x) / cosf(x);
+    return __sinf(x) / __cosf(x);
 }
 inline void __sincosf(float x, float* s, float* c) {
-    *s = sinf(x);
-    *c = cosf(x);
+    *s = __sinf(x);
+    *c = __cosf(x);
 }
 
 // The GPU's fast division multiplies by the reciprocal, which it flushes to 0 beyond 2^126: x over

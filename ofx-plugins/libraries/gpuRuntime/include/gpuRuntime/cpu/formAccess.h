@@ -24,14 +24,14 @@ namespace gpuRuntime {
 using Floats4 = detail::TexelChannels;
 
 // V's lanes from memory: Floats4, Floats8 or one float, wherever they lie.
-template <class V> V loadLanes(const void* from) {
+template <class V> GPU_RUNTIME_LANE_INLINE V loadLanes(const void* from) {
     V value;
     std::memcpy(&value, from, sizeof value);
     return value;
 }
 
 // The pixels at `first` and `second` in one Floats8.
-inline Floats8 loadPixelPair(const void* first, const void* second) {
+GPU_RUNTIME_LANE_INLINE Floats8 loadPixelPair(const void* first, const void* second) {
     return __builtin_shufflevector(loadLanes<Floats4>(first), loadLanes<Floats4>(second), 0, 1, 2,
                                    3, 4, 5, 6, 7);
 }

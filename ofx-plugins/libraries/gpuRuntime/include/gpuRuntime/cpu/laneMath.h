@@ -7,7 +7,12 @@
 
 #include "gpuRuntime/cpu/deviceMath.h"
 
+#include <cstdint>
 #include <cstring>
+
+// Every function that takes or returns lanes is inlined into its caller: called out of line,
+// code built for AVX2 and for the baseline would pass the vectors in different registers.
+#define GPU_RUNTIME_LANE_INLINE inline __attribute__((always_inline))
 
 namespace gpuRuntime {
 
@@ -15,10 +20,17 @@ namespace gpuRuntime {
 // the baseline.
 typedef float Floats8 __attribute__((vector_size(8 * sizeof(float))));
 typedef int Ints8 __attribute__((vector_size(8 * sizeof(int))));
+typedef unsigned int Words8 __attribute__((vector_size(8 * sizeof(unsigned int))));
 
 constexpr int kFloats8Lanes = 8;
 
-template <class Function> Floats8 eachLane(Floats8 values, const Function& function) {
+// Half of a Floats8's lanes as floats and as doubles, and a double's bits: one AVX register each.
+typedef float Floats4Half __attribute__((vector_size(4 * sizeof(float))));
+typedef double Doubles4 __attribute__((vector_size(4 * sizeof(double))));
+typedef std::int64_t DoubleBits4 __attribute__((vector_size(4 * sizeof(std::int64_t))));
+
+template <class Function>
+GPU_RUNTIME_LANE_INLINE Floats8 eachLane(Floats8 values, const Function& function) {
     Floats8 results;
     for (int lane = 0; lane < kFloats8Lanes; ++lane) {
         results[lane] = function(values[lane]);
@@ -26,13 +38,13 @@ template <class Function> Floats8 eachLane(Floats8 values, const Function& funct
     return results;
 }
 
-inline Ints8 floatBits(Floats8 values) {
+GPU_RUNTIME_LANE_INLINE Ints8 floatBits(Floats8 values) {
     Ints8 bits;
     std::memcpy(&bits, &values, sizeof bits);
     return bits;
 }
 
-inline Floats8 bitsAsFloats(Ints8 bits) {
+GPU_RUNTIME_LANE_INLINE Floats8 bitsAsFloats(Ints8 bits) {
     Floats8 values;
     std::memcpy(&values, &bits, sizeof values);
     return values;
@@ -40,19 +52,58 @@ inline Floats8 bitsAsFloats(Ints8 bits) {
 
 constexpr int kSignBit = static_cast<int>(0x80000000u);
 
+// __sinf or __cosf lane by lane; lanes beyond the reduction's reach take the C library's, as a
+// single float does.
+GPU_RUNTIME_LANE_INLINE Floats8 sineOrCosineLanes(Floats8 x, bool cosine) {
+    const auto half = [cosine](Floats4Half lanes) {
+        const Doubles4 exact = detail::sineOrCosine<Doubles4, DoubleBits4>(
+            __builtin_convertvector(lanes, Doubles4), cosine);
+        return __builtin_convertvector(exact, Floats4Half);
+    };
+    Floats8 result = __builtin_shufflevector(half(__builtin_shufflevector(x, x, 0, 1, 2, 3)),
+                                             half(__builtin_shufflevector(x, x, 4, 5, 6, 7)), 0, 1,
+                                             2, 3, 4, 5, 6, 7);
+    for (int lane = 0; lane < kFloats8Lanes; ++lane) {
+        if (!(fabsf(x[lane]) <= detail::kSineCosineReach)) {
+            result[lane] = cosine ? cosf(x[lane]) : sinf(x[lane]);
+        }
+    }
+    return result;
+}
+
 } // namespace gpuRuntime
 
-inline gpuRuntime::Floats8 fabsf(gpuRuntime::Floats8 x) {
+GPU_RUNTIME_LANE_INLINE gpuRuntime::Floats8 fabsf(gpuRuntime::Floats8 x) {
     using namespace gpuRuntime;
     return bitsAsFloats(floatBits(x) & ~kSignBit);
 }
-inline gpuRuntime::Floats8 copysignf(gpuRuntime::Floats8 magnitude, gpuRuntime::Floats8 sign) {
+GPU_RUNTIME_LANE_INLINE gpuRuntime::Floats8 copysignf(gpuRuntime::Floats8 magnitude,
+                                                      gpuRuntime::Floats8 sign) {
     using namespace gpuRuntime;
     return bitsAsFloats((floatBits(magnitude) & ~kSignBit) | (floatBits(sign) & kSignBit));
 }
-inline gpuRuntime::Floats8 __expf(gpuRuntime::Floats8 x) {
+GPU_RUNTIME_LANE_INLINE gpuRuntime::Words8 __float_as_uint(gpuRuntime::Floats8 x) {
+    gpuRuntime::Words8 bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+GPU_RUNTIME_LANE_INLINE gpuRuntime::Floats8 __uint_as_float(gpuRuntime::Words8 bits) {
+    gpuRuntime::Floats8 x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+GPU_RUNTIME_LANE_INLINE gpuRuntime::Floats8 sqrtf(gpuRuntime::Floats8 x) {
+    return gpuRuntime::eachLane(x, [](float lane) { return sqrtf(lane); });
+}
+GPU_RUNTIME_LANE_INLINE gpuRuntime::Floats8 __log2f(gpuRuntime::Floats8 x) {
+    return gpuRuntime::eachLane(x, [](float lane) { return __log2f(lane); });
+}
+GPU_RUNTIME_LANE_INLINE gpuRuntime::Floats8 __cosf(gpuRuntime::Floats8 x) {
+    return gpuRuntime::sineOrCosineLanes(x, true);
+}
+GPU_RUNTIME_LANE_INLINE gpuRuntime::Floats8 __expf(gpuRuntime::Floats8 x) {
     return gpuRuntime::eachLane(x, [](float lane) { return __expf(lane); });
 }
-inline gpuRuntime::Floats8 __powf(gpuRuntime::Floats8 x, float y) {
+GPU_RUNTIME_LANE_INLINE gpuRuntime::Floats8 __powf(gpuRuntime::Floats8 x, float y) {
     return gpuRuntime::eachLane(x, [y](float lane) { return __powf(lane, y); });
 }
