@@ -38,19 +38,15 @@ GPU_RUNTIME_LANE_INLINE Floats8 eachLane(Floats8 values, const Function& functio
     return results;
 }
 
-GPU_RUNTIME_LANE_INLINE Ints8 floatBits(Floats8 values) {
-    Ints8 bits;
-    std::memcpy(&bits, &values, sizeof bits);
-    return bits;
+// The bits of a value as another type of the same size.
+template <class To, class From> GPU_RUNTIME_LANE_INLINE To bitCast(From from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
 }
 
-GPU_RUNTIME_LANE_INLINE Floats8 bitsAsFloats(Ints8 bits) {
-    Floats8 values;
-    std::memcpy(&values, &bits, sizeof values);
-    return values;
-}
-
-constexpr int kSignBit = static_cast<int>(0x80000000u);
+constexpr unsigned int kSignBit = 0x80000000u;
 
 // __sinf or __cosf lane by lane; lanes beyond the reduction's reach take the C library's, as a
 // single float does.
@@ -73,24 +69,20 @@ GPU_RUNTIME_LANE_INLINE Floats8 sineOrCosineLanes(Floats8 x, bool cosine) {
 
 } // namespace gpuRuntime
 
+GPU_RUNTIME_LANE_INLINE gpuRuntime::Words8 __float_as_uint(gpuRuntime::Floats8 x) {
+    return gpuRuntime::bitCast<gpuRuntime::Words8>(x);
+}
+GPU_RUNTIME_LANE_INLINE gpuRuntime::Floats8 __uint_as_float(gpuRuntime::Words8 bits) {
+    return gpuRuntime::bitCast<gpuRuntime::Floats8>(bits);
+}
 GPU_RUNTIME_LANE_INLINE gpuRuntime::Floats8 fabsf(gpuRuntime::Floats8 x) {
-    using namespace gpuRuntime;
-    return bitsAsFloats(floatBits(x) & ~kSignBit);
+    return __uint_as_float(__float_as_uint(x) & ~gpuRuntime::kSignBit);
 }
 GPU_RUNTIME_LANE_INLINE gpuRuntime::Floats8 copysignf(gpuRuntime::Floats8 magnitude,
                                                       gpuRuntime::Floats8 sign) {
-    using namespace gpuRuntime;
-    return bitsAsFloats((floatBits(magnitude) & ~kSignBit) | (floatBits(sign) & kSignBit));
-}
-GPU_RUNTIME_LANE_INLINE gpuRuntime::Words8 __float_as_uint(gpuRuntime::Floats8 x) {
-    gpuRuntime::Words8 bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
-GPU_RUNTIME_LANE_INLINE gpuRuntime::Floats8 __uint_as_float(gpuRuntime::Words8 bits) {
-    gpuRuntime::Floats8 x;
-    std::memcpy(&x, &bits, sizeof x);
-    return x;
+    using gpuRuntime::kSignBit;
+    return __uint_as_float((__float_as_uint(magnitude) & ~kSignBit) |
+                           (__float_as_uint(sign) & kSignBit));
 }
 GPU_RUNTIME_LANE_INLINE gpuRuntime::Floats8 sqrtf(gpuRuntime::Floats8 x) {
     return gpuRuntime::eachLane(x, [](float lane) { return sqrtf(lane); });

@@ -24,42 +24,35 @@ constexpr double kHalfPi3 = 0x1.3198a2e037073p-69;
 // Adding it rounds a double under 2^51 to an integer, whose low bits its mantissa then holds.
 constexpr double kRoundingShift = 0x1.8p52;
 
-// 1/n! of the Taylor series.
-constexpr double kInverseFactorial2 = 1.0 / 2.0;
-constexpr double kInverseFactorial3 = 1.0 / 6.0;
-constexpr double kInverseFactorial4 = 1.0 / 24.0;
-constexpr double kInverseFactorial5 = 1.0 / 120.0;
-constexpr double kInverseFactorial6 = 1.0 / 720.0;
-constexpr double kInverseFactorial7 = 1.0 / 5040.0;
-constexpr double kInverseFactorial8 = 1.0 / 40320.0;
-constexpr double kInverseFactorial9 = 1.0 / 362880.0;
-constexpr double kInverseFactorial10 = 1.0 / 3628800.0;
-constexpr double kInverseFactorial11 = 1.0 / 39916800.0;
-constexpr double kInverseFactorial12 = 1.0 / 479001600.0;
-constexpr double kInverseFactorial13 = 1.0 / 6227020800.0;
-constexpr double kInverseFactorial14 = 1.0 / 87178291200.0;
+// (-1)^(n/2) / n!, a coefficient of the Taylor series of sine (odd n) and cosine (even n); n! is
+// exact in a double up to 18!.
+constexpr double taylorCoefficient(int n) {
+    double factorial = 1.0;
+    for (int k = 2; k <= n; ++k) {
+        factorial *= k;
+    }
+    return (n / 2 % 2 == 0 ? 1.0 : -1.0) / factorial;
+}
+
+// The coefficients of n = first, first + 2 ... last as a polynomial in r2, by Horner's rule.
+template <int first, int last, class Double>
+__attribute__((always_inline)) inline Double taylorTail(Double r2) {
+    if constexpr (first + 2 == last) {
+        return taylorCoefficient(first) + r2 * taylorCoefficient(last);
+    } else {
+        return taylorCoefficient(first) + r2 * taylorTail<first + 2, last>(r2);
+    }
+}
 
 template <class Double> __attribute__((always_inline)) inline Double sineOfReduced(Double r) {
     const Double r2 = r * r;
-    const Double series = -kInverseFactorial3 +
-                          r2 * (kInverseFactorial5 +
-                                r2 * (-kInverseFactorial7 +
-                                      r2 * (kInverseFactorial9 + r2 * (-kInverseFactorial11 +
-                                                                       r2 * kInverseFactorial13))));
     // A zero keeps its sign, which the sum of zeros of both signs would not.
-    return r2 == 0.0 ? r : r + r * r2 * series;
+    return r2 == 0.0 ? r : r + r * r2 * taylorTail<3, 13>(r2);
 }
 
 template <class Double> __attribute__((always_inline)) inline Double cosineOfReduced(Double r) {
     const Double r2 = r * r;
-    const Double series =
-        -kInverseFactorial2 +
-        r2 * (kInverseFactorial4 +
-              r2 * (-kInverseFactorial6 +
-                    r2 * (kInverseFactorial8 +
-                          r2 * (-kInverseFactorial10 +
-                                r2 * (kInverseFactorial12 - r2 * kInverseFactorial14)))));
-    return 1.0 + r2 * series;
+    return 1.0 + r2 * taylorTail<2, 14>(r2);
 }
 
 // sin(x) (cosine false) or cos(x) (cosine true) for |x| <= kSineCosineReach; Bits holds a
