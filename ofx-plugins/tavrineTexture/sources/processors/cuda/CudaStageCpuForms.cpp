@@ -283,12 +283,10 @@ struct RgbLanes {
     gpuRuntime::Floats8 z;
 };
 
-constexpr int kRgbLanes = 8;
-
 // The colours colourAt(0) ... colourAt(7) in lanes.
 template <class ColourAt> RgbLanes rgbLanes(const ColourAt& colourAt) {
     RgbLanes lanes;
-    for (int lane = 0; lane < kRgbLanes; ++lane) {
+    for (int lane = 0; lane < gpuRuntime::kFloats8Lanes; ++lane) {
         const float3 colour = colourAt(lane);
         lanes.x[lane] = colour.x;
         lanes.y[lane] = colour.y;
@@ -307,13 +305,13 @@ GPU_RUNTIME_WIDE_LOOP void diffuseRow(float* pixels, const float3* levelPixels, 
                                       const DiffusionLevelSurfaces& levels,
                                       const VOR::DiffusionModuleSettings& diffusion) {
     int i = 0;
-    for (; i + kRgbLanes <= columns; i += kRgbLanes) {
+    for (; i + gpuRuntime::kFloats8Lanes <= columns; i += gpuRuntime::kFloats8Lanes) {
         const RgbLanes input = rgbLanes([&](int lane) { return rgbAt(pixels, i + lane); });
         const auto levelLanes = [&](int level) {
             return rgbLanes([&](int lane) { return levelPixels[level * columns + i + lane]; });
         };
         const RgbLanes light = diffusedLight(input, levelLanes, levels, diffusion.strength);
-        for (int lane = 0; lane < kRgbLanes; ++lane) {
+        for (int lane = 0; lane < gpuRuntime::kFloats8Lanes; ++lane) {
             storeRgb(pixels, i + lane,
                      finishedDiffusion(rgbOfLane(input, lane), rgbOfLane(light, lane), diffusion));
         }
@@ -328,7 +326,7 @@ GPU_RUNTIME_WIDE_LOOP void diffuseRow(float* pixels, const float3* levelPixels, 
 GPU_RUNTIME_WIDE_LOOP void rebuildFreqSepRow(float* pixels, const float3* levelPixels, int columns,
                                              const VOR::FreqSepModuleSettings& freqSep) {
     int i = 0;
-    for (; i + kRgbLanes <= columns; i += kRgbLanes) {
+    for (; i + gpuRuntime::kFloats8Lanes <= columns; i += gpuRuntime::kFloats8Lanes) {
         const RgbLanes input = rgbLanes([&](int lane) { return rgbAt(pixels, i + lane); });
         RgbLanes bands[kFreqSepBands];
         for (int level = 0; level < kFreqSepBands; ++level) {
@@ -336,7 +334,7 @@ GPU_RUNTIME_WIDE_LOOP void rebuildFreqSepRow(float* pixels, const float3* levelP
                 rgbLanes([&](int lane) { return levelPixels[level * columns + i + lane]; });
         }
         const RgbLanes result = rebuiltFreqSepPixel(input, bands, freqSep);
-        for (int lane = 0; lane < kRgbLanes; ++lane) {
+        for (int lane = 0; lane < gpuRuntime::kFloats8Lanes; ++lane) {
             storeRgb(pixels, i + lane, rgbOfLane(result, lane));
         }
     }

@@ -19,10 +19,6 @@
 
 namespace gpuRuntime {
 
-// Four neighbouring floats, or the four channels of a pixel: GCC's generic vectors, lane by lane
-// IEEE arithmetic on any target.
-using Floats4 = detail::TexelChannels;
-
 // V's lanes from memory: Floats4, Floats8 or one float, wherever they lie.
 template <class V> GPU_RUNTIME_LANE_INLINE V loadLanes(const void* from) {
     V value;

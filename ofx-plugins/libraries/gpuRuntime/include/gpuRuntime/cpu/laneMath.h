@@ -24,8 +24,9 @@ typedef unsigned int Words8 __attribute__((vector_size(8 * sizeof(unsigned int))
 
 constexpr int kFloats8Lanes = 8;
 
-// Half of a Floats8's lanes as floats and as doubles, and a double's bits: one AVX register each.
-typedef float Floats4Half __attribute__((vector_size(4 * sizeof(float))));
+// Four neighbouring floats, or the four channels of a pixel (the texels' TexelChannels): half of
+// a Floats8. Its lanes as doubles, and a double's bits, fill one AVX register each.
+typedef float Floats4 __attribute__((vector_size(4 * sizeof(float))));
 typedef double Doubles4 __attribute__((vector_size(4 * sizeof(double))));
 typedef std::int64_t DoubleBits4 __attribute__((vector_size(4 * sizeof(std::int64_t))));
 
@@ -51,10 +52,10 @@ constexpr unsigned int kSignBit = 0x80000000u;
 // __sinf or __cosf lane by lane; lanes beyond the reduction's reach take the C library's, as a
 // single float does.
 GPU_RUNTIME_LANE_INLINE Floats8 sineOrCosineLanes(Floats8 x, bool cosine) {
-    const auto half = [cosine](Floats4Half lanes) {
+    const auto half = [cosine](Floats4 lanes) {
         const Doubles4 exact = detail::sineOrCosine<Doubles4, DoubleBits4>(
             __builtin_convertvector(lanes, Doubles4), cosine);
-        return __builtin_convertvector(exact, Floats4Half);
+        return __builtin_convertvector(exact, Floats4);
     };
     Floats8 result = __builtin_shufflevector(half(__builtin_shufflevector(x, x, 0, 1, 2, 3)),
                                              half(__builtin_shufflevector(x, x, 4, 5, 6, 7)), 0, 1,
