@@ -37,7 +37,6 @@ struct GrainScratch {
     GrainScratch() {
         const std::size_t widest = gpuRuntime::kWidestPixelRect;
         pixels.reserve(widest);
-        edges.reserve(widest);
         sources.reserve(widest);
         noise.reserve(3 * static_cast<std::size_t>(noiseSpanLimit(gpuRuntime::kWidestPixelRect)));
         softened.reserve(3 * widest);
@@ -48,7 +47,6 @@ struct GrainScratch {
     }
 
     std::vector<float4> pixels;
-    std::vector<float> edges;
     // The field column each kept column of a rectangle stands for.
     std::vector<int> sources;
     // A row's noise of the three layers over the columns their softening reads.
@@ -65,6 +63,12 @@ struct GrainScratch {
 };
 
 thread_local GrainScratch& scratch = gpuRuntime::threadScratch<GrainScratch>();
+
+// Row y of a surface from element x on, where a form makes that row's results in place; it counts
+// their writes with countSpanWritten.
+template <class T> T* surfaceRow(const SurfaceView& surface, int x, int y) {
+    return reinterpret_cast<T*>(gpuRuntime::surfaceFloats<T>(surface, x, y));
+}
 
 float4 loadPixel(const unsigned char* from) {
     float4 pixel;
@@ -290,7 +294,6 @@ bool gpuRuntime::CpuForm<k_grainModule_Init>::run(
         float* noise = gpuRuntime::atLeast(
             scratch.noise,
             spanned ? static_cast<std::size_t>(span[0] + span[1] + span[2]) : std::size_t{0});
-        float4* pixels = gpuRuntime::atLeast(scratch.pixels, static_cast<std::size_t>(count));
         float* softened =
             gpuRuntime::atLeast(scratch.softened, 3 * static_cast<std::size_t>(count));
         for (int y = rect.y0; y < rect.y1; ++y) {
@@ -321,11 +324,12 @@ bool gpuRuntime::CpuForm<k_grainModule_Init>::run(
                     out[i] = noiseSoftenedAlongRow(noiseAt, weights, radius, sources[i]);
                 }
             }
+            float4* pixels = surfaceRow<float4>(*rowImage, rect.x0, y);
             for (int i = 0; i < count; ++i) {
                 pixels[i] =
                     make_float4(softened[i], softened[count + i], softened[2 * count + i], 1.0f);
             }
-            gpuRuntime::writeSurfaceSpan<float4>(*rowImage, rect.x0, y, pixels, count);
+            gpuRuntime::countSpanWritten<float4>(count);
         }
     });
     return true;
@@ -359,10 +363,10 @@ bool gpuRuntime::CpuForm<k_grainModule_ShuffleLayers>::run(
         layerReach(std::max(tables.radius[0], std::max(tables.radius[1], tables.radius[2])));
     gpuRuntime::forEachPixelRect(blocks, width, height, [&](const PixelRect& rect) {
         const int count = rect.x1 - rect.x0;
-        float4* pixels = gpuRuntime::atLeast(scratch.pixels, static_cast<std::size_t>(count));
         const std::size_t firstByte = static_cast<std::size_t>(rect.x0) * sizeof(float4);
         for (int y = rect.y0; y < rect.y1; ++y) {
             const int source = grainDetail::grainSourceLine(y, rows);
+            float4* pixels = surfaceRow<float4>(*grainImage, rect.x0, y);
             const unsigned char* centreRow = rowPixels.row(source) + firstByte;
             for (int i = 0; i < count; ++i) {
                 const std::size_t byte = firstByte + static_cast<std::size_t>(i) * sizeof(float4);
@@ -372,7 +376,7 @@ bool gpuRuntime::CpuForm<k_grainModule_ShuffleLayers>::run(
                     lineAt, source);
             }
             rowPixels.countReads(static_cast<std::size_t>(count) * (1 + 2 * reach));
-            gpuRuntime::writeSurfaceSpan<float4>(*grainImage, rect.x0, y, pixels, count);
+            gpuRuntime::countSpanWritten<float4>(count);
         }
     });
     return true;
@@ -401,8 +405,8 @@ bool gpuRuntime::CpuForm<k_grainModule_Edges>::run(
                 out[c] = grainEdgeLuma(loadPixel(row + codes.column(rect.x0 - 1 + c)));
             }
         }
-        float* magnitudes = gpuRuntime::atLeast(scratch.edges, static_cast<std::size_t>(columns));
         for (int y = rect.y0; y < rect.y1; ++y) {
+            float* magnitudes = surfaceRow<float>(*edgeMask, rect.x0, y);
             const float* above = luma + static_cast<std::size_t>(y - rect.y0) * ringColumns;
             for (int x = 0; x < columns; ++x) {
                 float neighbours[3][3];
@@ -414,7 +418,7 @@ bool gpuRuntime::CpuForm<k_grainModule_Edges>::run(
                 magnitudes[x] = sobelMagnitude(neighbours);
             }
             codes.countReads(static_cast<std::size_t>(columns) * 9);
-            gpuRuntime::writeSurfaceSpan<float>(*edgeMask, rect.x0, y, magnitudes, columns);
+            gpuRuntime::countSpanWritten<float>(columns);
         }
     });
     return true;
@@ -470,9 +474,14 @@ bool gpuRuntime::CpuForm<k_grainModule_Exec>::run(
         }
         float4* grainRows =
             gpuRuntime::atLeast(scratch.grainRows, 2 * static_cast<std::size_t>(count));
-        float4* pixels = gpuRuntime::atLeast(scratch.pixels, static_cast<std::size_t>(count));
+        // Without an output transform each pixel goes back where it was read, in place.
+        const bool inPlace = output.dst.row0 == nullptr;
+        float4* transformed =
+            inPlace ? nullptr
+                    : gpuRuntime::atLeast(scratch.pixels, static_cast<std::size_t>(count));
         const std::size_t firstByte = static_cast<std::size_t>(rect.x0) * sizeof(float4);
         for (int y = rect.y0; y < rect.y1; ++y) {
+            float4* pixels = inPlace ? surfaceRow<float4>(*image, rect.x0, y) : transformed;
             for (int g = 0; g < 2 && grainShown; ++g) {
                 float4* resampled = grainRows + g * count;
                 if (!taps[g]) {
@@ -508,8 +517,8 @@ bool gpuRuntime::CpuForm<k_grainModule_Exec>::run(
             frame.countReads(static_cast<std::size_t>(count));
             gpuRuntime::detail::countSurfaceRead(*edgeMask,
                                                  static_cast<std::size_t>(count) * sizeof(float));
-            if (output.dst.row0 == nullptr) {
-                gpuRuntime::writeSurfaceSpan<float4>(*image, rect.x0, y, pixels, count);
+            if (inPlace) {
+                gpuRuntime::countSpanWritten<float4>(count);
                 continue;
             }
             for (int i = 0; i < count; ++i) {
