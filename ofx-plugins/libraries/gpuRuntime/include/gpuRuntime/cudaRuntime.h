@@ -57,3 +57,5 @@ inline cudaError_t cudaGetDeviceProperties_v2(cudaDeviceProp* prop, int device) 
 #include "gpuRuntime/cpu/surfaceAccess.h"
 
 #endif
+
+#include "gpuRuntime/costlyChoice.h"

@@ -26,32 +26,34 @@ constexpr float kLabEpsilon = 0.008856f;
 constexpr float kLabKappa = 903.3f;
 constexpr float kLabKappaEpsilon = kLabKappa * kLabEpsilon;
 
+// The curves below take one value, or lanes of several in the CPU forms (gpuRuntime/cpu/
+// laneMath.h), whose costly sides are computed for the lanes that take them alone.
+
 // A NaN code value takes the log branch and stays NaN past the cap.
-__device__ __forceinline__ float acescctToLin(float c) {
-    if (c <= kAcescctCodeCut) {
-        return __fdividef(c - kAcescctToeOffset, kAcescctToeSlope);
-    }
-    const float linear = exp2f(17.52f * c - 9.72f);
-    return linear > kAcescctMaxLinear ? kAcescctMaxLinear : linear;
+template <class F> __device__ __forceinline__ F acescctToLin(F c) {
+    return gpuRuntime::computedWhere(
+        !(c <= kAcescctCodeCut), c, __fdividef(c - kAcescctToeOffset, kAcescctToeSlope),
+        [](float code) {
+            const float linear = exp2f(17.52f * code - 9.72f);
+            return linear > kAcescctMaxLinear ? kAcescctMaxLinear : linear;
+        });
 }
 
-__device__ __forceinline__ float linToAcescct(float l) {
-    if (l <= kAcescctLinearCut) {
-        return kAcescctToeSlope * l + kAcescctToeOffset;
-    }
-    return __fdividef(__log2f(l) + 9.72f, 17.52f);
+template <class F> __device__ __forceinline__ F linToAcescct(F l) {
+    return gpuRuntime::computedWhere(
+        !(l <= kAcescctLinearCut), l, kAcescctToeSlope * l + kAcescctToeOffset,
+        [](float linear) { return __fdividef(__log2f(linear) + 9.72f, 17.52f); });
 }
 
 // Values up to the knee pass; above it they approach 0.7522 without reaching past it.
-__device__ __forceinline__ float softClipCct(float v) {
-    if (v > kSoftClipKnee) {
+template <class F> __device__ __forceinline__ F softClipCct(F v) {
+    return gpuRuntime::computedWhere(v > kSoftClipKnee, v, v, [](float code) {
         return kSoftClipKnee +
-               kSoftClipRange * tanhf(__fdividef(v - kSoftClipKnee, kSoftClipRange));
-    }
-    return v;
+               kSoftClipRange * tanhf(__fdividef(code - kSoftClipKnee, kSoftClipRange));
+    });
 }
 
-__device__ __forceinline__ float highlightExpand(float l, float sep) {
+template <class F> __device__ __forceinline__ F highlightExpand(F l, float sep) {
     return sep * __expf(l - 1.0f) - sep * kInverseE;
 }
 

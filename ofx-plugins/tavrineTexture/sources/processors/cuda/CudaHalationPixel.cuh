@@ -8,7 +8,8 @@
 #include "vorCommon/processors/cuda/CudaPixelIndex.cuh"
 #include "vorCommon/processors/cuda/LaunchGeometry.h"
 
-// The halation's per-pixel arithmetic, shared by its kernel and the kernel's CPU form.
+// The halation's per-pixel arithmetic, shared by its kernel and the kernel's CPU form, which
+// takes a channel of eight pixels at once.
 
 namespace halationDetail {
 
@@ -24,16 +25,17 @@ __device__ __forceinline__ float tintHue(float deltaHue) {
 // Light of the SDR range, at most 1.0 linear: the expansion was shaped for it.
 constexpr float kSdrWhite = 1.0f;
 
-__device__ __forceinline__ float atMostSdrWhite(float v) {
+template <class F> __device__ __forceinline__ F atMostSdrWhite(F v) {
     return v > kSdrWhite ? kSdrWhite : v;
 }
 
 // The glow of light that the blur moved onto a pixel (negative where it took light away): tinted,
 // scaled, soft-clipped as an ACEScct value and highlight-expanded.
-__device__ __forceinline__ float expandedGlow(float moved, float tint,
-                                              const VOR::HalationModuleSettings& halation) {
-    const float tinted = halation.blend * tint * moved;
-    const float clipped = acescctToLin(softClipCct(linToAcescct(tinted)));
+template <class F>
+__device__ __forceinline__ F expandedGlow(F moved, float tint,
+                                          const VOR::HalationModuleSettings& halation) {
+    const F tinted = halation.blend * tint * moved;
+    const F clipped = acescctToLin(softClipCct(linToAcescct(tinted)));
     return highlightExpand(clipped, halation.highlightSeparation);
 }
 
@@ -52,19 +54,19 @@ __device__ __forceinline__ float3 tintShares(float3 tint) {
 // hue and scaled by the blend), or, if that is more, the glow that the same light clipped at 1.0
 // would give. Where frame and blur stay within 1.0 that second bound is the glow itself, which
 // therefore passes bit for bit.
-__device__ __forceinline__ float halationChannel(float linear, float blurred, float tint,
-                                                 float tintShare,
-                                                 const VOR::HalationModuleSettings& halation) {
-    const float moved = blurred - linear;
-    const float sdrMoved = atMostSdrWhite(blurred) - atMostSdrWhite(linear);
-    const float glow = expandedGlow(moved, tint, halation);
+template <class F>
+__device__ __forceinline__ F halationChannel(F linear, F blurred, float tint, float tintShare,
+                                             const VOR::HalationModuleSettings& halation) {
+    const F moved = blurred - linear;
+    const F sdrMoved = atMostSdrWhite(blurred) - atMostSdrWhite(linear);
+    const F glow = expandedGlow(moved, tint, halation);
     // Within the SDR range both are the same light: its glow is made once.
-    const float sdrGlow = __float_as_uint(sdrMoved) == __float_as_uint(moved)
-                              ? glow
-                              : expandedGlow(sdrMoved, tint, halation);
-    const float brought = halation.blend * tintShare * (blurred - linear);
-    const float bound = brought > sdrGlow ? brought : sdrGlow;
-    const float added = glow > bound ? bound : glow;
+    const F sdrGlow = gpuRuntime::computedWhere(
+        __float_as_uint(sdrMoved) != __float_as_uint(moved), sdrMoved, glow,
+        [&halation, tint](float light) { return expandedGlow(light, tint, halation); });
+    const F brought = halation.blend * tintShare * (blurred - linear);
+    const F bound = brought > sdrGlow ? brought : sdrGlow;
+    const F added = glow > bound ? bound : glow;
     return linToAcescct(halation.showSelection ? added : linear + added);
 }
 

@@ -78,11 +78,18 @@ inline void __sincosf(float x, float* s, float* c) {
     *c = __cosf(x);
 }
 
+namespace gpuRuntime::detail {
+
 // The GPU's fast division multiplies by the reciprocal, which it flushes to 0 beyond 2^126: x over
 // a denominator that large gives 0, or NaN for an infinite x.
+inline float fastReciprocal(float y) {
+    return fabsf(y) > 0x1p126f ? copysignf(0.0f, y) : 1.0f / y;
+}
+
+} // namespace gpuRuntime::detail
+
 inline float __fdividef(float x, float y) {
-    const float reciprocal = fabsf(y) > 0x1p126f ? copysignf(0.0f, y) : 1.0f / y;
-    return x * reciprocal;
+    return x * gpuRuntime::detail::fastReciprocal(y);
 }
 
 inline float __fdiv_rn(float x, float y) {

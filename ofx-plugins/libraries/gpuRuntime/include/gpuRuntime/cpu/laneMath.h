@@ -68,6 +68,27 @@ GPU_RUNTIME_LANE_INLINE Floats8 sineOrCosineLanes(Floats8 x, bool cosine) {
     return result;
 }
 
+// Whether any lane of a comparison's mask is set.
+GPU_RUNTIME_LANE_INLINE bool anyLane(Ints8 mask) {
+    const DoubleBits4 words = bitCast<DoubleBits4>(mask);
+    return ((words[0] | words[1]) | (words[2] | words[3])) != 0;
+}
+
+// computedWhere (costlyChoice.h) for lanes: `otherwise` computed for every lane, the costly side
+// only for the lanes that take it, each as one float.
+template <class Function>
+GPU_RUNTIME_LANE_INLINE Floats8 computedWhere(Ints8 take, Floats8 argument, Floats8 otherwise,
+                                              const Function& function) {
+    if (anyLane(take)) {
+        for (int lane = 0; lane < kFloats8Lanes; ++lane) {
+            if (take[lane] != 0) {
+                otherwise[lane] = function(argument[lane]);
+            }
+        }
+    }
+    return otherwise;
+}
+
 } // namespace gpuRuntime
 
 GPU_RUNTIME_LANE_INLINE gpuRuntime::Words8 __float_as_uint(gpuRuntime::Floats8 x) {
@@ -84,6 +105,9 @@ GPU_RUNTIME_LANE_INLINE gpuRuntime::Floats8 copysignf(gpuRuntime::Floats8 magnit
     using gpuRuntime::kSignBit;
     return __uint_as_float((__float_as_uint(magnitude) & ~kSignBit) |
                            (__float_as_uint(sign) & kSignBit));
+}
+GPU_RUNTIME_LANE_INLINE gpuRuntime::Floats8 __fdividef(gpuRuntime::Floats8 x, float y) {
+    return x * gpuRuntime::detail::fastReciprocal(y);
 }
 GPU_RUNTIME_LANE_INLINE gpuRuntime::Floats8 sqrtf(gpuRuntime::Floats8 x) {
     return gpuRuntime::eachLane(x, [](float lane) { return sqrtf(lane); });
