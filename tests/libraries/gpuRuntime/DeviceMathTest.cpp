@@ -137,6 +137,59 @@ TEST(DeviceMath, SineAndCosineLanesMatchTheOneFloatForm) {
     }
 }
 
+// The lanes' minimum, maximum, clamp, fast division and costly choices give each lane the bits of
+// the one-float function, on every pairing of hostile values: zeros of both signs, NaN, infinities,
+// denormals, the fast reciprocal's flush beyond 2^126.
+TEST(DeviceMath, LaneMinMaxDivisionAndChoicesMatchTheOneFloatForm) {
+    const float hostile[] = {0.0f,     -0.0f, 1.0f, -1.0f, 0.5f, 2.0f, 1e-45f, -1e-40f,
+                             0x1p127f, -inf,  inf,  nan,   -nan, 0.7f, 3.5f,   -2.25f};
+    constexpr int kLanes = gpuRuntime::kFloats8Lanes;
+    const auto same = [](float a, float b) { return __float_as_uint(a) == __float_as_uint(b); };
+    // Read at run time, and the C library's functions called: the compiler folds or expands them
+    // its own way, which for zeros of both signs and two NaNs differs from the library's.
+    const auto atRunTime = [](float v) {
+        volatile float kept = v;
+        return kept;
+    };
+    float (*volatile const libraryMin)(float, float) = fminf;
+    float (*volatile const libraryMax)(float, float) = fmaxf;
+    for (std::size_t first = 0; first + kLanes <= std::size(hostile); first += 4) {
+        gpuRuntime::Floats8 lanes;
+        for (int lane = 0; lane < kLanes; ++lane) {
+            lanes[lane] = atRunTime(hostile[first + static_cast<std::size_t>(lane)]);
+        }
+        const gpuRuntime::Floats8 saturated = __saturatef(lanes);
+        const gpuRuntime::Floats8 costly = gpuRuntime::computedWhere(
+            lanes > 0.6f, lanes, -lanes, [](float v) { return v * 3.0f; });
+        for (const float constant : hostile) {
+            const float other = atRunTime(constant);
+            const gpuRuntime::Floats8 otherLanes = gpuRuntime::lanesOf(other);
+            const gpuRuntime::Floats8 lower = fminf(lanes, otherLanes);
+            const gpuRuntime::Floats8 upper = fmaxf(lanes, otherLanes);
+            const gpuRuntime::Floats8 lowerOfScalar = fminf(lanes, other);
+            const gpuRuntime::Floats8 upperOfScalar = fmaxf(other, lanes);
+            const gpuRuntime::Floats8 quotients = __fdividef(lanes, other);
+            for (int lane = 0; lane < kLanes; ++lane) {
+                const float x = atRunTime(lanes[lane]);
+                EXPECT_TRUE(same(lower[lane], libraryMin(x, other))) << x << " " << other;
+                EXPECT_TRUE(same(upper[lane], libraryMax(x, other))) << x << " " << other;
+                EXPECT_TRUE(same(lowerOfScalar[lane], libraryMin(x, other))) << x << " " << other;
+                EXPECT_TRUE(same(upperOfScalar[lane], libraryMax(other, x))) << x << " " << other;
+                EXPECT_TRUE(same(quotients[lane], __fdividef(x, other)) ||
+                            (std::isnan(quotients[lane]) && std::isnan(__fdividef(x, other))))
+                    << x << " / " << other;
+            }
+        }
+        for (int lane = 0; lane < kLanes; ++lane) {
+            const float x = lanes[lane];
+            EXPECT_TRUE(same(saturated[lane], __saturatef(x))) << x;
+            EXPECT_TRUE(same(costly[lane], gpuRuntime::computedWhere(
+                                               x > 0.6f, x, -x, [](float v) { return v * 3.0f; })))
+                << x;
+        }
+    }
+}
+
 TEST(DeviceMath, BitCastsKeepEveryBit) {
     for (const unsigned bits :
          {0x00000000u, 0x80000000u, 0x7F800000u, 0x7FC00001u, 0x00000001u, 0x3F800000u}) {

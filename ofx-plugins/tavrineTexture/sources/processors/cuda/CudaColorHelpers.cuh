@@ -150,32 +150,35 @@ __device__ __forceinline__ float3 hspToRgb(float h, float s, float p) {
 
 namespace labDetail {
 
-__device__ __forceinline__ float forward(float t) {
-    return t > kLabEpsilon ? cbrtf(t) : __fdividef(kLabKappa * t + 16.0f, 116.0f);
+template <class F> __device__ __forceinline__ F forward(F t) {
+    return gpuRuntime::computedWhere(t > kLabEpsilon, t, __fdividef(kLabKappa * t + 16.0f, 116.0f),
+                                     [](float v) { return cbrtf(v); });
 }
 
-__device__ __forceinline__ float inverse(float f) {
-    const float cube = f * f * f;
+template <class F> __device__ __forceinline__ F inverse(F f) {
+    const F cube = f * f * f;
     return cube > kLabEpsilon ? cube : __fdividef(116.0f * f - 16.0f, kLabKappa);
 }
 
 } // namespace labDetail
 
 // CIE 1976 L*a*b* relative to the ACES white.
-__device__ __forceinline__ float3 cieLabFwd(float3 xyz) {
-    const float fx = labDetail::forward(__fdividef(xyz.x, ACESD60_XYZ[0]));
-    const float fy = labDetail::forward(__fdividef(xyz.y, ACESD60_XYZ[1]));
-    const float fz = labDetail::forward(__fdividef(xyz.z, ACESD60_XYZ[2]));
-    return make_float3(116.0f * fy - 16.0f, 500.0f * (fx - fy), 200.0f * (fy - fz));
+template <class Rgb> __device__ __forceinline__ Rgb cieLabFwd(const Rgb& xyz) {
+    using Channel = decltype(xyz.x);
+    const Channel fx = labDetail::forward(__fdividef(xyz.x, ACESD60_XYZ[0]));
+    const Channel fy = labDetail::forward(__fdividef(xyz.y, ACESD60_XYZ[1]));
+    const Channel fz = labDetail::forward(__fdividef(xyz.z, ACESD60_XYZ[2]));
+    return Rgb{116.0f * fy - 16.0f, 500.0f * (fx - fy), 200.0f * (fy - fz)};
 }
 
-__device__ __forceinline__ float3 cieLabInv(float3 lab) {
-    const float fy = __fdividef(lab.x + 16.0f, 116.0f);
-    const float fx = fy + __fdividef(lab.y, 500.0f);
-    const float fz = fy - __fdividef(lab.z, 200.0f);
-    const float y = lab.x > kLabKappaEpsilon ? fy * fy * fy : __fdividef(lab.x, kLabKappa);
-    return make_float3(labDetail::inverse(fx) * ACESD60_XYZ[0], y * ACESD60_XYZ[1],
-                       labDetail::inverse(fz) * ACESD60_XYZ[2]);
+template <class Rgb> __device__ __forceinline__ Rgb cieLabInv(const Rgb& lab) {
+    using Channel = decltype(lab.x);
+    const Channel fy = __fdividef(lab.x + 16.0f, 116.0f);
+    const Channel fx = fy + __fdividef(lab.y, 500.0f);
+    const Channel fz = fy - __fdividef(lab.z, 200.0f);
+    const Channel y = lab.x > kLabKappaEpsilon ? fy * fy * fy : __fdividef(lab.x, kLabKappa);
+    return Rgb{labDetail::inverse(fx) * ACESD60_XYZ[0], y * ACESD60_XYZ[1],
+               labDetail::inverse(fz) * ACESD60_XYZ[2]};
 }
 
 namespace tetraDetail {

@@ -5,6 +5,7 @@
 // the softening's taps, the luma of a pixel for the gradients around it, the Lanczos weights of a
 // frame column or row for the grain images' taps, and the colour mix's vertices for the frame.
 
+#include "CudaColorLanes.h"
 #include "CudaGrainKernels.cuh"
 
 #include "gpuRuntime/cpu/formAccess.h"
@@ -259,6 +260,30 @@ GPU_RUNTIME_WIDE_LOOP void fieldNoiseRow(const VOR::GrainRandoms& randoms, int f
     }
 }
 
+// grainedPixel of the eight pixels of a frame row from `first` on, when the grain goes on the
+// image itself: codes and edges hold the row's working-image and edge-mask pixels, grainRows the
+// row's two resampled grain images, `count` pixels each.
+GPU_RUNTIME_WIDE_LOOP void grainRowLanes(const unsigned char* codes, const unsigned char* edges,
+                                         const float4* grainRows, int count, int first,
+                                         const GrainColorVertices& vertices,
+                                         const VOR::GrainModuleSettings& grain, float4* out) {
+    const RgbLanes base = acescctToLin(rgbLanes([&](int lane) {
+        return rgbOf(loadPixel(codes + static_cast<std::size_t>(first + lane) * sizeof(float4)));
+    }));
+    gpuRuntime::Floats8 edge;
+    std::memcpy(&edge, edges + static_cast<std::size_t>(first) * sizeof(float), sizeof edge);
+    const auto grainOf = [&](int grainImage) {
+        return rgbLanes(
+            [&](int lane) { return rgbOf(grainRows[(grainImage - 1) * count + first + lane]); });
+    };
+    const auto verticesOf = [&vertices]() -> const GrainColorVertices& { return vertices; };
+    const RgbLanes grained =
+        grainedColor(base, grainEdgeFactor(edge, grain.edgeBlend), grainOf, verticesOf, grain);
+    for (int lane = 0; lane < gpuRuntime::kFloats8Lanes; ++lane) {
+        out[lane] = make_float4(grained.x[lane], grained.y[lane], grained.z[lane], 1.0f);
+    }
+}
+
 // How far a layer's softening reaches: the kernels' taps stop at the radius limit.
 int layerReach(int radius) {
     return std::clamp(radius, 0, kLayerReach);
@@ -435,6 +460,8 @@ bool gpuRuntime::CpuForm<k_grainModule_Exec>::run(
     }
     const VOR::GrainModuleSettings& grain = settings.grain;
     const bool grainShown = !grainShowsEdgesAlone(grain);
+    // The grain on the image itself, not on a visualisation, goes eight pixels at a time.
+    const bool grainColorLanes = !grain.visuEnabled;
     const GrainColorVertices vertices = curatedGrainVertices(grain);
     const auto verticesOf = [&vertices]() -> const GrainColorVertices& { return vertices; };
     // The two grain images: resampled through the taps, or read at the frame pixel, which traps
@@ -502,7 +529,14 @@ bool gpuRuntime::CpuForm<k_grainModule_Exec>::run(
             const unsigned char* edges = edgeMask->bytes +
                                          static_cast<std::size_t>(y) * edgeMask->rowBytes +
                                          static_cast<std::size_t>(rect.x0) * sizeof(float);
-            for (int i = 0; i < count; ++i) {
+            const int laneColumns = grainColorLanes ? count : 0;
+            int first = 0;
+            for (; first + gpuRuntime::kFloats8Lanes <= laneColumns;
+                 first += gpuRuntime::kFloats8Lanes) {
+                grainRowLanes(codes, edges, grainRows, count, first, vertices, grain,
+                              pixels + first);
+            }
+            for (int i = first; i < count; ++i) {
                 const auto grainOf = [&](int grainImage) {
                     return grainRows[(grainImage - 1) * count + i];
                 };

@@ -121,37 +121,49 @@ __device__ __forceinline__ float grainEdgeLuma(float4 code) {
     return lumaRec709(acescctToLin(rgbOf(code)));
 }
 
+// The colour in ACEScct of a pixel of linear colour `base` with its grain added: edgeFactor is
+// the pixel's grainEdgeFactor, grainOf(1) and grainOf(2) the colours of the resampled regular and
+// low-light grain, and verticesOf() the grain's curatedGrainVertices, asked for where the colour
+// mix takes them (a kernel that held them from its start would spill its registers). For one
+// pixel, or lanes of several in the CPU forms.
+template <class Rgb, class F, class Grain, class Vertices>
+__device__ __forceinline__ Rgb grainedColor(const Rgb& base, F edgeFactor, const Grain& grainOf,
+                                            const Vertices& verticesOf,
+                                            const VOR::GrainModuleSettings& grain) {
+    const F luma = lumaRec709(base);
+    const Rgb regular = coupledGrainChannels(grainOf(1), grain.channelMix);
+    const Rgb large = coupledGrainChannels(grainOf(2), grain.channelMix);
+    // The visualisations show the grain without the edge factor.
+    const F amount =
+        grain.blend * grainZoneAmount(luma, grain) * (grain.visuEnabled ? F{} + 1.0f : edgeFactor);
+    const Rgb sized =
+        grainDetail::mixed(grainDetail::scaled(large, amount), grainDetail::scaled(regular, amount),
+                           grainSizeBlend(luma, grain.separationPivot));
+    const Rgb grainCode =
+        saturatedGrain(curatedGrainColor(sized, verticesOf(), grain.curatedBlend), grain.globalSat);
+    const Rgb baseCode = linToAcescct(base);
+    return Rgb{baseCode.x + grainCode.x, baseCode.y + grainCode.y, baseCode.z + grainCode.z};
+}
+
 // Pixel (x, y) of a width x height frame with its grain added, in ACEScct with alpha 1, or the
 // visualisation on display: pixel is the working image's in ACEScct, edge the edge mask's, and
-// grainOf(1) and grainOf(2) the resampled regular and low-light grain, asked for only when shown,
-// and verticesOf() the grain's curatedGrainVertices, asked for where the colour mix takes them (a
-// kernel that held them from its start would spill its registers).
+// grainOf(1) and grainOf(2) the resampled regular and low-light grain, asked for only when shown;
+// verticesOf as grainedColor takes it.
 template <class Grain, class Vertices>
 __device__ __forceinline__ float4 grainedPixel(int x, int y, int width, int height, float4 pixel,
                                                float edge, const Grain& grainOf,
                                                const Vertices& verticesOf,
                                                const VOR::GrainModuleSettings& grain) {
     const float3 base = grainBaseColor(x, y, width, height, acescctToLin(rgbOf(pixel)), grain);
-    const float luma = lumaRec709(base);
     const float edgeFactor = grainEdgeFactor(edge, grain.edgeBlend);
     if (grainShowsEdgesAlone(grain)) {
         const float shade = kGrainVisuEdgeGrey * edgeFactor;
         return make_float4(shade, shade, shade, pixel.w);
     }
-
-    const float3 regular = coupledGrainChannels(grainOf(1), grain.channelMix);
-    const float3 large = coupledGrainChannels(grainOf(2), grain.channelMix);
-    // The visualisations show the grain without the edge factor.
-    const float amount =
-        grain.blend * grainZoneAmount(luma, grain) * (grain.visuEnabled ? 1.0f : edgeFactor);
-    const float3 sized =
-        grainDetail::mixed(grainDetail::scaled(large, amount), grainDetail::scaled(regular, amount),
-                           grainSizeBlend(luma, grain.separationPivot));
-    const float3 grainCode =
-        saturatedGrain(curatedGrainColor(sized, verticesOf(), grain.curatedBlend), grain.globalSat);
-    const float3 baseCode = linToAcescct(base);
-    return make_float4(baseCode.x + grainCode.x, baseCode.y + grainCode.y, baseCode.z + grainCode.z,
-                       1.0f);
+    const float3 grained = grainedColor(
+        base, edgeFactor, [&grainOf](int image) { return rgbOf(grainOf(image)); }, verticesOf,
+        grain);
+    return make_float4(grained.x, grained.y, grained.z, 1.0f);
 }
 
 // The grain kernels, defined in CudaGrainStage.cu; one thread per pixel. The noise kernels work

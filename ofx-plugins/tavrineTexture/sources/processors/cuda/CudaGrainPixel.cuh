@@ -111,7 +111,8 @@ __device__ __forceinline__ GrainPixelNoise grainPixelNoise(const VOR::GrainRando
     return noise;
 }
 
-// How much grain a pixel gets and of which size, from its brightness and its edge strength.
+// How much grain a pixel gets and of which size, from its brightness and its edge strength, and
+// below, its colour: for one pixel, or lanes of several in the CPU forms.
 
 // Zone boundaries in linear brightness: 18% grey and its steps of two stops, -2 to +6 EV.
 constexpr float kGrainZoneMinus2Ev = 0.045f;
@@ -125,7 +126,8 @@ constexpr float kGrainEdgeExponent = 1.0f / 0.7f;
 namespace grainDetail {
 
 // from at start, to at start + width, linear in between and beyond.
-__device__ __forceinline__ float ramp(float from, float to, float y, float start, float width) {
+template <class F>
+__device__ __forceinline__ F ramp(float from, float to, F y, float start, float width) {
     return from + (to - from) * __fdividef(y - start, width);
 }
 
@@ -134,43 +136,40 @@ __device__ __forceinline__ float ramp(float from, float to, float y, float start
 // Piecewise linear in the brightness through the five zone amounts, down to 0 at +6 EV; below
 // -2 EV the first segment carries on, negative brightness included. No grain from +6 EV up, nor
 // for a brightness that is not a number.
-__device__ __forceinline__ float grainZoneAmount(float luma,
-                                                 const VOR::GrainModuleSettings& grain) {
+template <class F>
+__device__ __forceinline__ F grainZoneAmount(F luma, const VOR::GrainModuleSettings& grain) {
     using grainDetail::ramp;
-    if (luma < kGrainZoneMinus2Ev) {
-        return ramp(grain.luma0, grain.luma1, luma, 0.0f, kGrainZoneMinus2Ev);
-    }
-    if (luma < kGrainZone0Ev) {
-        return ramp(grain.luma1, grain.luma2, luma, kGrainZoneMinus2Ev, 0.135f);
-    }
-    if (luma < kGrainZonePlus2Ev) {
-        return ramp(grain.luma2, grain.luma3, luma, kGrainZone0Ev, 0.54f);
-    }
-    if (luma < kGrainZonePlus4Ev) {
-        return ramp(grain.luma3, grain.luma4, luma, kGrainZonePlus2Ev, 2.16f);
-    }
-    if (luma < kGrainZonePlus6Ev) {
-        return ramp(grain.luma4, 0.0f, luma, kGrainZonePlus4Ev, 8.64f);
-    }
-    return 0.0f;
+    F amount =
+        luma < kGrainZonePlus6Ev ? ramp(grain.luma4, 0.0f, luma, kGrainZonePlus4Ev, 8.64f) : F{};
+    amount = luma < kGrainZonePlus4Ev
+                 ? ramp(grain.luma3, grain.luma4, luma, kGrainZonePlus2Ev, 2.16f)
+                 : amount;
+    amount = luma < kGrainZonePlus2Ev ? ramp(grain.luma2, grain.luma3, luma, kGrainZone0Ev, 0.54f)
+                                      : amount;
+    amount = luma < kGrainZone0Ev ? ramp(grain.luma1, grain.luma2, luma, kGrainZoneMinus2Ev, 0.135f)
+                                  : amount;
+    return luma < kGrainZoneMinus2Ev
+               ? ramp(grain.luma0, grain.luma1, luma, 0.0f, kGrainZoneMinus2Ev)
+               : amount;
 }
 
 // 1 - edgeBlend x min(m, 1) with m = sign(e) |e|^(1/0.7), never below 0. An edge that is not a
 // number counts as a full edge, so a NaN spread by the edge blur leaves the neighbours' grain
 // finite.
-__device__ __forceinline__ float grainEdgeFactor(float edge, float edgeBlend) {
-    const float magnitude =
-        edge == 0.0f ? 0.0f : copysignf(__powf(fabsf(edge), kGrainEdgeExponent), edge);
+template <class F> __device__ __forceinline__ F grainEdgeFactor(F edge, float edgeBlend) {
+    const F magnitude = gpuRuntime::computedWhere(edge != 0.0f, edge, F{}, [](float e) {
+        return copysignf(__powf(fabsf(e), kGrainEdgeExponent), e);
+    });
     return fmaxf(0.0f, 1.0f - edgeBlend * fminf(magnitude, 1.0f));
 }
 
 // Weight of the regular grain against the larger low-light grain: smoothstep from 0.2 x pivot to
 // 1.6 x pivot. A pivot of 0 makes every pixel from black up bright (0 / 0 would give no weight at
 // black), and a brightness that is not a number takes the low-light grain.
-__device__ __forceinline__ float grainSizeBlend(float luma, float pivot) {
-    float position;
+template <class F> __device__ __forceinline__ F grainSizeBlend(F luma, float pivot) {
+    F position;
     if (pivot == 0.0f) {
-        position = luma >= 0.0f ? 1.0f : 0.0f;
+        position = luma >= 0.0f ? F{} + 1.0f : F{};
     } else {
         position = __saturatef(__fdividef(__fdividef(luma, 2.0f * pivot) - 0.1f, 0.7f));
     }
@@ -182,22 +181,24 @@ __device__ __forceinline__ float grainSizeBlend(float luma, float pivot) {
 
 namespace grainDetail {
 
-__device__ __forceinline__ float3 scaled(float3 v, float s) {
-    return make_float3(v.x * s, v.y * s, v.z * s);
+template <class Rgb, class F> __device__ __forceinline__ Rgb scaled(const Rgb& v, F s) {
+    return Rgb{v.x * s, v.y * s, v.z * s};
 }
 
 // a + t (b - a)
-__device__ __forceinline__ float3 mixed(float3 a, float3 b, float t) {
-    return make_float3(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z));
+template <class Rgb, class F>
+__device__ __forceinline__ Rgb mixed(const Rgb& a, const Rgb& b, F t) {
+    return Rgb{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
 }
 
 } // namespace grainDetail
 
 // Each channel takes in `coupling` times the other two: 0 keeps three independent noises, towards
 // 1 the grain tends to grey.
-__device__ __forceinline__ float3 coupledGrainChannels(float4 g, float coupling) {
-    return make_float3(g.x + coupling * (g.y + g.z), g.y + coupling * (g.x + g.z),
-                       g.z + coupling * (g.x + g.y));
+template <class Rgb>
+__device__ __forceinline__ Rgb coupledGrainChannels(const Rgb& g, float coupling) {
+    return Rgb{g.x + coupling * (g.y + g.z), g.y + coupling * (g.x + g.z),
+               g.z + coupling * (g.x + g.y)};
 }
 
 // HSP perceived brightness of the pure secondaries: the sums of their primaries' weights.
@@ -232,16 +233,17 @@ curatedGrainVertices(const VOR::GrainModuleSettings& settings) {
 }
 
 // The grain as a point of the tetrahedral colour mix, blended in by `curatedBlend`.
-__device__ __forceinline__ float3 curatedGrainColor(float3 grain, const GrainColorVertices& v,
-                                                    float curatedBlend) {
-    const float3 mix =
-        tetrahedralInterp(grain, v.red, v.green, v.blue, v.cyan, v.magenta, v.yellow);
+template <class Rgb>
+__device__ __forceinline__ Rgb curatedGrainColor(const Rgb& grain, const GrainColorVertices& v,
+                                                 float curatedBlend) {
+    const Rgb mix = tetrahedralInterp(grain, v.red, v.green, v.blue, v.cyan, v.magenta, v.yellow);
     return grainDetail::mixed(grain, mix, curatedBlend);
 }
 
 // The grain taken as ACEScct code values, its a* and b* scaled by `saturation`, back in ACEScct.
-__device__ __forceinline__ float3 saturatedGrain(float3 grainCode, float saturation) {
-    float3 lab = cieLabFwd(applyMatrix(AP1_2_XYZ_MAT, acescctToLin(grainCode)));
+template <class Rgb>
+__device__ __forceinline__ Rgb saturatedGrain(const Rgb& grainCode, float saturation) {
+    Rgb lab = cieLabFwd(applyMatrix(AP1_2_XYZ_MAT, acescctToLin(grainCode)));
     lab.y *= saturation;
     lab.z *= saturation;
     return linToAcescct(applyMatrix(XYZ_2_AP1_MAT, cieLabInv(lab)));

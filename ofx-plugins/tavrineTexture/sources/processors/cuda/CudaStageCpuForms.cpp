@@ -6,6 +6,7 @@
 // pixel, each pixel through the kernel's own per-pixel function, so the results are the kernels'
 // bit for bit.
 
+#include "CudaColorLanes.h"
 #include "CudaDiffusionPixel.cuh"
 #include "CudaFrameTransforms.cuh"
 #include "CudaFreqSepPixel.cuh"
@@ -274,29 +275,6 @@ float3 rgbAt(const float* pixels, int i) {
 void storeRgb(float* pixels, int i, float3 rgb) {
     const float4 pixel = make_float4(rgb.x, rgb.y, rgb.z, 1.0f);
     std::memcpy(pixels + 4 * i, &pixel, sizeof pixel);
-}
-
-// The colour channels of neighbouring pixels, a lane per pixel.
-struct RgbLanes {
-    gpuRuntime::Floats8 x;
-    gpuRuntime::Floats8 y;
-    gpuRuntime::Floats8 z;
-};
-
-// The colours colourAt(0) ... colourAt(7) in lanes.
-template <class ColourAt> RgbLanes rgbLanes(const ColourAt& colourAt) {
-    RgbLanes lanes;
-    for (int lane = 0; lane < gpuRuntime::kFloats8Lanes; ++lane) {
-        const float3 colour = colourAt(lane);
-        lanes.x[lane] = colour.x;
-        lanes.y[lane] = colour.y;
-        lanes.z[lane] = colour.z;
-    }
-    return lanes;
-}
-
-float3 rgbOfLane(const RgbLanes& lanes, int lane) {
-    return make_float3(lanes.x[lane], lanes.y[lane], lanes.z[lane]);
 }
 
 // The diffusion's combination of a row: the mixes of the levels eight pixels at a time, the

@@ -30,6 +30,11 @@ typedef float Floats4 __attribute__((vector_size(4 * sizeof(float))));
 typedef double Doubles4 __attribute__((vector_size(4 * sizeof(double))));
 typedef std::int64_t DoubleBits4 __attribute__((vector_size(4 * sizeof(std::int64_t))));
 
+// Every lane `value`, the sign of a zero kept.
+GPU_RUNTIME_LANE_INLINE Floats8 lanesOf(float value) {
+    return Floats8{value, value, value, value, value, value, value, value};
+}
+
 template <class Function>
 GPU_RUNTIME_LANE_INLINE Floats8 eachLane(Floats8 values, const Function& function) {
     Floats8 results;
@@ -105,6 +110,24 @@ GPU_RUNTIME_LANE_INLINE gpuRuntime::Floats8 copysignf(gpuRuntime::Floats8 magnit
     using gpuRuntime::kSignBit;
     return __uint_as_float((__float_as_uint(magnitude) & ~kSignBit) |
                            (__float_as_uint(sign) & kSignBit));
+}
+// fminf and fmaxf as the C library gives them: a NaN gives way to the other value (to the first of
+// two NaN), and of two equal values (zeros of both signs) the second is kept.
+GPU_RUNTIME_LANE_INLINE gpuRuntime::Floats8 fminf(gpuRuntime::Floats8 a, gpuRuntime::Floats8 b) {
+    return b != b ? a : (a != a ? b : (a < b ? a : b));
+}
+GPU_RUNTIME_LANE_INLINE gpuRuntime::Floats8 fmaxf(gpuRuntime::Floats8 a, gpuRuntime::Floats8 b) {
+    return b != b ? a : (a != a ? b : (a > b ? a : b));
+}
+GPU_RUNTIME_LANE_INLINE gpuRuntime::Floats8 fminf(gpuRuntime::Floats8 a, float b) {
+    return fminf(a, gpuRuntime::lanesOf(b));
+}
+GPU_RUNTIME_LANE_INLINE gpuRuntime::Floats8 fmaxf(float a, gpuRuntime::Floats8 b) {
+    return fmaxf(gpuRuntime::lanesOf(a), b);
+}
+GPU_RUNTIME_LANE_INLINE gpuRuntime::Floats8 __saturatef(gpuRuntime::Floats8 x) {
+    const gpuRuntime::Floats8 zero{};
+    return x >= 1.0f ? zero + 1.0f : (x > 0.0f ? x : zero);
 }
 GPU_RUNTIME_LANE_INLINE gpuRuntime::Floats8 __fdividef(gpuRuntime::Floats8 x, float y) {
     return x * gpuRuntime::detail::fastReciprocal(y);
