@@ -184,36 +184,39 @@ template <class Rgb> __device__ __forceinline__ Rgb cieLabInv(const Rgb& lab) {
 namespace tetraDetail {
 
 // a * corner + b * (edgeEnd - edgeStart) + c * (white - face): one tetrahedron of the RGB cube.
-__device__ __forceinline__ float3 blend(float a, float3 corner, float b, float3 edgeEnd,
-                                        float3 edgeStart, float c, float3 face) {
-    return make_float3(a * corner.x + b * (edgeEnd.x - edgeStart.x) + c * (1.0f - face.x),
-                       a * corner.y + b * (edgeEnd.y - edgeStart.y) + c * (1.0f - face.y),
-                       a * corner.z + b * (edgeEnd.z - edgeStart.z) + c * (1.0f - face.z));
+template <class Rgb, class F>
+__device__ __forceinline__ Rgb blend(F a, float3 corner, F b, float3 edgeEnd, float3 edgeStart, F c,
+                                     float3 face) {
+    return Rgb{a * corner.x + b * (edgeEnd.x - edgeStart.x) + c * (1.0f - face.x),
+               a * corner.y + b * (edgeEnd.y - edgeStart.y) + c * (1.0f - face.y),
+               a * corner.z + b * (edgeEnd.z - edgeStart.z) + c * (1.0f - face.z)};
+}
+
+// `whenTrue` where `choice` holds, `whenFalse` elsewhere, channel by channel.
+template <class Rgb, class Choice>
+__device__ __forceinline__ Rgb chosen(Choice choice, const Rgb& whenTrue, const Rgb& whenFalse) {
+    return Rgb{choice ? whenTrue.x : whenFalse.x, choice ? whenTrue.y : whenFalse.y,
+               choice ? whenTrue.z : whenFalse.z};
 }
 
 } // namespace tetraDetail
 
-// Black and white sit on their corners of the cube; ties go to the later tetrahedra.
-__device__ __forceinline__ float3 tetrahedralInterp(float3 rgb, float3 red, float3 green,
-                                                    float3 blue, float3 cyan, float3 magenta,
-                                                    float3 yellow) {
-    const float r = rgb.x;
-    const float g = rgb.y;
-    const float b = rgb.z;
-    if (r > g) {
-        if (g > b) {
-            return tetraDetail::blend(r, red, g, yellow, red, b, yellow);
-        }
-        if (r > b) {
-            return tetraDetail::blend(r, red, b, magenta, red, g, magenta);
-        }
-        return tetraDetail::blend(b, blue, r, magenta, blue, g, magenta);
-    }
-    if (b > g) {
-        return tetraDetail::blend(b, blue, g, cyan, blue, r, cyan);
-    }
-    if (b > r) {
-        return tetraDetail::blend(g, green, b, cyan, green, r, cyan);
-    }
-    return tetraDetail::blend(g, green, r, yellow, green, b, yellow);
+// Black and white sit on their corners of the cube; ties go to the later tetrahedra. For one
+// colour, or lanes of several, each lane in its own tetrahedron.
+template <class Rgb>
+__device__ __forceinline__ Rgb tetrahedralInterp(const Rgb& rgb, float3 red, float3 green,
+                                                 float3 blue, float3 cyan, float3 magenta,
+                                                 float3 yellow) {
+    using tetraDetail::blend;
+    using tetraDetail::chosen;
+    const auto r = rgb.x;
+    const auto g = rgb.y;
+    const auto b = rgb.z;
+    const Rgb redAbove = chosen(g > b, blend<Rgb>(r, red, g, yellow, red, b, yellow),
+                                chosen(r > b, blend<Rgb>(r, red, b, magenta, red, g, magenta),
+                                       blend<Rgb>(b, blue, r, magenta, blue, g, magenta)));
+    const Rgb redNotAbove = chosen(b > g, blend<Rgb>(b, blue, g, cyan, blue, r, cyan),
+                                   chosen(b > r, blend<Rgb>(g, green, b, cyan, green, r, cyan),
+                                          blend<Rgb>(g, green, r, yellow, green, b, yellow)));
+    return chosen(r > g, redAbove, redNotAbove);
 }

@@ -38,12 +38,3 @@ GPU_RUNTIME_LANE_INLINE RgbLanes acescctToLin(const RgbLanes& c) {
 GPU_RUNTIME_LANE_INLINE RgbLanes linToAcescct(const RgbLanes& l) {
     return {linToAcescct(l.x), linToAcescct(l.y), linToAcescct(l.z)};
 }
-
-// The tetrahedral mix colour by colour: its tetrahedron is a choice among six.
-GPU_RUNTIME_LANE_INLINE RgbLanes tetrahedralInterp(const RgbLanes& rgb, float3 red, float3 green,
-                                                   float3 blue, float3 cyan, float3 magenta,
-                                                   float3 yellow) {
-    return rgbLanes([&](int lane) {
-        return tetrahedralInterp(rgbOfLane(rgb, lane), red, green, blue, cyan, magenta, yellow);
-    });
-}
