@@ -49,6 +49,7 @@ struct FormScratch {
         samples.reserve(std::max(strip, rect));
         // A row piece's results, or the two target rows of a half-size step's rectangle.
         results.reserve(static_cast<std::size_t>(2 * gpuRuntime::kWidestPixelRect) * 4);
+        nextResults.reserve(kStripFloats);
         lower.reserve(static_cast<std::size_t>(2 * gpuRuntime::kWidestPixelRect) * 4);
     }
 
@@ -56,6 +57,8 @@ struct FormScratch {
     TexelAxis rows;
     std::vector<float> samples;
     std::vector<float> results;
+    // The second row's results of a column strip's pair of rows.
+    std::vector<float> nextResults;
     std::vector<float> lower;
 };
 
@@ -128,6 +131,69 @@ GPU_RUNTIME_WIDE_LOOP void convolveSpan(const float* centre, std::ptrdiff_t stri
     }
     for (; f < floats; ++f) {
         convolveVectors<float, 1>(centre + f, stride, weights, out + f);
+    }
+}
+
+// Two neighbouring rows of a column strip's results, `stride` floats apart, `vectors` Floats8 of
+// each around `centre` (the first row's): the second row's taps are the first's one row on, so each
+// row of the strip is loaded once for both. Each lane in the kernel's order, as convolveVectors.
+template <int vectors>
+__attribute__((always_inline)) inline void
+convolveRowPairVectors(const float* centre, std::ptrdiff_t stride, const PassWeights& weights,
+                       float* first, float* second) {
+    constexpr int lanes = gpuRuntime::kFloats8Lanes;
+    const float* taps = weights.taps.data();
+    Floats8 firstAcc[vectors];
+    Floats8 secondAcc[vectors];
+    // The rows the next tap pairs with a newly loaded one: the first row's tap after it and the
+    // second row's tap before it.
+    Floats8 firstAfter[vectors];
+    Floats8 secondBefore[vectors];
+    for (int v = 0; v < vectors; ++v) {
+        const Floats8 centreRow = gpuRuntime::loadLanes<Floats8>(centre + lanes * v);
+        const Floats8 nextRow = gpuRuntime::loadLanes<Floats8>(centre + stride + lanes * v);
+        firstAcc[v] = centreRow * taps[0];
+        secondAcc[v] = nextRow * taps[0];
+        firstAfter[v] = nextRow;
+        secondBefore[v] = centreRow;
+    }
+    for (int k = 1; k <= weights.reach; ++k) {
+        const float wk = taps[k];
+        const float* before = centre - k * stride;
+        const float* after = centre + (k + 1) * stride;
+        for (int v = 0; v < vectors; ++v) {
+            const Floats8 firstBefore = gpuRuntime::loadLanes<Floats8>(before + lanes * v);
+            const Floats8 secondAfter = gpuRuntime::loadLanes<Floats8>(after + lanes * v);
+            firstAcc[v] = firstAcc[v] + wk * (firstBefore + firstAfter[v]);
+            secondAcc[v] = secondAcc[v] + wk * (secondBefore[v] + secondAfter);
+            firstAfter[v] = secondAfter;
+            secondBefore[v] = firstBefore;
+        }
+    }
+    if (weights.normalised) {
+        for (int v = 0; v < vectors; ++v) {
+            firstAcc[v] = firstAcc[v] * weights.scale;
+            secondAcc[v] = secondAcc[v] * weights.scale;
+        }
+    }
+    std::memcpy(first, firstAcc, sizeof firstAcc);
+    std::memcpy(second, secondAcc, sizeof secondAcc);
+}
+
+// `floats` results of two neighbouring rows in steps of 16 and eight, the rest row by row.
+GPU_RUNTIME_WIDE_LOOP void convolveRowPair(const float* centre, std::ptrdiff_t stride,
+                                           const PassWeights& weights, float* first, float* second,
+                                           int floats) {
+    int f = 0;
+    for (; f + 16 <= floats; f += 16) {
+        convolveRowPairVectors<2>(centre + f, stride, weights, first + f, second + f);
+    }
+    for (; f + 8 <= floats; f += 8) {
+        convolveRowPairVectors<1>(centre + f, stride, weights, first + f, second + f);
+    }
+    for (; f < floats; ++f) {
+        convolveVectors<float, 1>(centre + f, stride, weights, first + f);
+        convolveVectors<float, 1>(centre + stride + f, stride, weights, second + f);
     }
 }
 
@@ -320,7 +386,20 @@ void filterColumnStrip(const TextureView& source, const Emit& emit, int w, int h
     gpuRuntime::fetchTexels(source, scratch.columns.data(), columns, scratch.rows.data(), spanRows,
                             reinterpret_cast<T*>(strip), static_cast<std::size_t>(columns));
     float* results = gpuRuntime::atLeast(scratch.results, static_cast<std::size_t>(stripFloats));
-    for (int r = 0; r < outputRows; ++r) {
+    float* nextResults =
+        gpuRuntime::atLeast(scratch.nextResults, static_cast<std::size_t>(stripFloats));
+    int r = 0;
+    for (; r + 1 < outputRows; r += 2) {
+        const float* centre = strip + static_cast<std::size_t>(r + reach) * stripFloats;
+        float* rowResults = emit.resultsAt(firstColumn, rows.first + r, results);
+        float* nextRowResults = emit.resultsAt(firstColumn, rows.first + r + 1, nextResults);
+        convolveRowPair(centre, stripFloats, weights, rowResults, nextRowResults, stripFloats);
+        setUnitAlpha<T>(rowResults, columns);
+        setUnitAlpha<T>(nextRowResults, columns);
+        emit(firstColumn, rows.first + r, rowResults, columns);
+        emit(firstColumn, rows.first + r + 1, nextRowResults, columns);
+    }
+    if (r < outputRows) {
         const float* centre = strip + static_cast<std::size_t>(r + reach) * stripFloats;
         float* rowResults = emit.resultsAt(firstColumn, rows.first + r, results);
         convolveSpan(centre, stripFloats, weights, rowResults, stripFloats);
