@@ -5,7 +5,6 @@
 // one-colour function is not written for lanes.
 
 #include "CudaColorHelpers.cuh"
-#include "CudaInputOutputTransforms.cuh"
 #include "gpuRuntime/cudaRuntime.h"
 
 struct RgbLanes {
@@ -30,7 +29,7 @@ GPU_RUNTIME_LANE_INLINE float3 rgbOfLane(const RgbLanes& lanes, int lane) {
     return make_float3(lanes.x[lane], lanes.y[lane], lanes.z[lane]);
 }
 
-// The ACEScct curves channel by channel, as their float3 forms.
+// The ACEScct curves channel by channel, as for a float3.
 GPU_RUNTIME_LANE_INLINE RgbLanes acescctToLin(const RgbLanes& c) {
     return {acescctToLin(c.x), acescctToLin(c.y), acescctToLin(c.z)};
 }

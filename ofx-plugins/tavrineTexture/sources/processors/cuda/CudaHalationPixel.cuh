@@ -84,15 +84,24 @@ __device__ __forceinline__ HalationTint halationTint(const VOR::HalationModuleSe
     return {tint, halationDetail::tintShares(tint)};
 }
 
+// The colour of the result in ACEScct from the linear frame's colour and its blur's; of one
+// pixel, or lanes of several in the CPU form.
+template <class Rgb>
+__device__ __forceinline__ Rgb halationColor(const Rgb& linear, const Rgb& blurred,
+                                             const HalationTint& tint,
+                                             const VOR::HalationModuleSettings& halation) {
+    using halationDetail::halationChannel;
+    return Rgb{halationChannel(linear.x, blurred.x, tint.tint.x, tint.shares.x, halation),
+               halationChannel(linear.y, blurred.y, tint.tint.y, tint.shares.y, halation),
+               halationChannel(linear.z, blurred.z, tint.tint.z, tint.shares.z, halation)};
+}
+
 // A pixel of the result in ACEScct from the linear frame's pixel and its blur's; alpha 1.
 __device__ __forceinline__ float4 halationPixel(float4 linear, float4 blurred,
                                                 const HalationTint& tint,
                                                 const VOR::HalationModuleSettings& halation) {
-    using halationDetail::halationChannel;
-    return make_float4(halationChannel(linear.x, blurred.x, tint.tint.x, tint.shares.x, halation),
-                       halationChannel(linear.y, blurred.y, tint.tint.y, tint.shares.y, halation),
-                       halationChannel(linear.z, blurred.z, tint.tint.z, tint.shares.z, halation),
-                       1.0f);
+    const float3 colour = halationColor(rgbOf(linear), rgbOf(blurred), tint, halation);
+    return make_float4(colour.x, colour.y, colour.z, 1.0f);
 }
 
 // The halation glow, one thread per pixel of a w x h frame of four-channel surfaces: A holds the

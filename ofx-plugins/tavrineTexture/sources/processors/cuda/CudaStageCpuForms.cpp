@@ -354,16 +354,11 @@ GPU_RUNTIME_WIDE_LOOP void finishHalationRow(void* context, int x, int y, const 
     // In place: the target may be the linear image, each pixel read before it is written.
     const float* linear = gpuRuntime::surfaceFloats<float4>(*rows.linear, x, y);
     float* target = gpuRuntime::surfaceFloats<float4>(*rows.target, x, y);
-    const float3 tint = rows.tint.tint;
-    const float3 shares = rows.tint.shares;
     int i = 0;
     for (; i + gpuRuntime::kFloats8Lanes <= count; i += gpuRuntime::kFloats8Lanes) {
-        using halationDetail::halationChannel;
         const RgbLanes input = rgbLanes([&](int lane) { return rgbAt(linear, i + lane); });
         const RgbLanes blur = rgbLanes([&](int lane) { return rgbOf(blurred[i + lane]); });
-        const RgbLanes result{halationChannel(input.x, blur.x, tint.x, shares.x, rows.halation),
-                              halationChannel(input.y, blur.y, tint.y, shares.y, rows.halation),
-                              halationChannel(input.z, blur.z, tint.z, shares.z, rows.halation)};
+        const RgbLanes result = halationColor(input, blur, rows.tint, rows.halation);
         for (int lane = 0; lane < gpuRuntime::kFloats8Lanes; ++lane) {
             storeRgb(target, i + lane, rgbOfLane(result, lane));
         }
